@@ -1,0 +1,34 @@
+# Quick start: `make demo` opens the search dialogue on the sample database;
+# `make test` builds everything and runs every test, once normally and once
+# under AddressSanitizer and UndefinedBehaviorSanitizer.
+JOBS ?= $(shell nproc 2>/dev/null || echo 2)
+
+.PHONY: all build test test-plain test-sanitize demo bench clean
+
+all: build
+
+build:
+	cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+	cmake --build build -j $(JOBS)
+
+test: test-plain test-sanitize
+
+test-plain: build
+	ctest --test-dir build --output-on-failure -j $(JOBS)
+
+test-sanitize:
+	cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DQX_SANITIZE=ON >/dev/null
+	cmake --build build-sanitize -j $(JOBS)
+	ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
+	  ctest --test-dir build-sanitize --output-on-failure -j $(JOBS)
+
+demo: build
+	rm -rf build/demo
+	build/qxdb build sample/*.qxt sample/*.ris --synonyms sample/synonyme.txt --profile editor --out build/demo
+	cd build/demo && ../qxsuche
+
+bench: build
+	build/qxbench
+
+clean:
+	rm -rf build build-sanitize
