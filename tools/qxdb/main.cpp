@@ -1,0 +1,2 @@
+// Entry point of the database tool.
+int main() { return 0; }

@@ -1,0 +1,2 @@
+// Placeholder translation unit; the tool's sources join here.
+namespace qxdb {}
