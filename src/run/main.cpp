@@ -1,11 +1,55 @@
-// Entry point of the search program.
+// Entry point of the search program. It takes no arguments apart from
+// --version and --help and reads no environment variables; the test build
+// alone reads a storage fault plan.
 #include <cstdio>
 #include <cstring>
 
+#include "run/host_console.h"
+#include "run/program_frame.h"
+#include "storage/host_file_system.h"
+
+#ifdef QX_FAULT_PLAN_HOOK
+#include <cstdlib>
+#include <fstream>
+
+#include "storage/fault_file_system.h"
+#endif
+
 int main(int argc, char** argv) {
-  if (argc > 1 && (std::strcmp(argv[1], "--version") == 0)) {
-    std::puts("qxsuche 0.1");
+  if (argc > 1 && std::strcmp(argv[1], "--version") == 0) {
+    std::puts("qxsuche 1.0");
     return 0;
   }
-  return 0;
+  if (argc > 1 && std::strcmp(argv[1], "--help") == 0) {
+    std::puts("qxsuche: Informationssuche; ohne Argumente im Verzeichnis der Datenbank starten");
+    return 0;
+  }
+  qx::HostFileSystem host(".");
+  qx::HostConsole console;
+#ifdef QX_FAULT_PLAN_HOOK
+  // QXSUCHE_FAULT_PLAN holds a plan (see storage/fault_file_system.h);
+  // QXSUCHE_FAULT_LOG names a file that receives every file operation.
+  qx::FaultPlan plan;
+  if (const char* text = std::getenv("QXSUCHE_FAULT_PLAN")) {
+    std::string error;
+    if (!qx::ParseFaultPlan(text, plan, error)) {
+      std::fprintf(stderr, "%s\n", error.c_str());
+      return 2;
+    }
+  }
+  qx::FaultFileSystem fs(host, plan);
+  qx::Run run(fs, console);
+  const int status = qx::RunProgram(run);
+  console.Flush();
+  if (const char* logPath = std::getenv("QXSUCHE_FAULT_LOG")) {
+    std::ofstream log(logPath);
+    for (const std::string& line : fs.Log()) log << line << '\n';
+  }
+  return status;
+#else
+  qx::Run run(host, console);
+  const int status = qx::RunProgram(run);
+  console.Flush();
+  return status;
+#endif
 }

@@ -1,0 +1,27 @@
+// The console behind the program: texts go out and typed lines come in as
+// code page 437. The host version speaks UTF-8 over standard input and
+// output; the scripted version serves tests.
+#pragma once
+
+#include <string>
+
+namespace qx {
+
+class Console {
+ public:
+  virtual ~Console() = default;
+
+  // Writes code page 437 text.
+  virtual void Write(const std::string& text) = 0;
+  // Writes bytes unconverted (the terminal texts of the configuration).
+  virtual void WriteRaw(const std::string& bytes) = 0;
+  // Reads the next typed line without its line end. Once the input has ended
+  // every read yields the empty line and returns false.
+  virtual bool ReadLine(std::string& line) = 0;
+  // True once a read found the input ended (it returned no line).
+  virtual bool InputEnded() const = 0;
+
+  void WriteLine(const std::string& text) { Write(text + "\n"); }
+};
+
+}  // namespace qx

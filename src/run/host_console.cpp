@@ -1,0 +1,56 @@
+#include "run/host_console.h"
+
+#include "run/cp437.h"
+
+namespace qx {
+namespace {
+
+// A typed line is kept up to this many bytes; the rest of it is read and
+// dropped. Far more than the 80 characters any reader keeps.
+constexpr size_t kMaxRawLine = 4096;
+
+}  // namespace
+
+HostConsole::HostConsole(std::FILE* in, std::FILE* out) : in_(in), out_(out) {}
+
+HostConsole::~HostConsole() { Flush(); }
+
+void HostConsole::Write(const std::string& text) {
+  pending_ += Cp437ToUtf8(text);
+}
+
+void HostConsole::WriteRaw(const std::string& bytes) { pending_ += bytes; }
+
+void HostConsole::Flush() {
+  if (!pending_.empty()) {
+    std::fwrite(pending_.data(), 1, pending_.size(), out_);
+    pending_.clear();
+  }
+  std::fflush(out_);
+}
+
+bool HostConsole::ReadLine(std::string& line) {
+  Flush();
+  line.clear();
+  if (ended_) return false;
+  std::string raw;
+  bool any = false;
+  for (;;) {
+    const int c = std::fgetc(in_);
+    if (c == EOF) {
+      // A last line without its line end still counts as a line; the input
+      // has ended only for a read that finds nothing at all.
+      ended_ = !any;
+      break;
+    }
+    any = true;
+    if (c == '\n') break;
+    if (raw.size() < kMaxRawLine) raw += static_cast<char>(c);
+  }
+  if (!any) return false;
+  if (!raw.empty() && raw.back() == '\r') raw.pop_back();
+  line = Utf8ToCp437(raw);
+  return true;
+}
+
+}  // namespace qx

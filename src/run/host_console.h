@@ -1,0 +1,30 @@
+// Standard input and output as the console: UTF-8 on the host side, code page
+// 437 inside. Output is buffered and flushed before every read and at the end.
+#pragma once
+
+#include <cstdio>
+#include <string>
+
+#include "run/console.h"
+
+namespace qx {
+
+class HostConsole : public Console {
+ public:
+  HostConsole(std::FILE* in = stdin, std::FILE* out = stdout);
+  ~HostConsole() override;
+
+  void Write(const std::string& text) override;
+  void WriteRaw(const std::string& bytes) override;
+  bool ReadLine(std::string& line) override;
+  bool InputEnded() const override { return ended_; }
+  void Flush();
+
+ private:
+  std::FILE* in_;
+  std::FILE* out_;
+  std::string pending_;
+  bool ended_ = false;
+};
+
+}  // namespace qx

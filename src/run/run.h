@@ -1,0 +1,47 @@
+// The state of one run of the program: one member per subsystem. Handlers
+// take it by reference; tests build one with a scripted console and a file
+// system of their choice.
+#pragma once
+
+#include <string>
+
+#include "documents/document_files.h"
+#include "history/history_file.h"
+#include "history/selection_cursor.h"
+#include "run/command_state.h"
+#include "run/console.h"
+#include "search/index_file.h"
+#include "storage/storage.h"
+#include "storage/system_record.h"
+
+namespace qx {
+
+// Values fixed by start-up for the run.
+struct Station {
+  char dataDrive = 0;
+  uint8_t stationNumber = 0;
+  char stationSuffix = '0';
+  std::string workFileName;  // at most 14 characters
+};
+
+struct Run {
+  Run(FileSystem& fs, Console& console) {
+    storage.fs = &fs;
+    storage.console = &console;
+  }
+
+  Console& console() { return *storage.console; }
+  bool fatal() const { return storage.fatalFlag; }
+
+  Storage storage;  // platform, ioStatus, fatalFlag
+  SystemRecord system;
+  CommandState command;
+  bool indexReworkNeeded = false;
+  Station station;
+  HistoryFile history;
+  SelectionCursor cursor;
+  DocumentFiles documents;
+  IndexFile index;
+};
+
+}  // namespace qx

@@ -1,0 +1,70 @@
+// A file system that wraps another and makes chosen operations fail: the n-th
+// operation of a kind (on one file or on any), once or from then on, and a
+// disk that fills after a number of record writes. Tests drive it directly or,
+// through the test build of the program, with a plan in text form.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "storage/file_system.h"
+
+namespace qx {
+
+enum class FaultOp { kAny, kOpen, kCreate, kRead, kWrite, kClose, kDelete };
+
+struct FaultRule {
+  FaultOp op = FaultOp::kAny;
+  std::string file;     // DOS name, any case; empty: every file
+  int nth = 1;          // the n-th operation that matches op and file
+  uint16_t status = 0;  // 0: the usual status of that kind of failure
+  bool always = false;  // fail every matching operation from the n-th on
+};
+
+struct FaultPlan {
+  std::vector<FaultRule> rules;
+  int diskFullAfterWrites = -1;  // writes after this many succeed no more
+  uint16_t diskFullStatus = kStatusWriteFault;
+};
+
+// Parses a plan, one directive a line ("#" starts a comment):
+//   fail OP [FILE] [#N] [status S] [always]   OP: any open create read write
+//                                                 close delete
+//   diskfull K [status S]
+// FILE "*" stands for every file. False, with a message, on a bad line.
+bool ParseFaultPlan(const std::string& text, FaultPlan& plan,
+                    std::string& error);
+
+class FaultFileSystem : public FileSystem {
+ public:
+  FaultFileSystem(FileSystem& inner, FaultPlan plan);
+
+  uint16_t Open(const std::string& dosName, OpenMode mode,
+                FileHandle& handle) override;
+  uint16_t Read(FileHandle handle, uint64_t offset, uint8_t* data,
+                size_t size) override;
+  uint16_t Write(FileHandle handle, uint64_t offset, const uint8_t* data,
+                 size_t size) override;
+  uint16_t Close(FileHandle handle) override;
+  uint16_t CloseAndDelete(FileHandle handle) override;
+  bool Exists(const std::string& dosName) override;
+  bool SizeOf(const std::string& dosName, uint64_t& size) override;
+
+  // Every operation seen so far, one line each: "N OP NAME" (N counts from 1).
+  const std::vector<std::string>& Log() const { return log_; }
+
+ private:
+  // Counts the operation and returns the status it must fail with, or 0.
+  uint16_t Injected(FaultOp op, const std::string& name);
+  std::string NameOf(FileHandle handle) const;
+
+  FileSystem& inner_;
+  FaultPlan plan_;
+  std::vector<int> seen_;  // matching operations per rule
+  std::vector<std::pair<FileHandle, std::string>> names_;
+  std::vector<std::string> log_;
+  int writes_ = 0;
+};
+
+}  // namespace qx

@@ -1,0 +1,75 @@
+#include "storage/file_checks.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "run/console_input.h"
+
+namespace qx {
+
+bool CheckOpen(Storage& st, const std::string& name) {
+  if (st.ioStatus != kStatusOpenFailed) return true;
+  ReportFileError(st, kOpenErrorMessage, name);
+  return false;
+}
+
+void CheckClose(Storage& st, const std::string& name) {
+  if (st.ioStatus == kStatusOpenFailed) {
+    ReportFileError(st, kCloseErrorMessage, name);
+  }
+}
+
+bool CheckIo(Storage& st, const std::string& name) {
+  if (st.ioStatus == kStatusOk) return true;
+  ReportFileError(st, kIoErrorMessage, name);
+  return false;
+}
+
+void ReportFileError(Storage& st, const std::string& message,
+                     const std::string& name) {
+  st.fatalFlag = true;
+  char status[16];
+  std::snprintf(status, sizeof status, "%4u", static_cast<unsigned>(st.ioStatus));
+  st.console->WriteLine(message + name + status);
+  WaitAfterError(st);
+}
+
+void WaitAfterError(Storage& st) {
+  st.fatalFlag = true;
+  st.console->WriteLine("Notieren Sie die Fehlermeldung");
+  st.console->Write("und dr\x81" "cken Sie RETURN");
+  ReadConsoleLine(*st.console, 2);
+}
+
+void OpenExisting(Storage& st, RecordFile& file, const std::string& name,
+                  uint16_t recordSize) {
+  OpenRecordFile(st, file, name, recordSize);
+  CheckOpen(st, name);
+}
+
+void CreateBlankFile(Storage& st, RecordFile& file, const std::string& name) {
+  constexpr uint16_t kSize = 256;
+  CreateRecordFile(st, file, name, kSize);
+  if (!CheckOpen(st, name)) return;
+  const uint8_t zeros[kSize] = {};
+  for (int32_t n = 0; n < 5; ++n) {
+    WriteRecord(st, file, n, zeros);
+    if (!CheckIo(st, name)) return;
+  }
+}
+
+bool FileExists(Storage& st, const std::string& name) {
+  return st.fs->Exists(name);
+}
+
+int16_t LastRecordNumber(Storage& st, const std::string& name) {
+  uint64_t size = 0;
+  if (!st.fs->SizeOf(name, size)) {
+    st.console->WriteLine("ERROR WHEN COMPUTING FILE SIZE");
+    return -1;
+  }
+  const uint64_t records = (size + 127) / 128;
+  return static_cast<int16_t>(std::min<uint64_t>(records, 32768) - 1);
+}
+
+}  // namespace qx

@@ -1,0 +1,42 @@
+// The checks that follow every file operation, the uniform error report they
+// give, and the wait for RETURN after it. Every report sets the fatal flag:
+// a file error ends the run.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "storage/record_file.h"
+
+namespace qx {
+
+inline constexpr const char* kOpenErrorMessage = "Fehler beim \x99" "ffnen der Datei: ";
+inline constexpr const char* kCloseErrorMessage = "Fehler bei Dateiabschlu\xE1: ";
+inline constexpr const char* kIoErrorMessage = "Schreib/Lesefehler auf Datei: ";
+
+// After an open or create: reports status 255 alone. False when it reported.
+bool CheckOpen(Storage& st, const std::string& name);
+// After a close: reports status 255 alone.
+void CheckClose(Storage& st, const std::string& name);
+// After a record read or write: reports every non-zero status.
+bool CheckIo(Storage& st, const std::string& name);
+// One line: message, name, status right-aligned in four columns; then the wait.
+void ReportFileError(Storage& st, const std::string& message,
+                     const std::string& name);
+// "Notieren Sie die Fehlermeldung", "und drücken Sie RETURN", one typed line.
+void WaitAfterError(Storage& st);
+
+// Open an existing file and check the open.
+void OpenExisting(Storage& st, RecordFile& file, const std::string& name,
+                  uint16_t recordSize);
+// Create a file of five zero records of 256 bytes, checking every write; the
+// file stays open.
+void CreateBlankFile(Storage& st, RecordFile& file, const std::string& name);
+
+// Directory services: they never report and never touch the fatal flag,
+// except that a missing file makes LastRecordNumber write its own line.
+bool FileExists(Storage& st, const std::string& name);
+// Size in 128-byte records, a partial last one counting whole, minus one.
+int16_t LastRecordNumber(Storage& st, const std::string& name);
+
+}  // namespace qx

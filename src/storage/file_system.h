@@ -1,0 +1,46 @@
+// The platform layer under every record file: files named by drive-qualified
+// DOS names ("B:DOC.QX0", or "QX1.BAT" on the current drive), positioned reads
+// and writes, directory look-ups. Each operation answers with an I/O status.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+namespace qx {
+
+using FileHandle = int;
+
+// I/O status values. 0 and 255 carry meaning of their own; the others only
+// need to be non-zero.
+inline constexpr uint16_t kStatusOk = 0;
+inline constexpr uint16_t kStatusPastEnd = 1;  // record not wholly inside the file
+inline constexpr uint16_t kStatusReadFault = 100;
+inline constexpr uint16_t kStatusWriteFault = 101;
+inline constexpr uint16_t kStatusNotOpen = 103;
+inline constexpr uint16_t kStatusOpenFailed = 255;  // also a failed close
+
+enum class OpenMode { kExisting, kCreate };
+
+class FileSystem {
+ public:
+  virtual ~FileSystem() = default;
+
+  // kExisting opens a file that must exist; kCreate makes a new empty file,
+  // emptying one of the same name. Status 0 or 255.
+  virtual uint16_t Open(const std::string& dosName, OpenMode mode,
+                        FileHandle& handle) = 0;
+  // Reads exactly size bytes at offset; anything less is a failed read.
+  virtual uint16_t Read(FileHandle handle, uint64_t offset, uint8_t* data,
+                        size_t size) = 0;
+  // Writes size bytes at offset, extending the file as needed.
+  virtual uint16_t Write(FileHandle handle, uint64_t offset,
+                         const uint8_t* data, size_t size) = 0;
+  virtual uint16_t Close(FileHandle handle) = 0;
+  virtual uint16_t CloseAndDelete(FileHandle handle) = 0;
+  virtual bool Exists(const std::string& dosName) = 0;
+  // Size in bytes of a named file; false when it is not found.
+  virtual bool SizeOf(const std::string& dosName, uint64_t& size) = 0;
+};
+
+}  // namespace qx

@@ -1,0 +1,149 @@
+#include "storage/host_file_system.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <strings.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "storage/dos_name.h"
+
+namespace qx {
+namespace {
+
+std::string Join(const std::string& a, const std::string& b) {
+  if (a.empty()) return b;
+  return a + "/" + b;
+}
+
+bool IsRegularFile(const std::string& path) {
+  struct stat st;
+  return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+}  // namespace
+
+HostFileSystem::HostFileSystem(std::string baseDirectory)
+    : base_(std::move(baseDirectory)) {}
+
+HostFileSystem::~HostFileSystem() {
+  for (auto& [handle, file] : files_) ::close(file.fd);
+}
+
+std::string HostFileSystem::FindExisting(const std::string& dosName) {
+  DosName parsed;
+  if (!ParseDosName(dosName, parsed)) return "";
+  const std::string directory = Join(base_, parsed.directory);
+  const std::string exact = Join(directory, parsed.file);
+  if (IsRegularFile(exact)) return exact;
+  DIR* dir = ::opendir(directory.c_str());
+  if (dir == nullptr) return "";
+  std::string found;
+  while (dirent* entry = ::readdir(dir)) {
+    if (::strcasecmp(entry->d_name, parsed.file.c_str()) == 0) {
+      const std::string candidate = Join(directory, entry->d_name);
+      if (IsRegularFile(candidate)) {
+        found = candidate;
+        break;
+      }
+    }
+  }
+  ::closedir(dir);
+  return found;
+}
+
+uint16_t HostFileSystem::Open(const std::string& dosName, OpenMode mode,
+                              FileHandle& handle) {
+  DosName parsed;
+  if (!ParseDosName(dosName, parsed)) return kStatusOpenFailed;
+  std::string path = FindExisting(dosName);
+  int fd = -1;
+  if (mode == OpenMode::kExisting) {
+    if (path.empty()) return kStatusOpenFailed;
+    fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
+    if (fd < 0 && (errno == EACCES || errno == EROFS)) {
+      fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    }
+  } else {
+    // A created file gets the name as the program spells it; an existing
+    // file of the same name in another case is replaced.
+    if (!path.empty() && path != Join(Join(base_, parsed.directory), parsed.file)) {
+      ::unlink(path.c_str());
+    }
+    path = Join(Join(base_, parsed.directory), parsed.file);
+    fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  }
+  if (fd < 0) return kStatusOpenFailed;
+  handle = nextHandle_++;
+  files_[handle] = OpenFile{fd, path};
+  return kStatusOk;
+}
+
+uint16_t HostFileSystem::Read(FileHandle handle, uint64_t offset, uint8_t* data,
+                              size_t size) {
+  auto it = files_.find(handle);
+  if (it == files_.end()) return kStatusNotOpen;
+  size_t done = 0;
+  while (done < size) {
+    const ssize_t n = ::pread(it->second.fd, data + done, size - done,
+                              static_cast<off_t>(offset + done));
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return kStatusReadFault;
+    }
+    if (n == 0) return kStatusPastEnd;
+    done += static_cast<size_t>(n);
+  }
+  return kStatusOk;
+}
+
+uint16_t HostFileSystem::Write(FileHandle handle, uint64_t offset,
+                               const uint8_t* data, size_t size) {
+  auto it = files_.find(handle);
+  if (it == files_.end()) return kStatusNotOpen;
+  size_t done = 0;
+  while (done < size) {
+    const ssize_t n = ::pwrite(it->second.fd, data + done, size - done,
+                               static_cast<off_t>(offset + done));
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return kStatusWriteFault;
+    }
+    done += static_cast<size_t>(n);
+  }
+  return kStatusOk;
+}
+
+uint16_t HostFileSystem::Close(FileHandle handle) {
+  auto it = files_.find(handle);
+  if (it == files_.end()) return kStatusOpenFailed;
+  const int rc = ::close(it->second.fd);
+  files_.erase(it);
+  return rc == 0 ? kStatusOk : kStatusOpenFailed;
+}
+
+uint16_t HostFileSystem::CloseAndDelete(FileHandle handle) {
+  auto it = files_.find(handle);
+  if (it == files_.end()) return kStatusOpenFailed;
+  const std::string path = it->second.path;
+  const int rc = ::close(it->second.fd);
+  files_.erase(it);
+  const int removed = ::unlink(path.c_str());
+  return rc == 0 && removed == 0 ? kStatusOk : kStatusOpenFailed;
+}
+
+bool HostFileSystem::Exists(const std::string& dosName) {
+  return !FindExisting(dosName).empty();
+}
+
+bool HostFileSystem::SizeOf(const std::string& dosName, uint64_t& size) {
+  const std::string path = FindExisting(dosName);
+  struct stat st;
+  if (path.empty() || ::stat(path.c_str(), &st) != 0) return false;
+  size = static_cast<uint64_t>(st.st_size);
+  return true;
+}
+
+}  // namespace qx

@@ -1,0 +1,41 @@
+// The host's file system under a base directory that plays the current drive.
+// Names are looked up like DOS: whatever the case of the host's spelling.
+#pragma once
+
+#include <map>
+#include <string>
+
+#include "storage/file_system.h"
+
+namespace qx {
+
+class HostFileSystem : public FileSystem {
+ public:
+  explicit HostFileSystem(std::string baseDirectory = ".");
+  ~HostFileSystem() override;
+
+  uint16_t Open(const std::string& dosName, OpenMode mode,
+                FileHandle& handle) override;
+  uint16_t Read(FileHandle handle, uint64_t offset, uint8_t* data,
+                size_t size) override;
+  uint16_t Write(FileHandle handle, uint64_t offset, const uint8_t* data,
+                 size_t size) override;
+  uint16_t Close(FileHandle handle) override;
+  uint16_t CloseAndDelete(FileHandle handle) override;
+  bool Exists(const std::string& dosName) override;
+  bool SizeOf(const std::string& dosName, uint64_t& size) override;
+
+ private:
+  struct OpenFile {
+    int fd;
+    std::string path;
+  };
+  // Host path of an existing file matching the name in any case; "" if none.
+  std::string FindExisting(const std::string& dosName);
+
+  std::string base_;
+  std::map<FileHandle, OpenFile> files_;
+  FileHandle nextHandle_ = 1;
+};
+
+}  // namespace qx

@@ -1,0 +1,43 @@
+// A file of fixed-size records addressed by record number. Every operation
+// leaves its status in Storage::ioStatus; the checks of file_checks.h turn a
+// bad status into the program's error report.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "storage/storage.h"
+
+namespace qx {
+
+struct RecordFile {
+  std::string name;  // as the caller built it, e.g. "B:DOC.QX0"; shown in reports
+  uint16_t recordSize = 0;
+  bool open = false;
+  FileHandle handle = -1;
+  int32_t nextRecord = 0;  // sequential record writes
+  uint64_t nextByte = 0;   // sequential byte reads and text writes
+};
+
+// Opens a file that must exist, for reading and writing.
+void OpenRecordFile(Storage& st, RecordFile& file, const std::string& name,
+                    uint16_t recordSize);
+// Makes a new empty file, emptying one of the same name.
+void CreateRecordFile(Storage& st, RecordFile& file, const std::string& name,
+                      uint16_t recordSize);
+// Record n occupies bytes n*size .. n*size+size-1. A record that does not lie
+// wholly inside the file reads with a non-zero status.
+void ReadRecord(Storage& st, RecordFile& file, int32_t n, uint8_t* buffer);
+// A write beyond the end extends the file.
+void WriteRecord(Storage& st, RecordFile& file, int32_t n,
+                 const uint8_t* buffer);
+void WriteNextRecord(Storage& st, RecordFile& file, const uint8_t* buffer);
+// Record size 1: the next byte; a non-zero status at the end of the file.
+uint8_t ReadNextByte(Storage& st, RecordFile& file);
+// Text files: appends the bytes behind what was written before.
+void WriteText(Storage& st, RecordFile& file, const std::string& bytes);
+// Closing a file that is not open does nothing and succeeds.
+void CloseRecordFile(Storage& st, RecordFile& file);
+void CloseAndDeleteRecordFile(Storage& st, RecordFile& file);
+
+}  // namespace qx
