@@ -1,0 +1,24 @@
+// The plain-text source format (.qxt, UTF-8).
+//
+//   # a comment line (anywhere)
+//   TITEL: Die Bahnhöfe der Schweiz        starts a document; the title
+//   STICHWORTE: Bahnhof; Schweiz; Reise   keywords separated by ';' (several lines allowed)
+//   Meier, H.                              every other line is a text line
+//
+// A document runs to the next TITEL: line; its trailing empty lines are
+// dropped. Only empty lines and comments may come before the first TITEL:.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "qxdb/database_input.h"
+#include "qxdb/status.h"
+
+namespace qxdb {
+
+// text: the file's contents; file: its name for origins and messages.
+Status ParsePlainSource(const std::string& text, const std::string& file,
+                        std::vector<SourceDocument>& documents);
+
+}  // namespace qxdb

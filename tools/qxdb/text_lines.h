@@ -1,0 +1,26 @@
+// Small helpers for reading UTF-8 source files line by line.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace qxdb {
+
+// The lines of a text, without their line ends ("\n", "\r\n"); a UTF-8 byte
+// order mark at the start is dropped.
+std::vector<std::string> SplitLines(const std::string& text);
+
+std::string Trim(const std::string& s);
+
+// Items of s separated by any of the separator characters, trimmed; empty
+// items left out.
+std::vector<std::string> SplitItems(const std::string& s, const std::string& separators);
+
+// Number of characters (code points) of UTF-8 text.
+size_t CharCount(const std::string& utf8);
+
+// Words of text joined into lines of at most width characters; a word longer
+// than width is cut into pieces.
+std::vector<std::string> WrapWords(const std::string& text, size_t width);
+
+}  // namespace qxdb
