@@ -1,0 +1,163 @@
+#include "qxdb/commands.h"
+
+#include "qxdb/command_line.h"
+#include "qxdb/corpus_generator.h"
+#include "qxdb/database_builder.h"
+#include "qxdb/database_check.h"
+#include "qxdb/database_dump.h"
+#include "qxdb/source_files.h"
+
+namespace qxdb {
+namespace {
+
+constexpr int kFailed = 1;
+constexpr int kBadUsage = 2;
+
+constexpr char kUsage[] =
+    "usage: qxdb build SOURCE... --out DIR [--synonyms FILE] [settings]\n"
+    "       qxdb generate --documents N --keywords V --seed S --out DIR\n"
+    "                     [--synonym-groups G] [--keywords-per-document K] [settings]\n"
+    "       qxdb dump DIR [--index|--documents|--access|--history]\n"
+    "       qxdb check DIR\n"
+    "settings: --drive L --profile reader|editor --leaf-bytes N --index-entries N\n"
+    "          --inner-between-leaves --hand-over-program S --work-extension S\n"
+    "          --separator S --separator-name S --line-end crlf|cr --title-skip N\n"
+    "          --start-text S --clear-text S --hand-over-text S (S may be hex:1B5B...)\n";
+
+std::set<std::string> With(std::set<std::string> a, const std::set<std::string>& b) {
+  a.insert(b.begin(), b.end());
+  return a;
+}
+
+int Fail(std::ostream& err, const Status& st, int code) {
+  err << "qxdb: " << st.message << '\n';
+  return code;
+}
+
+void Summarize(const BuildResult& r, const std::string& dir, std::ostream& out) {
+  out << dir << ": " << r.documentNumbers.size() << " documents (highest " << r.highestDocument
+      << "), " << r.keywordEntries << " keyword entries, " << r.index.bytes.size() / 512
+      << " index blocks (" << r.index.levels << " levels, " << r.index.leafBlocks << " leaf, "
+      << r.index.innerBlocks << " inner, " << r.index.continuationBlocks << " continuation)\n";
+}
+
+int Build(DatabaseInput& input, const std::string& dir, std::ostream& out, std::ostream& err) {
+  BuildResult result;
+  const Status st = BuildDatabase(input, dir, result);
+  for (const std::string& w : result.warnings) err << "qxdb: warning: " << w << '\n';
+  if (!st.ok) return Fail(err, st, kFailed);
+  Summarize(result, dir, out);
+  return 0;
+}
+
+}  // namespace
+
+int RunBuild(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  Arguments a;
+  Status st =
+      ParseArguments(args, With(kSettingOptions, {"--out", "--synonyms"}), kSettingFlags, a);
+  if (!st.ok) return Fail(err, st, kBadUsage);
+  if (!a.Has("--out") || a.positional.empty()) {
+    return Fail(err, Error("build needs SOURCE files and --out DIR"), kBadUsage);
+  }
+  DatabaseInput input;
+  if (st = ApplySettingOptions(a, input.system, input.index); !st.ok)
+    return Fail(err, st, kBadUsage);
+  for (const std::string& source : a.positional) {
+    if (st = LoadSourceFile(source, input.documents); !st.ok) return Fail(err, st, kFailed);
+  }
+  if (a.Has("--synonyms")) {
+    if (st = LoadSynonymFile(a.values.at("--synonyms"), input.synonyms); !st.ok) {
+      return Fail(err, st, kFailed);
+    }
+  }
+  return Build(input, a.values.at("--out"), out, err);
+}
+
+int RunGenerate(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  Arguments a;
+  const std::set<std::string> own = {"--out",  "--documents",      "--keywords",
+                                     "--seed", "--synonym-groups", "--keywords-per-document"};
+  Status st = ParseArguments(args, With(kSettingOptions, own), kSettingFlags, a);
+  if (!st.ok) return Fail(err, st, kBadUsage);
+  if (!a.Has("--out") || !a.Has("--documents") || !a.Has("--keywords") || !a.positional.empty()) {
+    return Fail(err, Error("generate needs --documents N --keywords V --out DIR"), kBadUsage);
+  }
+  GenerateOptions g;
+  size_t seed = 1;
+  for (const auto& [name, field, max] :
+       {std::tuple{"--documents", &g.documents, size_t{32763}},
+        std::tuple{"--keywords", &g.keywords, size_t{1000000}},
+        std::tuple{"--seed", &seed, size_t{4294967295u}},
+        std::tuple{"--synonym-groups", &g.synonymGroups, size_t{100000}},
+        std::tuple{"--keywords-per-document", &g.keywordsPerDocument, size_t{16}}}) {
+    if (st = ParseNumber(a, name, max, *field); !st.ok) return Fail(err, st, kBadUsage);
+  }
+  g.seed = seed;
+  DatabaseInput input;
+  if (st = ApplySettingOptions(a, input.system, input.index); !st.ok)
+    return Fail(err, st, kBadUsage);
+  if (st = GenerateCorpus(g, input); !st.ok) return Fail(err, st, kBadUsage);
+  return Build(input, a.values.at("--out"), out, err);
+}
+
+int RunDump(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  Arguments a;
+  const std::set<std::string> parts = {"--index", "--documents", "--access", "--history"};
+  Status st = ParseArguments(args, {}, parts, a);
+  if (!st.ok) return Fail(err, st, kBadUsage);
+  if (a.positional.size() != 1 || a.flags.size() > 1) {
+    return Fail(err,
+                Error("dump needs DIR and at most one of --index, --documents, --access, "
+                      "--history"),
+                kBadUsage);
+  }
+  DumpPart part = DumpPart::kAll;
+  if (a.flags.count("--index")) part = DumpPart::kIndex;
+  if (a.flags.count("--documents")) part = DumpPart::kDocuments;
+  if (a.flags.count("--access")) part = DumpPart::kAccess;
+  if (a.flags.count("--history")) part = DumpPart::kHistory;
+  if (!DumpDatabase(a.positional[0], part, out)) {
+    return Fail(err, Error(a.positional[0] + ": no QXSYS.COM with its drive directory"), kFailed);
+  }
+  return 0;
+}
+
+int RunCheck(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  Arguments a;
+  Status st = ParseArguments(args, {}, {}, a);
+  if (!st.ok) return Fail(err, st, kBadUsage);
+  if (a.positional.size() != 1) return Fail(err, Error("check needs DIR"), kBadUsage);
+  CheckSummary summary;
+  const CheckReport report = CheckDatabase(a.positional[0], summary);
+  for (const std::string& p : report.problems) out << p << '\n';
+  if (!report.Sound()) {
+    out << a.positional[0] << ": " << report.problems.size() << " violation(s)\n";
+    return kFailed;
+  }
+  out << a.positional[0] << ": sound: " << summary.documents << " documents, "
+      << summary.keywordEntries << " keyword entries, " << summary.indexBlocks
+      << " index blocks in " << summary.treeLevels << " levels, " << summary.accessEntries
+      << " change-register entries\n";
+  return 0;
+}
+
+int RunQxdb(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  if (args.empty()) {
+    err << kUsage;
+    return kBadUsage;
+  }
+  const std::vector<std::string> rest(args.begin() + 1, args.end());
+  if (args[0] == "build") return RunBuild(rest, out, err);
+  if (args[0] == "generate") return RunGenerate(rest, out, err);
+  if (args[0] == "dump") return RunDump(rest, out, err);
+  if (args[0] == "check") return RunCheck(rest, out, err);
+  if (args[0] == "--help" || args[0] == "help") {
+    out << kUsage;
+    return 0;
+  }
+  err << "qxdb: unknown command " << args[0] << '\n' << kUsage;
+  return kBadUsage;
+}
+
+}  // namespace qxdb

@@ -1,0 +1,24 @@
+// Readable listings of the structures of a database, in UTF-8. Every listing
+// reads only inside the file's bytes and follows a chain at most as many
+// steps as the file has records, whatever the file holds.
+#pragma once
+
+#include <cstdint>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace qxdb {
+
+enum class DumpPart { kAll, kIndex, kDocuments, kAccess, kHistory };
+
+void DumpIndex(const std::vector<uint8_t>& index, std::ostream& out);
+// highestDocument 0: every document of the file.
+void DumpDocuments(const std::vector<uint8_t>& doc, uint16_t highestDocument, std::ostream& out);
+void DumpAccess(const std::vector<uint8_t>& access, std::ostream& out);
+void DumpHistory(const std::vector<uint8_t>& history, std::ostream& out);
+
+// false when the directory holds no readable QXSYS.COM or drive directory.
+bool DumpDatabase(const std::string& dir, DumpPart part, std::ostream& out);
+
+}  // namespace qxdb
