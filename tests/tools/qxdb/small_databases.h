@@ -41,7 +41,7 @@ inline DatabaseInput MixedInput() {
   a.keywords = {{"Haus", {"m.qxt", 2}}, {"Bahn-Hof", {"m.qxt", 2}}};
   SourceDocument b;
   b.title = "Brücken";
-  b.keywords = {{"Brücke; Haus", {"m.qxt", 9}}, {"Hausbau", {"m.qxt", 9}}};
+  b.keywords = {{"Brücke Haus", {"m.qxt", 9}}, {"Hausbau", {"m.qxt", 9}}};
   SourceDocument c;
   c.title = "Gebäude";
   c.keywords = {{"Gebäude", {"m.qxt", 12}}, {"Haus", {"m.qxt", 12}}, {"Haus", {"m.qxt", 13}}};
