@@ -98,7 +98,8 @@ bool ParseFaultPlan(const std::string& text, FaultPlan& plan,
         rule.nth = static_cast<int>(value);
       } else if (w[i] == "*") {
         rule.file.clear();
-      } else if (i == 2) {
+      } else if (i == 2 && w[i][0] != '#' && w[i] != "status") {
+        // A malformed ordinal or status is an error, not a file name.
         rule.file = w[i];
       } else {
         return bad("unexpected " + w[i]);
