@@ -1,0 +1,116 @@
+#include "run/host_console.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+
+#include "run/console_input.h"
+
+namespace qx {
+namespace {
+
+// A host console over temporary files: the typed bytes in, the written bytes out.
+class HostConsoleTest : public ::testing::Test {
+ protected:
+  void Type(const std::string& bytes) {
+    Close();
+    in = std::tmpfile();
+    std::fwrite(bytes.data(), 1, bytes.size(), in);
+    std::rewind(in);
+    out = std::tmpfile();
+    console = std::make_unique<HostConsole>(in, out);
+  }
+
+  ~HostConsoleTest() override { Close(); }
+
+  void Close() {
+    console.reset();
+    if (in != nullptr) std::fclose(in);
+    if (out != nullptr) std::fclose(out);
+    in = out = nullptr;
+  }
+
+  std::string Written() {
+    std::fflush(out);
+    std::string bytes;
+    std::rewind(out);
+    for (int c; (c = std::fgetc(out)) != EOF;) bytes += static_cast<char>(c);
+    return bytes;
+  }
+
+  std::vector<std::string> ReadAll() {
+    std::vector<std::string> lines;
+    for (std::string line; console->ReadLine(line);) lines.push_back(line);
+    return lines;
+  }
+
+  std::FILE* in = nullptr;
+  std::FILE* out = nullptr;
+  std::unique_ptr<HostConsole> console;
+};
+
+TEST_F(HostConsoleTest, TypedUtf8BecomesCodePage437) {
+  Type(
+      "HAUS\n"
+      "l\xC3\xB6schen M\xC3\xBCller\r\n"  // ö ü, CR before LF dropped
+      "A\x94"
+      "B\n"  // not UTF-8: kept as the byte
+      "1\xE2\x82\xAC"
+      "2\n"     // the euro sign is not in the code page
+      "A\rB\n"  // a CR elsewhere stays
+      "\n"
+      "last");  // a last line without its LF
+  EXPECT_EQ(ReadAll(), (std::vector<std::string>{"HAUS", "l\x94schen M\x81ller",
+                                                 "A\x94"
+                                                 "B",
+                                                 "12", "A\rB", "", "last"}));
+  EXPECT_TRUE(console->InputEnded());
+}
+
+TEST_F(HostConsoleTest, EndedInputGivesEmptyLinesForEver) {
+  Type("ONE\n");
+  std::string line;
+  EXPECT_TRUE(console->ReadLine(line));
+  EXPECT_FALSE(console->InputEnded());
+  for (int i = 0; i < 3; ++i) {
+    line = "stale";
+    EXPECT_FALSE(console->ReadLine(line));
+    EXPECT_EQ(line, "");
+    EXPECT_TRUE(console->InputEnded());
+  }
+  EXPECT_EQ(ReadConsoleLine(*console, 80), "");
+}
+
+TEST_F(HostConsoleTest, EightyCharactersCountInCodePage437) {
+  std::string typed;
+  for (int i = 0; i < 100; ++i) typed += "\xC3\xB6";  // 100 times ö, 200 bytes
+  Type(typed + "\nNEXT\n");
+  EXPECT_EQ(ReadConsoleLine(*console, 80), std::string(80, '\x94'));
+  EXPECT_EQ(ReadConsoleLine(*console, 80), "NEXT");
+}
+
+TEST_F(HostConsoleTest, OutputIsUtf8AndFlushedBeforeEveryRead) {
+  Type("J\n");
+  console->Write("Befehl eingeben: \x94");
+  console->WriteRaw("\x1B[2J\x94");
+  std::string line;
+  console->ReadLine(line);
+  EXPECT_EQ(Written(), "Befehl eingeben: \xC3\xB6\x1B[2J\x94");
+}
+
+TEST_F(HostConsoleTest, EveryHighByteRoundTrips) {
+  std::string all;
+  for (int b = 0x80; b <= 0xFF; ++b) all += static_cast<char>(b);
+  Type("");
+  console->WriteLine(all);
+  console->Flush();
+  const std::string utf8 = Written();
+  EXPECT_EQ(utf8.substr(0, 4), "\xC3\x87\xC3\xBC");  // Ç ü
+  Type(utf8);
+  std::string line;
+  ASSERT_TRUE(console->ReadLine(line));
+  EXPECT_EQ(line, all);
+}
+
+}  // namespace
+}  // namespace qx

@@ -1,0 +1,163 @@
+#include "storage/fault_file_system.h"
+
+#include <gtest/gtest.h>
+
+#include "storage/record_file.h"
+#include "support/storage_bench.h"
+
+namespace qx {
+namespace {
+
+using qxtest::StorageBench;
+
+FaultPlan Parse(const std::string& text) {
+  FaultPlan plan;
+  std::string error;
+  EXPECT_TRUE(ParseFaultPlan(text, plan, error)) << error;
+  return plan;
+}
+
+TEST(FaultPlanParser, ReadsEveryDirective) {
+  const FaultPlan plan = Parse(
+      "# a comment line\n"
+      "fail open QXSYS.COM\n"
+      "fail read b:doc.qx0 #3 status 1   # trailing comment\n"
+      "fail write * #2 always\n"
+      "fail any\n"
+      "\n"
+      "diskfull 4 status 28\n");
+  ASSERT_EQ(plan.rules.size(), 4u);
+  EXPECT_EQ(plan.rules[0].op, FaultOp::kOpen);
+  EXPECT_EQ(plan.rules[0].file, "QXSYS.COM");
+  EXPECT_EQ(plan.rules[0].nth, 1);
+  EXPECT_EQ(plan.rules[0].status, 0);
+  EXPECT_FALSE(plan.rules[0].always);
+  EXPECT_EQ(plan.rules[1].op, FaultOp::kRead);
+  EXPECT_EQ(plan.rules[1].file, "b:doc.qx0");
+  EXPECT_EQ(plan.rules[1].nth, 3);
+  EXPECT_EQ(plan.rules[1].status, 1);
+  EXPECT_EQ(plan.rules[2].file, "");
+  EXPECT_EQ(plan.rules[2].nth, 2);
+  EXPECT_TRUE(plan.rules[2].always);
+  EXPECT_EQ(plan.rules[3].op, FaultOp::kAny);
+  EXPECT_EQ(plan.diskFullAfterWrites, 4);
+  EXPECT_EQ(plan.diskFullStatus, 28);
+}
+
+TEST(FaultPlanParser, RejectsBadLinesNamingThem) {
+  const char* bad[] = {"explode",
+                       "fail",
+                       "fail jump",
+                       "fail read X Y",
+                       "fail read #0",
+                       "fail read status",
+                       "fail read status 0",
+                       "fail read status 65536",
+                       "diskfull",
+                       "diskfull x",
+                       "diskfull 2 status",
+                       "diskfull 2 extra"};
+  for (const char* line : bad) {
+    FaultPlan plan;
+    std::string error;
+    EXPECT_FALSE(ParseFaultPlan(std::string("fail open A\n") + line, plan, error)) << line;
+    EXPECT_NE(error.find("line 2"), std::string::npos) << line << ": " << error;
+  }
+}
+
+class FaultFileSystemTest : public ::testing::Test {
+ protected:
+  FaultFileSystemTest() {
+    bench.dir.Write("B/DOC.QX0", std::string(4 * 256, 'd'));
+    bench.dir.Write("B/TERM.QX0", std::string(4 * 256, 't'));
+  }
+
+  void Start(const std::string& plan) { bench.InjectFaults(Parse(plan)); }
+
+  // Statuses of reading records 0..count-1 of a file.
+  std::vector<int> Reads(const std::string& name, int count) {
+    RecordFile file;
+    OpenRecordFile(bench.st, file, name, 256);
+    std::vector<int> statuses;
+    uint8_t buffer[256];
+    for (int n = 0; n < count; ++n) {
+      ReadRecord(bench.st, file, n, buffer);
+      statuses.push_back(bench.st.ioStatus);
+    }
+    CloseRecordFile(bench.st, file);
+    return statuses;
+  }
+
+  StorageBench bench;
+};
+
+TEST_F(FaultFileSystemTest, NthOperationOnceOrAlways) {
+  Start("fail read #2");
+  EXPECT_EQ(Reads("B:DOC.QX0", 4), (std::vector<int>{0, 100, 0, 0}));
+  Start("fail read #2 always status 7");
+  EXPECT_EQ(Reads("B:DOC.QX0", 4), (std::vector<int>{0, 7, 7, 7}));
+}
+
+TEST_F(FaultFileSystemTest, RuleOnOneFileCountsOnlyThatFile) {
+  Start("fail read b:term.qx0 #2");
+  EXPECT_EQ(Reads("B:DOC.QX0", 3), (std::vector<int>{0, 0, 0}));
+  EXPECT_EQ(Reads("B:TERM.QX0", 3), (std::vector<int>{0, 100, 0}));
+}
+
+TEST_F(FaultFileSystemTest, FailedOpenAndCreateLeaveNoFile) {
+  Start("fail open B:DOC.QX0\nfail create\n");
+  RecordFile file;
+  OpenRecordFile(bench.st, file, "B:DOC.QX0", 256);
+  EXPECT_EQ(bench.st.ioStatus, 255);
+  EXPECT_FALSE(file.open);
+  OpenRecordFile(bench.st, file, "B:DOC.QX0", 256);  // only the first open fails
+  EXPECT_EQ(bench.st.ioStatus, 0);
+  CloseRecordFile(bench.st, file);
+  CreateRecordFile(bench.st, file, "B:NEW.QX0", 256);
+  EXPECT_EQ(bench.st.ioStatus, 255);
+  EXPECT_FALSE(bench.dir.Exists("B/NEW.QX0"));
+}
+
+TEST_F(FaultFileSystemTest, CloseAndDeleteFaults) {
+  Start("fail close\nfail delete status 5");
+  RecordFile file;
+  OpenRecordFile(bench.st, file, "B:DOC.QX0", 256);
+  CloseRecordFile(bench.st, file);
+  EXPECT_EQ(bench.st.ioStatus, 255);
+  EXPECT_FALSE(file.open);
+  OpenRecordFile(bench.st, file, "B:TERM.QX0", 256);
+  CloseAndDeleteRecordFile(bench.st, file);
+  EXPECT_EQ(bench.st.ioStatus, 5);
+  EXPECT_TRUE(bench.dir.Exists("B/TERM.QX0"));  // a failed delete leaves the file
+}
+
+TEST_F(FaultFileSystemTest, DiskFullStopsEveryWriteAfterK) {
+  Start("diskfull 3");
+  RecordFile file;
+  CreateRecordFile(bench.st, file, "B:SAVE00000.QX", 128);
+  const std::string record(128, 's');
+  std::vector<int> statuses;
+  for (int n = 0; n < 5; ++n) {
+    WriteNextRecord(bench.st, file, reinterpret_cast<const uint8_t*>(record.data()));
+    statuses.push_back(bench.st.ioStatus);
+  }
+  CloseRecordFile(bench.st, file);
+  EXPECT_EQ(statuses, (std::vector<int>{0, 0, 0, 101, 101}));
+  EXPECT_EQ(bench.dir.Read("B/SAVE00000.QX"), std::string(3 * 128, 's'));
+}
+
+TEST_F(FaultFileSystemTest, LogNamesEveryOperationInOrder) {
+  Start("fail read #2");
+  Reads("b:doc.qx0", 2);
+  RecordFile file;
+  CreateRecordFile(bench.st, file, "QX1.BAT", 1);
+  WriteText(bench.st, file, "QXMENY\r\n");
+  CloseAndDeleteRecordFile(bench.st, file);
+  EXPECT_EQ(bench.faults->Log(),
+            (std::vector<std::string>{"1 open b:doc.qx0", "2 read b:doc.qx0", "3 read b:doc.qx0",
+                                      "4 close b:doc.qx0", "5 create QX1.BAT", "6 write QX1.BAT",
+                                      "7 delete QX1.BAT"}));
+}
+
+}  // namespace
+}  // namespace qx
