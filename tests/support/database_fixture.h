@@ -63,21 +63,22 @@ struct HandOverSlotBytes {
 struct KeywordEntry {
   std::string key;  // 1 to 20 characters
   uint8_t kind = 0;
-  std::vector<uint16_t> documents;  // kind 0: the document numbers
-  std::string data;                 // other kinds: the entry data as it stands
-  int count = -1;                   // shown count; -1: the number of documents
+  std::vector<uint16_t> documents{};  // kind 0: the document numbers
+  std::string data{};                 // other kinds: the entry data as it stands
+  int count = -1;                     // shown count; -1: the number of documents
 };
 
 struct DatabaseOptions {
   SystemOptions system;
   uint16_t indexState = 1;
   uint8_t revisionState = 0;
-  std::vector<DocumentText> documents;     // numbers from 5 on
+  std::vector<DocumentText> documents{{5, "ERSTES DOKUMENT\r\nText\r\n"}};  // from 5 on
   std::vector<DocumentText> replacements;  // chains in TERM.QX0, one entry each
   std::vector<AccessEntryBytes> extraEntries;
   HandOverSlotBytes slots[8];
-  int highestDocument = -1;            // -1: the highest document number given
-  std::vector<KeywordEntry> keywords;  // ascending; all in one leaf block
+  int highestDocument = -1;  // -1: the highest document number given
+  std::vector<KeywordEntry> keywords{{"DOKUMENT", 0, {5}},
+                                     {"ERSTES", 0, {5}}};  // ascending; one leaf block
 };
 
 // DOC.QX0: header in record 1 (indexState, revisionState), records 0, 2-4 zero;
@@ -97,7 +98,8 @@ std::string IndexBlock(uint8_t kind, const std::string& dataArea);
 // list length, data).
 std::string KeywordEntryBytes(const KeywordEntry& entry, uint16_t continuation = 0);
 
-// QXSYS.COM and the drive's DOC, TERM, ACCESS and INV files, keyed by the
+// QXSYS.COM and the drive's DOC, TERM, ACCESS and INV files (by default one
+// document, 5, under the keywords DOKUMENT and ERSTES), keyed by the
 // relative path a transcript case writes them to ("QXSYS.COM", "B/DOC.QX0").
 std::map<std::string, std::string> MinimalDatabase(const DatabaseOptions& options = {});
 
