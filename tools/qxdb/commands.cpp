@@ -14,7 +14,7 @@ constexpr int kFailed = 1;
 constexpr int kBadUsage = 2;
 
 constexpr char kUsage[] =
-    "usage: qxdb build SOURCE... --out DIR [--synonyms FILE] [settings]\n"
+    "usage: qxdb build SOURCE... --out DIR [--synonyms FILE] [--capital-keys] [settings]\n"
     "       qxdb generate --documents N --keywords V --seed S --out DIR\n"
     "                     [--synonym-groups G] [--keywords-per-document K] [settings]\n"
     "       qxdb dump DIR [--index|--documents|--access|--history]\n"
@@ -54,8 +54,8 @@ int Build(DatabaseInput& input, const std::string& dir, std::ostream& out, std::
 
 int RunBuild(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
   Arguments a;
-  Status st =
-      ParseArguments(args, With(kSettingOptions, {"--out", "--synonyms"}), kSettingFlags, a);
+  Status st = ParseArguments(args, With(kSettingOptions, {"--out", "--synonyms"}),
+                             With(kSettingFlags, {"--capital-keys"}), a);
   if (!st.ok) return Fail(err, st, kBadUsage);
   if (!a.Has("--out") || a.positional.empty()) {
     return Fail(err, Error("build needs SOURCE files and --out DIR"), kBadUsage);
@@ -63,6 +63,7 @@ int RunBuild(const std::vector<std::string>& args, std::ostream& out, std::ostre
   DatabaseInput input;
   if (st = ApplySettingOptions(a, input.system, input.index); !st.ok)
     return Fail(err, st, kBadUsage);
+  input.capitalKeys = a.flags.count("--capital-keys") != 0;
   for (const std::string& source : a.positional) {
     if (st = LoadSourceFile(source, input.documents); !st.ok) return Fail(err, st, kFailed);
   }

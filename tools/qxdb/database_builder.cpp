@@ -78,8 +78,14 @@ Status AddGroup(const SynonymGroup& g, const CharClassTable& table, KeywordTable
 Status MakeDatabaseImage(const DatabaseInput& input, DatabaseImage& image) {
   image = DatabaseImage{};
   if (Status st = MakeSystemRecord(input.system, image.system); !st.ok) return st;
-  const CharClassTable table = input.system.charClassTable ? *input.system.charClassTable
-                                                           : ProfileTable(input.system.profile);
+  CharClassTable table = input.system.charClassTable ? *input.system.charClassTable
+                                                     : ProfileTable(input.system.profile);
+  if (input.capitalKeys) {
+    const CharClassTable capitals = ProfileTable(Profile::kReader);
+    for (int c = 0; c < 256; ++c) {
+      if (capitals[c].replacement != c) table[c].replacement = capitals[c].replacement;
+    }
+  }
 
   std::vector<std::string> texts;
   std::vector<std::string> origins;

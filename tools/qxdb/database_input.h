@@ -65,6 +65,10 @@ struct DatabaseInput {
   std::vector<SynonymGroup> synonyms;
   SystemSettings system;
   IndexShape index;
+  // Keys of capitals whatever the profile: lower-case letters become their
+  // capitals before the character table applies (so that, with the editor
+  // profile, typing a keyword in capitals finds it).
+  bool capitalKeys = false;
 };
 
 }  // namespace qxdb

@@ -122,6 +122,22 @@ TEST(DatabaseRoundTrip, BadInputLeavesNoDirectory) {
                 "record of DOC.QX0 (at most 32763 one-record documents)");
 }
 
+TEST(DatabaseRoundTrip, CapitalKeysWithTheEditorProfile) {
+  DatabaseInput in = testing::MixedInput();
+  in.system.profile = Profile::kEditor;
+  in.capitalKeys = true;
+  DatabaseImage image;
+  ASSERT_TRUE(MakeDatabaseImage(in, image).ok);
+  // The editor table still lets lower case through for typing ...
+  EXPECT_EQ(image.system[0x100 + 2 * 'a' + 1], 'a');
+  // ... while the keys are the capitals the synonym groups name.
+  const std::string inv(image.index.bytes.begin(), image.index.bytes.end());
+  EXPECT_NE(inv.find("\x07GEB\x8E"
+                     "UDE\x00"),
+            std::string::npos);
+  EXPECT_EQ(inv.find("Haus"), std::string::npos);
+}
+
 TEST(DatabaseRoundTrip, WarnsOfCharactersOutsideTheCodePage) {
   DatabaseInput in = testing::MixedInput();
   in.documents[2].keywords.push_back({"Zürich€", {"m.qxt", 14}});
