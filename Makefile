@@ -24,7 +24,7 @@ test-sanitize:
 
 demo: build
 	rm -rf build/demo
-	build/qxdb build sample/*.qxt sample/*.ris --synonyms sample/synonyme.txt --profile editor --out build/demo
+	build/qxdb build sample/*.qxt sample/*.ris --synonyms sample/synonyme.txt --out build/demo
 	cd build/demo && ../qxsuche
 
 bench: build
