@@ -9,21 +9,27 @@ namespace {
 
 const char* OpName(FaultOp op) {
   switch (op) {
-    case FaultOp::kAny: return "any";
-    case FaultOp::kOpen: return "open";
-    case FaultOp::kCreate: return "create";
-    case FaultOp::kRead: return "read";
-    case FaultOp::kWrite: return "write";
-    case FaultOp::kClose: return "close";
-    case FaultOp::kDelete: return "delete";
+    case FaultOp::kAny:
+      return "any";
+    case FaultOp::kOpen:
+      return "open";
+    case FaultOp::kCreate:
+      return "create";
+    case FaultOp::kRead:
+      return "read";
+    case FaultOp::kWrite:
+      return "write";
+    case FaultOp::kClose:
+      return "close";
+    case FaultOp::kDelete:
+      return "delete";
   }
   return "?";
 }
 
 bool ParseOp(const std::string& word, FaultOp& op) {
-  for (FaultOp candidate :
-       {FaultOp::kAny, FaultOp::kOpen, FaultOp::kCreate, FaultOp::kRead,
-        FaultOp::kWrite, FaultOp::kClose, FaultOp::kDelete}) {
+  for (FaultOp candidate : {FaultOp::kAny, FaultOp::kOpen, FaultOp::kCreate, FaultOp::kRead,
+                            FaultOp::kWrite, FaultOp::kClose, FaultOp::kDelete}) {
     if (word == OpName(candidate)) {
       op = candidate;
       return true;
@@ -34,9 +40,12 @@ bool ParseOp(const std::string& word, FaultOp& op) {
 
 uint16_t UsualStatus(FaultOp op) {
   switch (op) {
-    case FaultOp::kRead: return kStatusReadFault;
-    case FaultOp::kWrite: return kStatusWriteFault;
-    default: return kStatusOpenFailed;
+    case FaultOp::kRead:
+      return kStatusReadFault;
+    case FaultOp::kWrite:
+      return kStatusWriteFault;
+    default:
+      return kStatusOpenFailed;
   }
 }
 
@@ -52,8 +61,7 @@ bool ParseNumber(const std::string& word, long& value) {
 
 }  // namespace
 
-bool ParseFaultPlan(const std::string& text, FaultPlan& plan,
-                    std::string& error) {
+bool ParseFaultPlan(const std::string& text, FaultPlan& plan, std::string& error) {
   std::istringstream lines(text);
   std::string line;
   int lineNumber = 0;
@@ -75,8 +83,8 @@ bool ParseFaultPlan(const std::string& text, FaultPlan& plan,
     if (w[0] == "diskfull") {
       if (w.size() < 2 || !ParseNumber(w[1], value)) return bad("diskfull K");
       plan.diskFullAfterWrites = static_cast<int>(value);
-      if (w.size() == 4 && w[2] == "status" && ParseNumber(w[3], value) &&
-          value > 0 && value < 65536) {
+      if (w.size() == 4 && w[2] == "status" && ParseNumber(w[3], value) && value > 0 &&
+          value < 65536) {
         plan.diskFullStatus = static_cast<uint16_t>(value);
       } else if (w.size() != 2) {
         return bad("diskfull K [status S]");
@@ -89,12 +97,14 @@ bool ParseFaultPlan(const std::string& text, FaultPlan& plan,
     for (size_t i = 2; i < w.size(); ++i) {
       if (w[i] == "always") {
         rule.always = true;
-      } else if (w[i] == "status" && i + 1 < w.size() &&
-                 ParseNumber(w[i + 1], value) && value > 0 && value < 65536) {
+      } else if (w[i] == "short") {
+        rule.shortRead = true;
+        if (rule.status == 0) rule.status = kStatusPastEnd;
+      } else if (w[i] == "status" && i + 1 < w.size() && ParseNumber(w[i + 1], value) &&
+                 value > 0 && value < 65536) {
         rule.status = static_cast<uint16_t>(value);
         ++i;
-      } else if (w[i][0] == '#' && ParseNumber(w[i].substr(1), value) &&
-                 value > 0) {
+      } else if (w[i][0] == '#' && ParseNumber(w[i].substr(1), value) && value > 0) {
         rule.nth = static_cast<int>(value);
       } else if (w[i] == "*") {
         rule.file.clear();
@@ -120,25 +130,23 @@ std::string FaultFileSystem::NameOf(FileHandle handle) const {
   return "";
 }
 
-uint16_t FaultFileSystem::Injected(FaultOp op, const std::string& name) {
-  log_.push_back(std::to_string(log_.size() + 1) + " " + OpName(op) + " " +
-                 name);
+uint16_t FaultFileSystem::Injected(FaultOp op, const std::string& name, bool* shortRead) {
+  log_.push_back(std::to_string(log_.size() + 1) + " " + OpName(op) + " " + name);
   uint16_t status = 0;
   for (size_t i = 0; i < plan_.rules.size(); ++i) {
     const FaultRule& rule = plan_.rules[i];
     if (rule.op != FaultOp::kAny && rule.op != op) continue;
-    if (!rule.file.empty() && ::strcasecmp(rule.file.c_str(), name.c_str()) != 0)
-      continue;
+    if (!rule.file.empty() && ::strcasecmp(rule.file.c_str(), name.c_str()) != 0) continue;
     const int n = ++seen_[i];
     if (status == 0 && (n == rule.nth || (rule.always && n > rule.nth))) {
       status = rule.status != 0 ? rule.status : UsualStatus(op);
+      if (shortRead != nullptr) *shortRead = rule.shortRead;
     }
   }
   return status;
 }
 
-uint16_t FaultFileSystem::Open(const std::string& dosName, OpenMode mode,
-                               FileHandle& handle) {
+uint16_t FaultFileSystem::Open(const std::string& dosName, OpenMode mode, FileHandle& handle) {
   const FaultOp op = mode == OpenMode::kCreate ? FaultOp::kCreate : FaultOp::kOpen;
   if (const uint16_t status = Injected(op, dosName)) return status;
   const uint16_t status = inner_.Open(dosName, mode, handle);
@@ -146,16 +154,17 @@ uint16_t FaultFileSystem::Open(const std::string& dosName, OpenMode mode,
   return status;
 }
 
-uint16_t FaultFileSystem::Read(FileHandle handle, uint64_t offset,
-                               uint8_t* data, size_t size) {
-  if (const uint16_t status = Injected(FaultOp::kRead, NameOf(handle))) {
+uint16_t FaultFileSystem::Read(FileHandle handle, uint64_t offset, uint8_t* data, size_t size) {
+  bool shortRead = false;
+  if (const uint16_t status = Injected(FaultOp::kRead, NameOf(handle), &shortRead)) {
+    if (shortRead) inner_.Read(handle, offset, data, size / 2);
     return status;
   }
   return inner_.Read(handle, offset, data, size);
 }
 
-uint16_t FaultFileSystem::Write(FileHandle handle, uint64_t offset,
-                                const uint8_t* data, size_t size) {
+uint16_t FaultFileSystem::Write(FileHandle handle, uint64_t offset, const uint8_t* data,
+                                size_t size) {
   if (const uint16_t status = Injected(FaultOp::kWrite, NameOf(handle))) {
     return status;
   }
@@ -184,9 +193,7 @@ uint16_t FaultFileSystem::CloseAndDelete(FileHandle handle) {
   return inner_.CloseAndDelete(handle);
 }
 
-bool FaultFileSystem::Exists(const std::string& dosName) {
-  return inner_.Exists(dosName);
-}
+bool FaultFileSystem::Exists(const std::string& dosName) { return inner_.Exists(dosName); }
 
 bool FaultFileSystem::SizeOf(const std::string& dosName, uint64_t& size) {
   return inner_.SizeOf(dosName, size);

@@ -16,10 +16,11 @@ enum class FaultOp { kAny, kOpen, kCreate, kRead, kWrite, kClose, kDelete };
 
 struct FaultRule {
   FaultOp op = FaultOp::kAny;
-  std::string file;     // DOS name, any case; empty: every file
-  int nth = 1;          // the n-th operation that matches op and file
-  uint16_t status = 0;  // 0: the usual status of that kind of failure
-  bool always = false;  // fail every matching operation from the n-th on
+  std::string file;        // DOS name, any case; empty: every file
+  int nth = 1;             // the n-th operation that matches op and file
+  uint16_t status = 0;     // 0: the usual status of that kind of failure
+  bool always = false;     // fail every matching operation from the n-th on
+  bool shortRead = false;  // a read delivers only part of the record, status 1
 };
 
 struct FaultPlan {
@@ -29,23 +30,20 @@ struct FaultPlan {
 };
 
 // Parses a plan, one directive a line ("#" starts a comment):
-//   fail OP [FILE] [#N] [status S] [always]   OP: any open create read write
-//                                                 close delete
+//   fail OP [FILE] [#N] [status S] [always] [short]   OP: any open create
+//                                                 read write close delete
+// "short" makes a failing read deliver the first half of the record only.
 //   diskfull K [status S]
 // FILE "*" stands for every file. False, with a message, on a bad line.
-bool ParseFaultPlan(const std::string& text, FaultPlan& plan,
-                    std::string& error);
+bool ParseFaultPlan(const std::string& text, FaultPlan& plan, std::string& error);
 
 class FaultFileSystem : public FileSystem {
  public:
   FaultFileSystem(FileSystem& inner, FaultPlan plan);
 
-  uint16_t Open(const std::string& dosName, OpenMode mode,
-                FileHandle& handle) override;
-  uint16_t Read(FileHandle handle, uint64_t offset, uint8_t* data,
-                size_t size) override;
-  uint16_t Write(FileHandle handle, uint64_t offset, const uint8_t* data,
-                 size_t size) override;
+  uint16_t Open(const std::string& dosName, OpenMode mode, FileHandle& handle) override;
+  uint16_t Read(FileHandle handle, uint64_t offset, uint8_t* data, size_t size) override;
+  uint16_t Write(FileHandle handle, uint64_t offset, const uint8_t* data, size_t size) override;
   uint16_t Close(FileHandle handle) override;
   uint16_t CloseAndDelete(FileHandle handle) override;
   bool Exists(const std::string& dosName) override;
@@ -56,7 +54,7 @@ class FaultFileSystem : public FileSystem {
 
  private:
   // Counts the operation and returns the status it must fail with, or 0.
-  uint16_t Injected(FaultOp op, const std::string& name);
+  uint16_t Injected(FaultOp op, const std::string& name, bool* shortRead = nullptr);
   std::string NameOf(FileHandle handle) const;
 
   FileSystem& inner_;

@@ -25,8 +25,7 @@ bool IsRegularFile(const std::string& path) {
 
 }  // namespace
 
-HostFileSystem::HostFileSystem(std::string baseDirectory)
-    : base_(std::move(baseDirectory)) {}
+HostFileSystem::HostFileSystem(std::string baseDirectory) : base_(std::move(baseDirectory)) {}
 
 HostFileSystem::~HostFileSystem() {
   for (auto& [handle, file] : files_) ::close(file.fd);
@@ -54,8 +53,7 @@ std::string HostFileSystem::FindExisting(const std::string& dosName) {
   return found;
 }
 
-uint16_t HostFileSystem::Open(const std::string& dosName, OpenMode mode,
-                              FileHandle& handle) {
+uint16_t HostFileSystem::Open(const std::string& dosName, OpenMode mode, FileHandle& handle) {
   DosName parsed;
   if (!ParseDosName(dosName, parsed)) return kStatusOpenFailed;
   std::string path = FindExisting(dosName);
@@ -81,14 +79,13 @@ uint16_t HostFileSystem::Open(const std::string& dosName, OpenMode mode,
   return kStatusOk;
 }
 
-uint16_t HostFileSystem::Read(FileHandle handle, uint64_t offset, uint8_t* data,
-                              size_t size) {
+uint16_t HostFileSystem::Read(FileHandle handle, uint64_t offset, uint8_t* data, size_t size) {
   auto it = files_.find(handle);
   if (it == files_.end()) return kStatusNotOpen;
   size_t done = 0;
   while (done < size) {
-    const ssize_t n = ::pread(it->second.fd, data + done, size - done,
-                              static_cast<off_t>(offset + done));
+    const ssize_t n =
+        ::pread(it->second.fd, data + done, size - done, static_cast<off_t>(offset + done));
     if (n < 0) {
       if (errno == EINTR) continue;
       return kStatusReadFault;
@@ -99,18 +96,16 @@ uint16_t HostFileSystem::Read(FileHandle handle, uint64_t offset, uint8_t* data,
   return kStatusOk;
 }
 
-uint16_t HostFileSystem::Write(FileHandle handle, uint64_t offset,
-                               const uint8_t* data, size_t size) {
+uint16_t HostFileSystem::Write(FileHandle handle, uint64_t offset, const uint8_t* data,
+                               size_t size) {
   auto it = files_.find(handle);
   if (it == files_.end()) return kStatusNotOpen;
   size_t done = 0;
   while (done < size) {
-    const ssize_t n = ::pwrite(it->second.fd, data + done, size - done,
-                               static_cast<off_t>(offset + done));
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return kStatusWriteFault;
-    }
+    const ssize_t n =
+        ::pwrite(it->second.fd, data + done, size - done, static_cast<off_t>(offset + done));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return kStatusWriteFault;
     done += static_cast<size_t>(n);
   }
   return kStatusOk;
@@ -134,9 +129,7 @@ uint16_t HostFileSystem::CloseAndDelete(FileHandle handle) {
   return rc == 0 && removed == 0 ? kStatusOk : kStatusOpenFailed;
 }
 
-bool HostFileSystem::Exists(const std::string& dosName) {
-  return !FindExisting(dosName).empty();
-}
+bool HostFileSystem::Exists(const std::string& dosName) { return !FindExisting(dosName).empty(); }
 
 bool HostFileSystem::SizeOf(const std::string& dosName, uint64_t& size) {
   const std::string path = FindExisting(dosName);

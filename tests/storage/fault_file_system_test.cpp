@@ -98,6 +98,18 @@ TEST_F(FaultFileSystemTest, NthOperationOnceOrAlways) {
   EXPECT_EQ(Reads("B:DOC.QX0", 4), (std::vector<int>{0, 7, 7, 7}));
 }
 
+TEST_F(FaultFileSystemTest, ShortReadDeliversHalfTheRecordAndStatusOne) {
+  Start("fail read B:DOC.QX0 short");
+  RecordFile file;
+  OpenRecordFile(bench.st, file, "B:DOC.QX0", 256);
+  uint8_t buffer[256] = {};
+  ReadRecord(bench.st, file, 0, buffer);
+  EXPECT_EQ(bench.st.ioStatus, 1);
+  EXPECT_EQ(std::string(reinterpret_cast<char*>(buffer), 256),
+            std::string(128, 'd') + std::string(128, '\0'));
+  CloseRecordFile(bench.st, file);
+}
+
 TEST_F(FaultFileSystemTest, RuleOnOneFileCountsOnlyThatFile) {
   Start("fail read b:term.qx0 #2");
   EXPECT_EQ(Reads("B:DOC.QX0", 3), (std::vector<int>{0, 0, 0}));
