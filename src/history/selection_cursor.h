@@ -8,6 +8,8 @@
 
 namespace qx {
 
+struct Run;
+
 struct SelectionCursor {
   uint16_t record = 0;       // step-list record now in the buffer
   uint16_t entryOffset = 0;  // byte offset of the current entry in the entry data
@@ -16,5 +18,20 @@ struct SelectionCursor {
   uint16_t continuation = 0;
   std::array<uint8_t, histfmt::kRecordSize> buffer{};
 };
+
+// Each of these leaves ok false at the end of the selection, and after a
+// reported failure of the history file (fatal).
+
+// The cursor on the first document of the current selection.
+void OpenSelection(Run& run, bool& ok);
+// The cursor on the saved resume position; for "ver" without a number the end
+// of the selection is told to the user.
+void ResumeSelection(Run& run, bool& ok);
+// Takes the document number at the cursor, moving on to the next record of
+// the step when the cursor stands behind the last number of its record.
+// Callers step on by adding 2 to entryOffset.
+void LoadEntry(Run& run, bool& ok);
+// The resume position back at the start of the current selection.
+void ResetResume(Run& run);
 
 }  // namespace qx

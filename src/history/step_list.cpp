@@ -1,0 +1,79 @@
+#include "history/step_list.h"
+
+#include <algorithm>
+#include <array>
+
+#include "history/control_record.h"
+#include "history/step_list_record.h"
+#include "storage/byte_order.h"
+#include "storage/file_checks.h"
+
+namespace qx {
+namespace {
+
+namespace hf = histfmt;
+
+struct ListWriter {
+  explicit ListWriter(Run& r) : run(r) {}
+
+  Run& run;
+  std::array<uint8_t, hf::kRecordSize> buffer{};
+  size_t afterKey = 0;   // 13 + L
+  size_t dataStart = 0;  // 20 + L
+  size_t position = 0;
+  StepListWritten written;
+
+  // Completes the record in the buffer and writes it behind those written so
+  // far. The frame, key and old numbers stay for the next record.
+  void Flush(uint16_t continuation) {
+    const size_t listLength = position - dataStart;
+    PutBE16(&buffer[afterKey + hf::kDocumentCountAfterKey], written.count);
+    PutBE16(&buffer[afterKey + hf::kContinuationAfterKey], continuation);
+    PutBE16(&buffer[afterKey + hf::kListLengthAfterKey], static_cast<uint16_t>(listLength));
+    const int32_t record = int32_t{written.first} + written.records;
+    PutLE16(&buffer[hf::kOwnRecord], static_cast<uint16_t>(record));
+    PutLE16(&buffer[hf::kCumulativeCount], written.count);
+    position = dataStart;
+    Storage& st = run.storage;
+    if (record > kLastHistoryRecord) {
+      st.ioStatus = kStatusPastEnd;  // the file holds no record behind 32767
+    } else {
+      WriteRecord(st, run.history.file, record, buffer.data());
+    }
+    if (CheckIo(st, run.history.file.name)) ++written.records;
+  }
+};
+
+}  // namespace
+
+StepListWritten WriteStepList(Run& run, uint8_t command, const SearchValue& value,
+                              const DocumentSource& next) {
+  ListWriter w(run);
+  const StepRef current = GetCurrentStep(run);
+  const int32_t first = command == kCmdFinden ? 1 : int32_t{current.first} + current.records;
+  w.written.first = static_cast<uint16_t>(std::min(first, kLastHistoryRecord + 1));
+
+  const size_t keyLength = std::min<size_t>(value.length, hf::kMaxKeyLength);
+  w.buffer[hf::kCommand] = command;
+  w.buffer[hf::kKeyLength] = static_cast<uint8_t>(keyLength);
+  std::copy_n(value.text.begin(), keyLength, w.buffer.begin() + hf::kKey);
+  w.afterKey = hf::kKey + keyLength;
+  w.buffer[w.afterKey + hf::kEntryKindAfterKey] = 0;
+  w.dataStart = hf::EntryDataStart(keyLength);
+  w.position = w.dataStart;
+
+  uint16_t document = 0;
+  while (!run.fatal() && next(document)) {
+    if (w.position + 2 > hf::kRecordSize) {
+      w.Flush(hf::kContinues);
+      if (run.fatal()) break;
+    }
+    PutBE16(&w.buffer[w.position], document);
+    ++w.written.count;
+    w.position += 2;
+  }
+  if (w.position > w.dataStart) w.Flush(0);
+  return w.written;
+}
+
+}  // namespace qx

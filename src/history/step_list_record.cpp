@@ -1,0 +1,42 @@
+#include "history/step_list_record.h"
+
+#include "storage/byte_order.h"
+#include "storage/file_checks.h"
+
+namespace qx {
+
+namespace hf = histfmt;
+
+bool DecodeStepListFrame(const uint8_t* record, StepListFrame& frame) {
+  const size_t keyLength = record[hf::kKeyLength];
+  if (keyLength > hf::kMaxKeyLength) return false;
+  const size_t afterKey = hf::kKey + keyLength;
+  frame.dataStart = static_cast<uint16_t>(hf::EntryDataStart(keyLength));
+  frame.continuation = GetBE16(record + afterKey + hf::kContinuationAfterKey);
+  frame.listLength = GetBE16(record + afterKey + hf::kListLengthAfterKey);
+  if (frame.listLength % 2 != 0) return false;
+  return frame.listLength <= hf::kRecordSize - frame.dataStart;
+}
+
+void ReportCorruptHistory(Run& run) {
+  run.storage.ioStatus = kStatusCorrupt;
+  ReportFileError(run.storage, kIoErrorMessage, run.history.file.name);
+}
+
+bool ReadStepListRecord(Run& run, int32_t n, uint8_t* buffer, StepListFrame& frame,
+                        bool needsNumber) {
+  // Record 0 is the control record, not a list.
+  if (n < 1 || n > kLastHistoryRecord) {
+    ReportCorruptHistory(run);
+    return false;
+  }
+  ReadRecord(run.storage, run.history.file, n, buffer);
+  if (!CheckIo(run.storage, run.history.file.name)) return false;
+  if (!DecodeStepListFrame(buffer, frame) || (needsNumber && frame.listLength == 0)) {
+    ReportCorruptHistory(run);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace qx
