@@ -1,0 +1,56 @@
+#include "history/control_record.h"
+
+#include <gtest/gtest.h>
+
+#include "history_bench.h"
+#include "storage/byte_order.h"
+
+namespace qx {
+namespace {
+
+TEST(ControlRecord, FieldsLieAtTheirOffsetsLittleEndian) {
+  qxtest::HistoryBench bench;
+  qx::Run& run = bench.run;
+  ResetControlRecord(run);
+  SetSynonymSearch(run, true);
+  SetCurrentStep(run, {0x0102, 0x0304});
+  SetHandedOverDocument(run, 0x0506);
+  SetResumeRecord(run, 0x0708);
+  SetResumeOffset(run, 0x090A);
+  SetHistoryCount(run, 124);
+  SetHistoryEntry(run, 1, {0x1112, 0x1314});
+  SetHistoryEntry(run, 124, {0x2122, 0x2324});
+  SetHistoryEntry(run, 0, {0xFFFF, 0xFFFF});    // no such entry
+  SetHistoryEntry(run, 125, {0xFFFF, 0xFFFF});  // nor this one
+
+  std::array<uint8_t, 512> want{};
+  want[2] = 18;
+  want[3] = 1;
+  PutLE16(&want[4], 0x0102);
+  PutLE16(&want[6], 0x0304);
+  PutLE16(&want[8], 0x0506);
+  PutLE16(&want[10], 0x0708);
+  PutLE16(&want[12], 0x090A);
+  want[14] = 124;
+  PutLE16(&want[15], 0x1112);
+  PutLE16(&want[17], 0x1314);
+  PutLE16(&want[507], 0x2122);
+  PutLE16(&want[509], 0x2324);
+  EXPECT_EQ(run.history.control, want);
+  EXPECT_EQ(GetHistoryEntry(run, 125).first, 0);
+
+  ResetControlRecord(run);
+  std::array<uint8_t, 512> fresh{};
+  fresh[2] = 18;
+  EXPECT_EQ(run.history.control, fresh);
+}
+
+TEST(ControlRecord, OnlySearchStepsAndAnUnnumberedHandOverLeaveASelection) {
+  for (int state = 0; state <= 255; ++state) {
+    const bool none = state > 15 || state == 6 || state == 7 || state == 10 || state == 12;
+    EXPECT_EQ(HasSelection(static_cast<uint8_t>(state)), !none) << state;
+  }
+}
+
+}  // namespace
+}  // namespace qx

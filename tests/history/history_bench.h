@@ -1,0 +1,102 @@
+// A run on a fresh temporary directory with data drive B, reporting to a
+// scripted console; optionally under a fault plan. Helpers build and patch
+// BOOL.QX0 through the run's own history file.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "history/history_file.h"
+#include "history/step_list.h"
+#include "run/run.h"
+#include "run/scripted_console.h"
+#include "storage/fault_file_system.h"
+#include "storage/host_file_system.h"
+#include "support/temp_dir.h"
+
+namespace qxtest {
+
+using Record = std::array<uint8_t, 512>;
+
+inline const std::string kWaitLines =
+    "Notieren Sie die Fehlermeldung\nund dr\x81"
+    "cken Sie RETURN";
+
+// The report of a read or write of BOOL.QX0 that failed with this status.
+inline std::string IoReport(const std::string& status4) {
+  return "Schreib/Lesefehler auf Datei: B:BOOL.QX0" + status4 + "\n" + kWaitLines;
+}
+
+inline qx::SearchValue Value(const std::string& text) {
+  qx::SearchValue v;
+  for (char c : text) v.text[v.length++] = c;
+  v.literalPrefixLength = v.length;
+  return v;
+}
+
+// Documents first, first + step, ...: n numbers whose two bytes differ.
+inline std::vector<uint16_t> Documents(int n, uint16_t first = 0x0102, uint16_t step = 3) {
+  std::vector<uint16_t> docs;
+  for (int i = 0; i < n; ++i) docs.push_back(static_cast<uint16_t>(first + i * step));
+  return docs;
+}
+
+inline qx::DocumentSource From(const std::vector<uint16_t>& docs) {
+  auto at = std::make_shared<size_t>(0);
+  return [&docs, at](uint16_t& d) {
+    if (*at >= docs.size()) return false;
+    d = docs[(*at)++];
+    return true;
+  };
+}
+
+struct HistoryBench {
+  explicit HistoryBench(std::vector<std::string> typedLines = {}, bool makeDrive = true)
+      : host(dir.path()), console(std::move(typedLines)), run(host, console) {
+    if (makeDrive) dir.MakeDirectory("B");
+    run.station.dataDrive = 'B';
+  }
+
+  void InjectFaults(const std::string& planText) {
+    qx::FaultPlan plan;
+    std::string error;
+    ASSERT_TRUE(qx::ParseFaultPlan(planText, plan, error)) << error;
+    faults = std::make_unique<qx::FaultFileSystem>(host, std::move(plan));
+    run.storage.fs = faults.get();
+  }
+
+  std::string FileBytes() const { return dir.Read("B/BOOL.QX0"); }
+  bool FileThere() const { return dir.Exists("B/BOOL.QX0"); }
+
+  Record ReadBack(int n) {
+    Record r{};
+    qx::ReadRecord(run.storage, run.history.file, n, r.data());
+    EXPECT_EQ(run.storage.ioStatus, 0) << "record " << n;
+    return r;
+  }
+
+  void Patch(int n, const std::function<void(Record&)>& change) {
+    Record r = ReadBack(n);
+    change(r);
+    qx::WriteRecord(run.storage, run.history.file, n, r.data());
+    ASSERT_EQ(run.storage.ioStatus, 0);
+  }
+
+  qx::StepListWritten Write(uint8_t command, const std::string& value,
+                            const std::vector<uint16_t>& docs) {
+    return qx::WriteStepList(run, command, Value(value), From(docs));
+  }
+
+  TempDir dir;
+  qx::HostFileSystem host;
+  std::unique_ptr<qx::FaultFileSystem> faults;
+  qx::ScriptedConsole console;
+  qx::Run run;
+};
+
+}  // namespace qxtest

@@ -1,0 +1,220 @@
+#include "history/history_file.h"
+
+#include <gtest/gtest.h>
+
+#include "history/control_record.h"
+#include "history/step_list_record.h"
+#include "history_bench.h"
+#include "storage/byte_order.h"
+
+namespace qx {
+namespace {
+
+using qxtest::HistoryBench;
+
+const std::string kOpenReport =
+    "Fehler beim \x99"
+    "ffnen der Datei: B:BOOL.QX0 255\n" +
+    qxtest::kWaitLines;
+
+std::string FreshControlRecord() {
+  std::string r(512, '\0');
+  r[2] = 18;
+  return r;
+}
+
+// A control record as a hand-over run leaves it, with every field set.
+std::string HandOverRecord(uint8_t state, uint8_t historyCount = 2) {
+  std::string r(512, '\0');
+  auto* p = reinterpret_cast<uint8_t*>(r.data());
+  p[2] = state;
+  p[3] = 1;
+  PutLE16(p + 4, 3);
+  PutLE16(p + 6, 2);
+  PutLE16(p + 8, 0x0456);
+  PutLE16(p + 10, 4);
+  PutLE16(p + 12, 18);
+  p[14] = historyCount;
+  PutLE16(p + 15, 1);
+  PutLE16(p + 17, 2);
+  return r;
+}
+
+TEST(OpenHistoryFile, MissingFileIsCreatedWithAFreshControlRecord) {
+  HistoryBench bench;
+  OpenHistoryFile(bench.run);
+  EXPECT_FALSE(bench.run.fatal());
+  EXPECT_EQ(bench.console.Output(), "");
+  EXPECT_EQ(bench.run.history.file.name, "B:BOOL.QX0");
+  EXPECT_EQ(bench.FileBytes(), FreshControlRecord());
+  EXPECT_EQ(GetState(bench.run), 18);
+  EXPECT_FALSE(HasSelection(GetState(bench.run)));
+}
+
+TEST(OpenHistoryFile, HandOverRecordIsKeptOtherStatesStartFreshWithoutRewriting) {
+  struct Case {
+    uint8_t state;
+    bool kept;
+  };
+  for (const Case& c : {Case{5, true}, Case{6, true}, Case{1, false}, Case{18, false}}) {
+    SCOPED_TRACE(int{c.state});
+    HistoryBench bench;
+    const std::string onDisk = HandOverRecord(c.state) + std::string(512, 'x');
+    bench.dir.Write("B/bool.qx0", onDisk);
+    OpenHistoryFile(bench.run);
+    EXPECT_FALSE(bench.run.fatal());
+    EXPECT_EQ(bench.console.Output(), "");
+    const std::string inMemory(bench.run.history.control.begin(), bench.run.history.control.end());
+    EXPECT_EQ(inMemory, c.kept ? onDisk.substr(0, 512) : FreshControlRecord());
+    EXPECT_EQ(bench.dir.Read("B/bool.qx0"), onDisk);
+  }
+}
+
+TEST(OpenHistoryFile, UnreadableControlRecordStartsTheFileAnewSilently) {
+  for (const char* plan : {"", "fail read B:BOOL.QX0"}) {
+    SCOPED_TRACE(plan);
+    HistoryBench bench;
+    bench.InjectFaults(plan);
+    // An empty file, or one whose first record cannot be read.
+    bench.dir.Write("B/BOOL.QX0", *plan ? HandOverRecord(5) : "");
+    OpenHistoryFile(bench.run);
+    EXPECT_FALSE(bench.run.fatal());
+    EXPECT_EQ(bench.console.Output(), "");
+    EXPECT_EQ(bench.FileBytes(), FreshControlRecord());
+    EXPECT_EQ(GetState(bench.run), 18);
+    EXPECT_TRUE(bench.run.history.file.open);
+    const auto& log = bench.faults->Log();
+    ASSERT_EQ(log.size(), 5u);
+    EXPECT_EQ(log[2], "3 delete B:BOOL.QX0");
+    EXPECT_EQ(log[3], "4 create B:BOOL.QX0");
+  }
+}
+
+TEST(OpenHistoryFile, FailuresAreReportedAndFatal) {
+  struct Case {
+    const char* what;
+    bool existing;
+    bool makeDrive;
+    const char* plan;
+    std::string report;
+  };
+  const Case cases[] = {
+      {"no drive directory", false, false, "", kOpenReport},
+      {"open of an existing file", true, true, "fail open B:BOOL.QX0", kOpenReport},
+      {"write of the new control record", false, true, "fail write B:BOOL.QX0",
+       qxtest::IoReport(" 101")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    HistoryBench bench({"", ""}, c.makeDrive);
+    bench.InjectFaults(c.plan);
+    if (c.existing) bench.dir.Write("B/BOOL.QX0", HandOverRecord(5));
+    OpenHistoryFile(bench.run);
+    EXPECT_TRUE(bench.run.fatal());
+    EXPECT_EQ(bench.console.Output(), c.report);
+  }
+}
+
+TEST(OpenHistoryFile, KeptRecordWithAnOverfullHistoryIsCorrupt) {
+  HistoryBench bench({""});
+  bench.dir.Write("B/BOOL.QX0", HandOverRecord(5, 125));
+  OpenHistoryFile(bench.run);
+  EXPECT_TRUE(bench.run.fatal());
+  EXPECT_EQ(bench.console.Output(), qxtest::IoReport("  30"));
+}
+
+TEST(CloseHistoryFile, AcceptedHandOverKeepsTheFileWithTheResumePosition) {
+  for (uint8_t code : {uint8_t{kCmdVer}, uint8_t{kCmdV}}) {
+    SCOPED_TRACE(int{code});
+    HistoryBench bench;
+    OpenHistoryFile(bench.run);
+    bench.Write(kCmdFinden, "", qxtest::Documents(300));
+    bench.run.command.commandCode = code;
+    bench.run.cursor.record = 2;
+    bench.run.cursor.entryOffset = 6;
+    bench.run.cursor.document = 0x1234;
+    CloseHistoryFile(bench.run);
+    EXPECT_FALSE(bench.run.history.file.open);
+    EXPECT_EQ(bench.console.Output(), "");
+    const std::string bytes = bench.FileBytes();
+    ASSERT_EQ(bytes.size(), 3 * 512u);
+    const auto* p = reinterpret_cast<const uint8_t*>(bytes.data());
+    EXPECT_EQ(p[2], code);
+    EXPECT_EQ(GetLE16(p + 8), 0x1234);
+    EXPECT_EQ(GetLE16(p + 10), 2);
+    EXPECT_EQ(GetLE16(p + 12), 8);
+
+    // The next run continues with that record.
+    HistoryBench next;
+    next.dir.Write("B/BOOL.QX0", bytes);
+    OpenHistoryFile(next.run);
+    EXPECT_EQ(next.run.history.control, bench.run.history.control);
+  }
+}
+
+TEST(CloseHistoryFile, AnyOtherEndDeletesTheFile) {
+  struct Case {
+    uint8_t code;
+    bool fatal;
+  };
+  for (const Case& c : {Case{kCmdBeenden, false}, Case{kCmdVer, true}, Case{kCmdV, true},
+                        Case{kCmdRefused, false}}) {
+    SCOPED_TRACE(int{c.code});
+    HistoryBench bench;
+    OpenHistoryFile(bench.run);
+    bench.run.command.commandCode = c.code;
+    bench.run.storage.fatalFlag = c.fatal;
+    CloseHistoryFile(bench.run);
+    EXPECT_FALSE(bench.FileThere());
+    EXPECT_FALSE(bench.run.history.file.open);
+    EXPECT_EQ(bench.console.Output(), "");
+  }
+}
+
+TEST(CloseHistoryFile, FailuresAtTheCloseAreReported) {
+  struct Case {
+    const char* plan;
+    uint8_t code;
+    std::string report;
+    bool kept;
+  };
+  const std::string closeReport =
+      "Fehler bei Dateiabschlu\xE1: B:BOOL.QX0 255\n" + qxtest::kWaitLines;
+  const Case cases[] = {
+      // Write 1 made the control record at creation; write 2 saves it.
+      {"fail write B:BOOL.QX0 #2", kCmdVer, qxtest::IoReport(" 101"), true},
+      {"fail close B:BOOL.QX0", kCmdVer, closeReport, true},
+      {"fail delete B:BOOL.QX0", kCmdBeenden, closeReport, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.plan);
+    HistoryBench bench({"", ""});
+    bench.InjectFaults(c.plan);
+    OpenHistoryFile(bench.run);
+    bench.run.command.commandCode = c.code;
+    CloseHistoryFile(bench.run);
+    EXPECT_TRUE(bench.run.fatal());
+    EXPECT_EQ(bench.console.Output(), c.report);
+    EXPECT_FALSE(bench.run.history.file.open);
+    EXPECT_EQ(bench.FileThere(), c.kept);
+    // The file is closed whatever failed before.
+    const std::string last = bench.faults->Log().back();
+    EXPECT_NE(last.find(c.code == kCmdVer ? " close B:BOOL.QX0" : " delete B:BOOL.QX0"),
+              std::string::npos)
+        << last;
+  }
+}
+
+TEST(CloseHistoryFile, NeverOpenedFileIsLeftAlone) {
+  HistoryBench bench;
+  bench.InjectFaults("");
+  bench.dir.Write("B/BOOL.QX0", HandOverRecord(5));
+  bench.run.command.commandCode = kCmdBeenden;
+  CloseHistoryFile(bench.run);
+  EXPECT_TRUE(bench.FileThere());
+  EXPECT_TRUE(bench.faults->Log().empty());
+  EXPECT_EQ(bench.console.Output(), "");
+}
+
+}  // namespace
+}  // namespace qx
