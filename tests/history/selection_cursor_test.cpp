@@ -1,0 +1,209 @@
+#include "history/selection_cursor.h"
+
+#include <gtest/gtest.h>
+
+#include "history/control_record.h"
+#include "history/step_list_reader.h"
+#include "history_bench.h"
+#include "storage/byte_order.h"
+
+namespace qx {
+namespace {
+
+using qxtest::HistoryBench;
+using qxtest::Record;
+
+const std::string kNoMore = "Keine Dokumente mehr. Das letzte wurde angezeigt\n";
+
+// A FINDEN selection of 247 documents: 246 in record 1, one in record 2.
+struct SelectionBench : HistoryBench {
+  explicit SelectionBench(std::vector<std::string> typed = {}) : HistoryBench(std::move(typed)) {
+    OpenHistoryFile(run);
+    const StepListWritten w = Write(kCmdFinden, "", docs);
+    EXPECT_EQ(w.records, 2);
+    SetCurrentStep(run, {w.first, w.records});
+    SetState(run, kCmdFinden);
+  }
+
+  // Every document from the first on, as the selection commands walk them.
+  std::vector<uint16_t> Walk() {
+    std::vector<uint16_t> seen;
+    bool ok = false;
+    for (OpenSelection(run, ok); ok && seen.size() <= docs.size(); LoadEntry(run, ok)) {
+      seen.push_back(run.cursor.document);
+      run.cursor.entryOffset += 2;
+    }
+    return seen;
+  }
+
+  std::vector<uint16_t> docs = qxtest::Documents(247);
+};
+
+TEST(SelectionCursor, WalkYieldsTheWholeSelectionAcrossRecordsThenStops) {
+  SelectionBench bench;
+  EXPECT_EQ(bench.Walk(), bench.docs);
+  EXPECT_EQ(bench.run.cursor.record, 2);
+  EXPECT_EQ(bench.run.cursor.entryOffset, 2);
+  EXPECT_FALSE(bench.run.fatal());
+  EXPECT_EQ(bench.console.Output(), "");
+}
+
+TEST(SelectionCursor, OffsetAtTheListEndMovesOnOnlyWhenTheStepContinues) {
+  SelectionBench bench;
+  bool ok = false;
+  OpenSelection(bench.run, ok);
+  ASSERT_TRUE(ok);
+  bench.run.cursor.entryOffset = 492;  // record 1's list length, mark 0x7FFF
+  LoadEntry(bench.run, ok);
+  EXPECT_TRUE(ok);
+  EXPECT_EQ(bench.run.cursor.record, 2);
+  EXPECT_EQ(bench.run.cursor.entryOffset, 0);
+  EXPECT_EQ(bench.run.cursor.document, bench.docs[246]);
+
+  bench.run.cursor.entryOffset = 2;  // record 2's list length, mark 0
+  LoadEntry(bench.run, ok);
+  EXPECT_FALSE(ok);
+  EXPECT_EQ(bench.run.cursor.record, 2);
+  EXPECT_EQ(bench.run.cursor.entryOffset, 2);
+  EXPECT_FALSE(bench.run.fatal());
+}
+
+TEST(SelectionCursor, ResumeContinuesAtTheSavedPositionAndVerTellsTheEnd) {
+  struct Case {
+    uint16_t record;
+    uint16_t offset;
+    uint8_t code;
+    int document;  // index into the selection; -1: the end
+    std::string output;
+  };
+  const Case cases[] = {
+      {1, 0, kCmdVer, 0, ""},       {1, 10, kCmdZeigen, 5, ""}, {1, 492, kCmdVer, 246, ""},
+      {2, 2, kCmdVer, -1, kNoMore}, {2, 2, kCmdZeigen, -1, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.record) + "/" + std::to_string(c.offset));
+    SelectionBench bench;
+    bench.run.command.commandCode = c.code;
+    SetResumeRecord(bench.run, c.record);
+    SetResumeOffset(bench.run, c.offset);
+    bool ok = false;
+    ResumeSelection(bench.run, ok);
+    EXPECT_EQ(ok, c.document >= 0);
+    if (ok) {
+      EXPECT_EQ(bench.run.cursor.document, bench.docs[c.document]);
+    }
+    EXPECT_FALSE(bench.run.fatal());
+    EXPECT_EQ(bench.console.Output(), c.output);
+  }
+}
+
+TEST(SelectionCursor, ResetResumePointsAtTheStartOfTheSelection) {
+  SelectionBench bench;
+  SetCurrentStep(bench.run, {3, 1});
+  SetHandedOverDocument(bench.run, 99);
+  SetResumeRecord(bench.run, 2);
+  SetResumeOffset(bench.run, 40);
+  ResetResume(bench.run);
+  EXPECT_EQ(GetHandedOverDocument(bench.run), 0);
+  EXPECT_EQ(GetResumeRecord(bench.run), 3);
+  EXPECT_EQ(GetResumeOffset(bench.run), 0);
+}
+
+void SetKeyLength(Record& r, uint8_t length) { r[12] = length; }
+void SetListLength(Record& r, uint16_t length) { PutBE16(&r[18], length); }
+void SetContinuation(Record& r, uint16_t mark) { PutBE16(&r[16], mark); }
+
+// Records and positions that do not fit: reported as a failed read of the
+// history file, fatal, and nothing is read outside the record.
+TEST(SelectionCursor, CorruptRecordsAndPositionsAreReported) {
+  enum Reach { kWalk, kResume };
+  struct Case {
+    const char* what;
+    Reach reach;
+    std::function<void(SelectionBench&)> corrupt;
+    std::string status;
+  };
+  const auto patch = [](int n, std::function<void(Record&)> change) {
+    return [=](SelectionBench& b) { b.Patch(n, change); };
+  };
+  const auto resumeAt = [](uint16_t record, uint16_t offset) {
+    return [=](SelectionBench& b) {
+      SetResumeRecord(b.run, record);
+      SetResumeOffset(b.run, offset);
+    };
+  };
+  const Case cases[] = {
+      {"key length 30", kWalk, patch(1, [](Record& r) { SetKeyLength(r, 30); }), "  30"},
+      {"odd list length", kWalk, patch(1, [](Record& r) { SetListLength(r, 491); }), "  30"},
+      {"list past the record", kWalk, patch(1, [](Record& r) { SetListLength(r, 494); }), "  30"},
+      {"next record empty", kWalk, patch(2, [](Record& r) { SetListLength(r, 0); }), "  30"},
+      {"next record key length", kWalk, patch(2, [](Record& r) { SetKeyLength(r, 21); }), "  30"},
+      {"chain past the file end", kWalk, patch(2, [](Record& r) { SetContinuation(r, 0x7FFF); }),
+       "   1"},
+      {"resume offset far beyond", kResume, resumeAt(1, 2000), "  30"},
+      {"resume offset odd", kResume, resumeAt(1, 3), "  30"},
+      {"resume record 0", kResume, resumeAt(0, 0), "  30"},
+      {"resume record not a record number", kResume, resumeAt(40000, 0), "  30"},
+      {"resume record past the file end", kResume, resumeAt(9, 0), "   1"},
+      {"chain past the last record number", kResume,
+       [](SelectionBench& b) {
+         Record last = b.ReadBack(2);
+         SetContinuation(last, 0x7FFF);
+         WriteRecord(b.run.storage, b.run.history.file, 32767, last.data());
+         ASSERT_EQ(b.run.storage.ioStatus, 0);
+         SetResumeRecord(b.run, 32767);
+         SetResumeOffset(b.run, 2);
+       },
+       "  30"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SelectionBench bench({""});
+    c.corrupt(bench);
+    bench.run.command.commandCode = kCmdVer;
+    bool ok = true;
+    if (c.reach == kWalk) {
+      EXPECT_LE(bench.Walk().size(), bench.docs.size());
+      ok = false;
+    } else {
+      ResumeSelection(bench.run, ok);
+    }
+    EXPECT_FALSE(ok);
+    EXPECT_TRUE(bench.run.fatal());
+    // The report alone: the end of the selection is not told after it.
+    EXPECT_EQ(bench.console.Output(), qxtest::IoReport(c.status));
+  }
+}
+
+TEST(StepListReader, CorruptRecordsAreReportedAndEndTheReading) {
+  struct Case {
+    const char* what;
+    int record;
+    std::function<void(Record&)> change;
+    std::string status;
+  };
+  const Case cases[] = {
+      {"first record empty", 1, [](Record& r) { SetListLength(r, 0); }, "  30"},
+      {"key length 30", 1, [](Record& r) { SetKeyLength(r, 30); }, "  30"},
+      {"list past the record", 2, [](Record& r) { SetListLength(r, 496); }, "  30"},
+      {"chain past the file end", 2, [](Record& r) { SetContinuation(r, 1); }, "   1"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SelectionBench bench({""});
+    bench.Patch(c.record, c.change);
+    StepListReader reader;
+    size_t yielded = 0;
+    for (bool more = reader.Start(bench.run, 1); more && yielded <= bench.docs.size();
+         more = reader.Next(bench.run)) {
+      ++yielded;
+    }
+    EXPECT_LT(yielded, bench.docs.size() + (c.record == 2 ? 1 : 0));
+    EXPECT_TRUE(reader.AtEnd());
+    EXPECT_TRUE(bench.run.fatal());
+    EXPECT_EQ(bench.console.Output(), qxtest::IoReport(c.status));
+  }
+}
+
+}  // namespace
+}  // namespace qx
