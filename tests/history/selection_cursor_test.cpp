@@ -116,10 +116,10 @@ void SetContinuation(Record& r, uint16_t mark) { PutBE16(&r[16], mark); }
 // Records and positions that do not fit: reported as a failed read of the
 // history file, fatal, and nothing is read outside the record.
 TEST(SelectionCursor, CorruptRecordsAndPositionsAreReported) {
-  enum Reach { kWalk, kResume };
+  constexpr int kResume = -1;
   struct Case {
     const char* what;
-    Reach reach;
+    int walked;  // documents the walk yields before the report; kResume: no walk
     std::function<void(SelectionBench&)> corrupt;
     std::string status;
   };
@@ -133,12 +133,12 @@ TEST(SelectionCursor, CorruptRecordsAndPositionsAreReported) {
     };
   };
   const Case cases[] = {
-      {"key length 30", kWalk, patch(1, [](Record& r) { SetKeyLength(r, 30); }), "  30"},
-      {"odd list length", kWalk, patch(1, [](Record& r) { SetListLength(r, 491); }), "  30"},
-      {"list past the record", kWalk, patch(1, [](Record& r) { SetListLength(r, 494); }), "  30"},
-      {"next record empty", kWalk, patch(2, [](Record& r) { SetListLength(r, 0); }), "  30"},
-      {"next record key length", kWalk, patch(2, [](Record& r) { SetKeyLength(r, 21); }), "  30"},
-      {"chain past the file end", kWalk, patch(2, [](Record& r) { SetContinuation(r, 0x7FFF); }),
+      {"key length 30", 0, patch(1, [](Record& r) { SetKeyLength(r, 30); }), "  30"},
+      {"odd list length", 0, patch(1, [](Record& r) { SetListLength(r, 491); }), "  30"},
+      {"list past the record", 0, patch(1, [](Record& r) { SetListLength(r, 494); }), "  30"},
+      {"next record empty", 246, patch(2, [](Record& r) { SetListLength(r, 0); }), "  30"},
+      {"next record key length", 246, patch(2, [](Record& r) { SetKeyLength(r, 21); }), "  30"},
+      {"chain past the file end", 247, patch(2, [](Record& r) { SetContinuation(r, 0x7FFF); }),
        "   1"},
       {"resume offset far beyond", kResume, resumeAt(1, 2000), "  30"},
       {"resume offset odd", kResume, resumeAt(1, 3), "  30"},
@@ -162,8 +162,9 @@ TEST(SelectionCursor, CorruptRecordsAndPositionsAreReported) {
     c.corrupt(bench);
     bench.run.command.commandCode = kCmdVer;
     bool ok = true;
-    if (c.reach == kWalk) {
-      EXPECT_LE(bench.Walk().size(), bench.docs.size());
+    if (c.walked != kResume) {
+      const std::vector<uint16_t> seen = bench.Walk();
+      EXPECT_EQ(seen, std::vector<uint16_t>(bench.docs.begin(), bench.docs.begin() + c.walked));
       ok = false;
     } else {
       ResumeSelection(bench.run, ok);
