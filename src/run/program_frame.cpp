@@ -1,12 +1,24 @@
 #include "run/program_frame.h"
 
+#include "export/close_run.h"
+#include "run/command_loop.h"
+#include "run/exit_batch.h"
+#include "run/start_run.h"
 #include "storage/system_record.h"
 
 namespace qx {
 
-// Until the command loop joins, a run only loads the configuration.
 int RunProgram(Run& run) {
-  LoadSystemRecord(run.storage, run.system);
+  StartRun(run);
+  RunCommandLoop(run);
+  CloseRun(run);
+  const uint8_t code = run.command.commandCode;
+  uint8_t exitCode = kExitToMenu;
+  if (!run.fatal() && (code == kCmdVer || code == kCmdV)) {
+    exitCode = kExitToHandOver;
+    SendTerminalText(run.storage, run.system.handOverText);
+  }
+  WriteExitBatch(run, exitCode);
   return run.fatal() ? 1 : 0;
 }
 

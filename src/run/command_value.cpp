@@ -1,0 +1,95 @@
+#include "run/command_value.h"
+
+namespace qx {
+namespace {
+
+// Commands whose handler decides what an empty value means.
+bool ValueOptional(uint8_t code) {
+  switch (code) {
+    case kCmdVer:
+    case kCmdZeigen:
+    case kCmdLoeschen:
+    case kCmdAbsp:
+    case kCmdTitel:
+    case kCmdEnt:
+    case kCmdGesch:
+    case kCmdHilfe:
+    case kCmdBeenden:
+      return true;
+    default:
+      return false;
+  }
+}
+
+uint8_t ArgumentForm(uint8_t code) {
+  switch (code) {
+    case kCmdVer:
+      return kCmdV;
+    case kCmdZeigen:
+      return kCmdZ;
+    case kCmdLoeschen:
+      return kCmdL;
+    case kCmdAbsp:
+      return kCmdS;
+    default:
+      return code;
+  }
+}
+
+}  // namespace
+
+void ExtractValue(Run& run) {
+  CommandState& command = run.command;
+  const std::string& line = command.commandLine;
+  const size_t last = line.size();  // positions are 1-based: line[p - 1]
+  auto at = [&line](size_t p) { return line[p - 1]; };
+
+  size_t p = line.find(' ', 1);
+  p = p == std::string::npos ? last : p + 1;
+  SearchValue& value = command.value;
+  value.length = 0;
+  value.literalPrefixLength = 0;
+  if (p >= last) {
+    // The command word alone, or followed by one trailing blank.
+    command.scanPosition = static_cast<uint8_t>(p);
+    return;
+  }
+  while (p < last && at(p) == ' ') ++p;
+  while (p <= last && value.length < kSearchValueMax && at(p) != ' ') {
+    if (at(p) != '-') value.text[value.length++] = at(p);
+    ++p;
+  }
+  command.scanPosition = static_cast<uint8_t>(p);
+
+  while (value.literalPrefixLength < value.length && value.text[value.literalPrefixLength] != '*' &&
+         value.text[value.literalPrefixLength] != '?') {
+    ++value.literalPrefixLength;
+  }
+  if (value.length == 0) {
+    if (!ValueOptional(command.commandCode)) {
+      run.console().WriteLine("Zus\x84tzliche Angabe erforderlich");
+      command.commandCode = kCmdRefused;
+    }
+    return;
+  }
+  command.commandCode = ArgumentForm(command.commandCode);
+}
+
+bool ValueAsNumber(Run& run, uint16_t& number) {
+  const SearchValue& value = run.command.value;
+  number = 0;
+  for (uint8_t i = 0; i < value.length; ++i) {
+    const auto digit = static_cast<uint8_t>(value.text[i] - '0');
+    // The running number must stay below 3276 before a further digit, so
+    // 32759 is the largest value accepted.
+    if (digit >= 10 || number >= 3276) {
+      run.console().WriteLine("Unbekannter Wert");
+      run.command.commandCode = kCmdRefused;
+      return false;
+    }
+    number = static_cast<uint16_t>(number * 10 + digit);
+  }
+  return true;
+}
+
+}  // namespace qx

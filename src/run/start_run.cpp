@@ -1,0 +1,111 @@
+#include "run/start_run.h"
+
+#include "documents/document_format.h"
+#include "documents/document_headers.h"
+#include "history/control_record.h"
+#include "history/history_file.h"
+#include "run/data_file_name.h"
+#include "run/help_screen.h"
+#include "search/index_check.h"
+#include "storage/byte_order.h"
+#include "storage/file_checks.h"
+#include "storage/system_record.h"
+
+namespace qx {
+namespace {
+
+constexpr size_t kWorkFileNameMax = 14;
+
+bool FollowsHandOver(const Run& run) {
+  const uint8_t state = GetState(run);
+  return state == kCmdVer || state == kCmdV;
+}
+
+void ShowBanner(Run& run) {
+  run.console().WriteLine(std::string("Rodedovureridud HBX   ") + "  Informationssuche");
+  run.console().WriteLine(std::string("----------------------") + "-------------------");
+}
+
+// DOC.QX0 with its header, ACCESS.QX0 with its header, TERM.QX0 and
+// DUMMY1.QX0. False when start-up must stop at once: each of these has given
+// its own report.
+bool OpenDocumentFiles(Run& run) {
+  Storage& st = run.storage;
+  DocumentFiles& d = run.documents;
+  OpenExisting(st, d.doc, DataFileName(run, kDocumentFileName), docfmt::kTextRecordSize);
+  if (st.fatalFlag || !ReadDocumentHeader(run)) return false;
+  OpenExisting(st, d.access, DataFileName(run, kAccessFileName), docfmt::kAccessRecordSize);
+  if (st.fatalFlag) return false;
+  ReadAccessHeader(run);
+  OpenExisting(st, d.term, DataFileName(run, kTermFileName), docfmt::kTextRecordSize);
+  if (st.fatalFlag) return false;
+  // A database without DUMMY1.QX0 gets a blank one; a failure here is met
+  // by the wait at the end of start-up.
+  const std::string dummy = DataFileName(run, kDummyFileName);
+  if (FileExists(st, dummy)) {
+    OpenExisting(st, d.dummy1, dummy, docfmt::kTextRecordSize);
+  } else {
+    CreateBlankFile(st, d.dummy1, dummy);
+  }
+  return true;
+}
+
+void CheckRevisionState(Run& run) {
+  const uint8_t revision = run.documents.documentHeader[docfmt::kRevisionState];
+  if (revision == docfmt::kRevisionEndedNormally || revision == docfmt::kRevisionEndedNormallyToo) {
+    return;
+  }
+  run.storage.fatalFlag = true;
+  run.console().WriteLine("");
+  run.console().WriteLine(
+      "Die vorherige \x9A"
+      "berarbeitung wurde abnormal beendet.");
+  run.console().WriteLine(
+      "Eventuelle Fehler korrigieren und nochmal \x9A"
+      "berarbeiten");
+}
+
+}  // namespace
+
+std::string WorkFileName(const Run& run) {
+  std::string name =
+      DataFileName(run, "WORK") + run.station.stationSuffix + "." + run.system.workFileExtension;
+  if (name.size() > kWorkFileNameMax) name.resize(kWorkFileNameMax);
+  return name;
+}
+
+void StartRun(Run& run) {
+  Storage& st = run.storage;
+  st.fatalFlag = false;
+  LoadSystemRecord(st, run.system);
+  if (st.fatalFlag) return;
+  SendTerminalText(st, run.system.startText);
+  SendTerminalText(st, run.system.screenClearText);
+  ShowBanner(run);
+
+  run.station.stationNumber = 0;
+  run.station.dataDrive = run.system.dataDrive;
+  run.station.stationSuffix = '0';
+  OpenHistoryFile(run);
+  if (st.fatalFlag) return;
+  // After a hand-over the help screen waits until the returned text is in.
+  if (!FollowsHandOver(run)) ShowHelp(run);
+  run.command.commandCode = kCmdHilfe;
+
+  if (!OpenDocumentFiles(run)) return;
+  if (!st.fatalFlag) CheckRevisionState(run);
+  run.indexReworkNeeded = GetLE16(&run.documents.documentHeader[docfmt::kIndexState]) == 0;
+  run.station.workFileName = WorkFileName(run);
+  if (!st.fatalFlag && !run.indexReworkNeeded) CheckIndexFile(run);
+  if (!st.fatalFlag && FollowsHandOver(run)) {
+    // The returned work file is stored here once documents can be handed
+    // over; until then a run after a hand-over only shows the help screen.
+    ShowHelp(run);
+  }
+  if (st.fatalFlag) {
+    WaitAfterError(st);
+    run.command.commandCode = kCmdBeenden;
+  }
+}
+
+}  // namespace qx
