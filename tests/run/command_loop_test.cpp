@@ -1,0 +1,165 @@
+#include "run/command_loop.h"
+
+#include <gtest/gtest.h>
+
+#include "history/control_record.h"
+#include "run/command_reader.h"
+#include "run/help_screen.h"
+#include "run_bench.h"
+
+namespace qxtest {
+namespace {
+
+const std::string kFindenFirst = "Der Befehl FINDEN muss zuerst ausgef\x81hrt werden\n";
+const std::string kIndexFirst =
+    "Der Suchindex muss zuerst \x81"
+    "berarbeitet werden \n";
+const std::string kReminder = "Die einzigen m\x94glichen Kommandos sind HILFE und BEENDEN\n\n";
+
+// A bench whose control record holds a selection from record 3, two records
+// long, with a resume position elsewhere.
+struct LoopBench : RunBench {
+  explicit LoopBench(uint8_t state, std::vector<std::string> typed = {})
+      : RunBench(std::move(typed), LowerCase()) {
+    qx::ResetControlRecord(run);
+    qx::SetState(run, state);
+    qx::SetCurrentStep(run, {3, 2});
+    qx::SetHandedOverDocument(run, 77);
+    qx::SetResumeRecord(run, 4);
+    qx::SetResumeOffset(run, 10);
+  }
+  static SystemOptions LowerCase() {
+    SystemOptions o;
+    o.keepLowerCase = true;
+    return o;
+  }
+  // One turn of the loop without its handler.
+  uint8_t Prepare(const std::string& line) {
+    console.Type(line);
+    qx::ReadCommand(run);
+    console.TakeOutput();
+    qx::PrepareCommand(run);
+    return run.command.commandCode;
+  }
+  bool ResumeReset() {
+    return qx::GetHandedOverDocument(run) == 0 && qx::GetResumeRecord(run) == 3 &&
+           qx::GetResumeOffset(run) == 0;
+  }
+};
+
+TEST(RequireSelection, FreshRunRefusesSelectionCommandsOnly) {
+  for (const char* line : {"UND HAUS", "NICHT HAUS", "ODER HAUS", "ZEIGEN", "TITEL", "GESCH", "ENT",
+                           "l\x94schen", "ABSP", "ver", "TITEL 3", "ENT 2"}) {
+    SCOPED_TRACE(line);
+    LoopBench b(qx::histfmt::kStateFresh);
+    EXPECT_EQ(b.Prepare(line), qx::kCmdRefused);
+    EXPECT_EQ(b.console.Output(), kFindenFirst);
+  }
+  for (const char* line : {"ZEIGEN 17", "ABSP 3", "ver 5", "l\x94schen 6", "INDEX A", "SYN EIN",
+                           "HILFE", "FINDEN HAUS", "BEENDEN"}) {
+    SCOPED_TRACE(line);
+    LoopBench b(qx::histfmt::kStateFresh);
+    EXPECT_NE(b.Prepare(line), qx::kCmdRefused);
+    EXPECT_EQ(b.console.Output(), "");
+    EXPECT_EQ(qx::GetResumeRecord(b.run), 4);
+  }
+}
+
+TEST(RequireSelection, StatesWithoutASelection) {
+  for (uint8_t state : {6, 7, 10, 12, 16, 18, 255}) {
+    LoopBench b(state);
+    EXPECT_EQ(b.Prepare("ZEIGEN"), qx::kCmdRefused) << int{state};
+  }
+  for (uint8_t state : {0, 1, 2, 3, 4, 5, 8, 9, 11, 13, 14, 15}) {
+    LoopBench b(state);
+    EXPECT_EQ(b.Prepare("GESCH"), qx::kCmdGesch) << int{state};
+  }
+}
+
+TEST(RequireSelection, WalksOfThisRunStartAtTheSelectionsBeginning) {
+  // TITEL keeps its code with a line count, so it starts at the beginning too.
+  for (const char* line : {"ZEIGEN", "TITEL", "TITEL 3", "ver", "l\x94schen", "ABSP"}) {
+    SCOPED_TRACE(line);
+    LoopBench b(1);
+    b.Prepare(line);
+    EXPECT_TRUE(b.ResumeReset());
+  }
+  // Refining steps, the history commands, a value and a resumed hand-over
+  // keep the resume position.
+  for (const char* line : {"UND HAUS", "GESCH", "ENT", "ZEIGEN 17", "ABSP 3"}) {
+    SCOPED_TRACE(line);
+    LoopBench b(1);
+    b.Prepare(line);
+    EXPECT_FALSE(b.ResumeReset());
+  }
+  for (const char* line : {"ZEIGEN", "ver"}) {
+    SCOPED_TRACE(line);
+    LoopBench b(5);
+    EXPECT_NE(b.Prepare(line), qx::kCmdRefused);
+    EXPECT_EQ(qx::GetResumeRecord(b.run), 4);
+    EXPECT_EQ(qx::GetResumeOffset(b.run), 10);
+  }
+}
+
+TEST(PrepareCommand, MissingValueIsTheOnlyRefusalOfItsTurn) {
+  LoopBench b(qx::histfmt::kStateFresh);
+  EXPECT_EQ(b.Prepare("UND -"), qx::kCmdRefused);
+  EXPECT_EQ(b.console.Output(), "Zus\x84tzliche Angabe erforderlich\n");
+}
+
+TEST(PrepareCommand, RestrictedRunLetsOnlyHilfeAndBeendenThrough) {
+  LoopBench b(qx::histfmt::kStateFresh);
+  b.run.indexReworkNeeded = true;
+  b.run.command.value.length = 3;
+  EXPECT_EQ(b.Prepare("FINDEN HAUS"), qx::kCmdRefused);
+  EXPECT_EQ(b.console.TakeOutput(), kIndexFirst);
+  EXPECT_EQ(b.run.command.value.length, 3) << "no value is extracted";
+  EXPECT_EQ(b.Prepare("FINDEN -"), qx::kCmdRefused);
+  EXPECT_EQ(b.console.TakeOutput(), kIndexFirst);
+  EXPECT_EQ(b.Prepare("HILFE"), qx::kCmdHilfe);
+  EXPECT_EQ(b.Prepare("BEENDEN"), qx::kCmdBeenden);
+  EXPECT_EQ(b.console.Output(), "");
+}
+
+std::string HelpText(RunBench& b) {
+  RunBench other;
+  other.run.system = b.run.system;
+  qx::ShowHelp(other.run);
+  return other.console.Output();
+}
+
+TEST(RunCommandLoop, CommandsWithoutHandlerWriteNothingAndTheLoopEndsWithBeenden) {
+  LoopBench b(qx::histfmt::kStateFresh, {"FINDEN HAUS", "SYN EIN", "HILFE", "BEENDEN", "HILFE"});
+  b.run.command.commandCode = qx::kCmdHilfe;
+  qx::RunCommandLoop(b.run);
+  EXPECT_EQ(b.run.command.commandCode, qx::kCmdBeenden);
+  EXPECT_EQ(b.console.Output(), kPrompt + kPrompt + kPrompt + HelpText(b) + kPrompt);
+  EXPECT_EQ(b.console.LinesLeft(), 1u);
+}
+
+TEST(RunCommandLoop, RestrictedRunRemindsBeforeEveryPrompt) {
+  LoopBench b(qx::histfmt::kStateFresh, {"FINDEN HAUS"});
+  b.run.indexReworkNeeded = true;
+  b.run.command.commandCode = qx::kCmdHilfe;
+  qx::RunCommandLoop(b.run);
+  EXPECT_EQ(b.console.Output(), kReminder + kPrompt + kIndexFirst + kReminder + kPrompt);
+  EXPECT_EQ(b.run.command.commandCode, qx::kCmdBeenden) << "ended input";
+}
+
+TEST(RunCommandLoop, DoesNotRunAfterAFailedStartOrAHandOver) {
+  LoopBench fatal(qx::histfmt::kStateFresh, {"HILFE"});
+  fatal.run.command.commandCode = qx::kCmdHilfe;
+  fatal.run.storage.fatalFlag = true;
+  qx::RunCommandLoop(fatal.run);
+  for (uint8_t code : {qx::kCmdVer, qx::kCmdV, qx::kCmdBeenden}) {
+    LoopBench b(qx::histfmt::kStateFresh, {"HILFE"});
+    b.run.command.commandCode = code;
+    qx::RunCommandLoop(b.run);
+    EXPECT_EQ(b.console.Output(), "") << int{code};
+  }
+  EXPECT_EQ(fatal.console.Output(), "");
+  EXPECT_EQ(fatal.console.Reads(), 0);
+}
+
+}  // namespace
+}  // namespace qxtest
