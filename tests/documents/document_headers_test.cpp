@@ -1,0 +1,39 @@
+#include "documents/document_headers.h"
+
+#include <gtest/gtest.h>
+
+#include "run/run_bench.h"
+#include "storage/file_checks.h"
+
+namespace qxtest {
+namespace {
+
+// A read that fails half-way must not leave half a record in memory, since
+// the close of the run writes the header back.
+TEST(DocumentHeaders, FailedReadKeepsTheHeaderInMemory) {
+  RunBench b({"x", "y"});
+  b.Lay(MinimalDatabase());
+  b.InjectFaults("fail read B:ACCESS.QX0 short\nfail read B:DOC.QX0 short");
+  qx::DocumentFiles& d = b.run.documents;
+  qx::OpenExisting(b.run.storage, d.access, "B:ACCESS.QX0", 512);
+  qx::OpenExisting(b.run.storage, d.doc, "B:DOC.QX0", 256);
+  d.accessHeader.fill(0xEE);
+  d.documentHeader.fill(0xEE);
+  EXPECT_FALSE(qx::ReadAccessHeader(b.run));
+  EXPECT_FALSE(qx::ReadDocumentHeader(b.run));
+  EXPECT_EQ(d.accessHeader[0], 0xEE);
+  EXPECT_EQ(d.documentHeader[0], 0xEE);
+  EXPECT_FALSE(d.accessHeaderRead);
+  EXPECT_FALSE(d.documentHeaderRead);
+  EXPECT_TRUE(b.run.fatal());
+
+  EXPECT_TRUE(qx::ReadAccessHeader(b.run));
+  EXPECT_TRUE(qx::ReadDocumentHeader(b.run));
+  const std::string file = b.dir.Read("B/ACCESS.QX0");
+  EXPECT_EQ(std::string(d.accessHeader.begin(), d.accessHeader.end()), file.substr(0, 512));
+  EXPECT_EQ(d.documentHeader[0], 1) << "indexState";
+  EXPECT_TRUE(d.accessHeaderRead && d.documentHeaderRead);
+}
+
+}  // namespace
+}  // namespace qxtest
