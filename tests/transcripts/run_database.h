@@ -1,0 +1,83 @@
+// Databases for whole runs, built by the database tool's builder: a few
+// documents under a handful of keywords, laid out as a transcript case's
+// files ("QXSYS.COM", "B/DOC.QX0", ...). Expected console texts are written
+// in code page 437 and compared as the UTF-8 the console shows.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+
+#include "qxdb/database_builder.h"
+#include "run/cp437.h"
+
+namespace qxtest {
+
+using Files = std::map<std::string, std::string>;
+
+inline Files BuiltDatabase(qxdb::Profile profile = qxdb::Profile::kReader) {
+  qxdb::DatabaseInput in;
+  in.system.profile = profile;
+  in.capitalKeys = true;
+  const char* titles[] = {"Haus am See", "Bahnhof der Stadt", "Der Garten"};
+  const char* keywords[] = {"Haus; See", "Bahn-Hof; Stadt", "Garten; Haus"};
+  for (int i = 0; i < 3; ++i) {
+    qxdb::SourceDocument d;
+    d.title = titles[i];
+    d.lines = {"Text"};
+    d.keywords = {{keywords[i], {}}};
+    in.documents.push_back(d);
+  }
+  qxdb::DatabaseImage image;
+  const qxdb::Status st = qxdb::MakeDatabaseImage(in, image);
+  EXPECT_TRUE(st.ok) << st.message;
+  auto bytes = [](const std::vector<uint8_t>& v) { return std::string(v.begin(), v.end()); };
+  return {{"QXSYS.COM", bytes(image.system)},
+          {"B/DOC.QX0", bytes(image.documents)},
+          {"B/ACCESS.QX0", bytes(image.access)},
+          {"B/TERM.QX0", bytes(image.term)},
+          {"B/INV.QX0", bytes(image.index.bytes)}};
+}
+
+// The DocumentHeader fields of a built DOC.QX0 (record 1).
+inline void SetIndexState(Files& files, uint16_t state) {
+  files["B/DOC.QX0"][256] = static_cast<char>(state & 0xFF);
+  files["B/DOC.QX0"][257] = static_cast<char>(state >> 8);
+}
+inline void SetRevisionState(Files& files, uint8_t state) {
+  files["B/DOC.QX0"][256 + 8] = static_cast<char>(state);
+}
+
+inline std::string Utf8(const std::string& cp437) { return qx::Cp437ToUtf8(cp437); }
+
+inline const std::string kBanner =
+    "Rodedovureridud HBX     Informationssuche\n"
+    "-----------------------------------------\n";
+inline const std::string kHelp =
+    "Die folgende Befehle stehen zur Verf\x81gung:\n\n"
+    "Befehl      Wert    Funktion\n\n\n"
+    "FINDEN      Wort    Sucht nach allen Dokumenten,die <Wort> enthalten\n"
+    "ODER        Wort    Schon selektierte Dokumente + andere, die <Wort> enthalten\n"
+    "UND         Wort    Schon selektierte Dokumente, die auch <Wort> enthalten\n"
+    "NICHT       Wort    Schon selektierte Dokumente, die <Wort> nicht enthalten\n"
+    "TITEL     (Zeilen)  Titel (und Text) der selektierten Dokumenten zeigen\n"
+    "ZEIGEN      (Nr)    Darstellen von sel. (spez.) Dokumenten\n" +
+    std::string(54, ' ') + "\n" + std::string(55, ' ') + "\n" +
+    "ABSPeichern (Nr)    Speichern von sel. (spez.) Dokumenten\n"
+    "GESCHichte          Zeigt die Suchbefehle und Ergebnisse\n"
+    "ENTfernen   (n)     Geht um (n) Suchstufen zur\x81"
+    "ck (RET=1)\n"
+    "INDEX      (Wort)   Zeigt die Schl\x81sselw\x94rter ab <Wort>\n"
+    "SYNonyme    EIN     Synonym-Suche aktivieren\n"
+    "SYNonyme    AUS     Synonym-Suche ausschalten\n"
+    "BEENDEN             R\x81"
+    "ckkehr in den Hauptverteiler\n"
+    "HILFE               Zeigt dieses Bild\n\n";
+inline const std::string kPrompt = "\nDatenplatte: B. Befehl eingeben: ";
+inline const std::string kWait =
+    "Notieren Sie die Fehlermeldung\nund dr\x81"
+    "cken Sie RETURN";
+inline const std::string kMenuBatch = "QXMENY\r\nQX0\r\n";
+
+}  // namespace qxtest
