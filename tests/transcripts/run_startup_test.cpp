@@ -21,7 +21,7 @@ TEST(RunStartup, FirstRunCreatesTheMissingFilesAndBeendenLeavesNoHistory) {
   ExpectFileBytes(r, "B/DUMMY1.QX0", std::string(1280, '\0'));
   EXPECT_EQ(r.Files(), kAllFiles) << "B:BOOL.QX0 is deleted";
   // The header records go back as they were read.
-  for (const std::string& rel : {"B/DOC.QX0", "B/ACCESS.QX0", "B/TERM.QX0", "B/INV.QX0"}) {
+  for (const char* rel : {"B/DOC.QX0", "B/ACCESS.QX0", "B/TERM.QX0", "B/INV.QX0"}) {
     ExpectFileBytes(r, rel, c.files.at(rel));
   }
 }
