@@ -7,8 +7,8 @@ namespace {
 
 std::array<CommandHandler, kCommandCodeCount> BuildTable() {
   std::array<CommandHandler, kCommandCodeCount> table{};
-  // An argument form shares the handler of its keyword: 6 that of 5, 7 and
-  // 13 that of 8, 10 that of 9, 12 that of 11, 20 that of SYN.
+  // Codes that share a handler: 5 and 6 (hand-over), 7, 8 and 13 (display),
+  // 9 and 10 (deletion), 11 and 12 (saving), 19 and 20 (synonym switch).
   table[kCmdHilfe] = ShowHelp;
   return table;
 }
