@@ -17,8 +17,9 @@ int UnicodeToCp437(char32_t cp);
 // Code page 437 bytes to UTF-8 text.
 std::string Cp437ToUtf8(const std::string& cp437);
 
-// UTF-8 text to code page 437: characters the code page lacks are dropped; a
-// byte that is not part of valid UTF-8 is taken as a code page 437 byte.
-std::string Utf8ToCp437(const std::string& utf8);
+// UTF-8 text to code page 437: characters the code page lacks are dropped
+// (and appended to *missing, as UTF-8, when given); a byte that is not part of
+// valid UTF-8 is taken as a code page 437 byte.
+std::string Utf8ToCp437(const std::string& utf8, std::string* missing = nullptr);
 
 }  // namespace qx
