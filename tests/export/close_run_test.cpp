@@ -84,7 +84,7 @@ TEST(CloseRun, EveryStepRunsAfterAFailedOne) {
     CloseBench b({}, c.plan);
     qx::CloseRun(b.run);
     EXPECT_EQ(b.CloseOperations(), kFullClose);
-    EXPECT_EQ(b.console.Output(), c.report + "\n" + kWaitText);
+    EXPECT_EQ(b.console.Output(), c.report + "\n" + kWait);
     EXPECT_TRUE(b.run.fatal());
   }
 }

@@ -51,7 +51,7 @@ TEST(WriteExitBatch, FailuresAreReportedAndNoLineFollowsAFailedOne) {
     RunBench b({"x"});
     b.InjectFaults(c.plan);
     qx::WriteExitBatch(b.run, qx::kExitToMenu);
-    EXPECT_EQ(b.console.Output(), c.report + "\n" + kWaitText);
+    EXPECT_EQ(b.console.Output(), c.report + "\n" + kWait);
     EXPECT_TRUE(b.run.fatal());
     if (c.left == "-") {
       EXPECT_FALSE(b.dir.Exists("QX1.BAT"));

@@ -16,14 +16,11 @@
 #include "storage/host_file_system.h"
 #include "storage/system_record.h"
 #include "support/database_fixture.h"
+#include "support/dialogue_texts.h"
 #include "support/temp_dir.h"
 
 namespace qxtest {
 
-inline const std::string kWaitText =
-    "Notieren Sie die Fehlermeldung\nund dr\x81"
-    "cken Sie RETURN";
-inline const std::string kPrompt = "\nDatenplatte: B. Befehl eingeben: ";
 
 struct RunBench {
   explicit RunBench(std::vector<std::string> typed = {}, const SystemOptions& options = {})

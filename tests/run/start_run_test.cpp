@@ -90,7 +90,7 @@ TEST(StartRun, UnfinishedRevisionEndsStartUpAfterOneMoreWait) {
                                       "berarbeitung wurde abnormal beendet.\n"
                                       "Eventuelle Fehler korrigieren und nochmal \x9A"
                                       "berarbeiten\n" +
-                                      kWaitText);
+                                      kWait);
     EXPECT_EQ(b.console.Reads(), 1);
     EXPECT_FALSE(b.run.index.file.open);
   }
@@ -176,8 +176,8 @@ TEST(StartRun, ReportedFailuresStopWhereTheyOccur) {
     qx::StartRun(b.run);
     EXPECT_TRUE(b.run.fatal());
     EXPECT_EQ(b.run.command.commandCode, c.code);
-    std::string expected = c.report + "\n" + kWaitText;
-    if (c.waits == 2) expected += kWaitText;
+    std::string expected = c.report + "\n" + kWait;
+    if (c.waits == 2) expected += kWait;
     const std::string out = b.console.Output();
     ASSERT_GE(out.size(), expected.size());
     EXPECT_EQ(out.substr(out.size() - expected.size()), expected);

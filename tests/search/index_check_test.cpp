@@ -23,7 +23,7 @@ TEST(CheckIndexFile, RootBlockKindDecidesTheWarning) {
       {good, "", true},
       {leafRoot, "\nSuchindex fehlerhaft\n", true},
       {innerRoot, "\nSuchindex fehlerhaft\n", true},
-      {good.substr(0, 511), "Schreib/Lesefehler auf Datei: B:INV.QX0   1\n" + kWaitText, true},
+      {good.substr(0, 511), "Schreib/Lesefehler auf Datei: B:INV.QX0   1\n" + kWait, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.output);
@@ -45,7 +45,7 @@ TEST(CheckIndexFile, OpenFailureIsReported) {
   EXPECT_EQ(b.console.Output(),
             "Fehler beim \x99"
             "ffnen der Datei: B:INV.QX0 255\n" +
-                kWaitText);
+                kWait);
   EXPECT_TRUE(b.run.fatal());
   EXPECT_EQ(b.Operations(), std::vector<std::string>{"open B:INV.QX0"});
 }
