@@ -5,7 +5,7 @@
 #include <filesystem>
 
 #include "history/control_record.h"
-#include "run/run_bench.h"
+#include "support/run_bench.h"
 #include "run/start_run.h"
 
 namespace qxtest {

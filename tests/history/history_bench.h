@@ -17,19 +17,15 @@
 #include "run/scripted_console.h"
 #include "storage/fault_file_system.h"
 #include "storage/host_file_system.h"
-#include "support/temp_dir.h"
+#include "support/run_bench.h"
 
 namespace qxtest {
 
 using Record = std::array<uint8_t, 512>;
 
-inline const std::string kWaitLines =
-    "Notieren Sie die Fehlermeldung\nund dr\x81"
-    "cken Sie RETURN";
-
 // The report of a read or write of BOOL.QX0 that failed with this status.
 inline std::string IoReport(const std::string& status4) {
-  return "Schreib/Lesefehler auf Datei: B:BOOL.QX0" + status4 + "\n" + kWaitLines;
+  return "Schreib/Lesefehler auf Datei: B:BOOL.QX0" + status4 + "\n" + kWait;
 }
 
 inline qx::SearchValue Value(const std::string& text) {
@@ -55,19 +51,10 @@ inline qx::DocumentSource From(const std::vector<uint16_t>& docs) {
   };
 }
 
-struct HistoryBench {
+struct HistoryBench : RunBench {
   explicit HistoryBench(std::vector<std::string> typedLines = {}, bool makeDrive = true)
-      : host(dir.path()), console(std::move(typedLines)), run(host, console) {
+      : RunBench(std::move(typedLines)) {
     if (makeDrive) dir.MakeDirectory("B");
-    run.station.dataDrive = 'B';
-  }
-
-  void InjectFaults(const std::string& planText) {
-    qx::FaultPlan plan;
-    std::string error;
-    ASSERT_TRUE(qx::ParseFaultPlan(planText, plan, error)) << error;
-    faults = std::make_unique<qx::FaultFileSystem>(host, std::move(plan));
-    run.storage.fs = faults.get();
   }
 
   std::string FileBytes() const { return dir.Read("B/BOOL.QX0"); }
@@ -91,12 +78,6 @@ struct HistoryBench {
                             const std::vector<uint16_t>& docs) {
     return qx::WriteStepList(run, command, Value(value), From(docs));
   }
-
-  TempDir dir;
-  qx::HostFileSystem host;
-  std::unique_ptr<qx::FaultFileSystem> faults;
-  qx::ScriptedConsole console;
-  qx::Run run;
 };
 
 }  // namespace qxtest

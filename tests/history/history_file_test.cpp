@@ -15,7 +15,7 @@ using qxtest::HistoryBench;
 const std::string kOpenReport =
     "Fehler beim \x99"
     "ffnen der Datei: B:BOOL.QX0 255\n" +
-    qxtest::kWaitLines;
+    qxtest::kWait;
 
 std::string FreshControlRecord() {
   std::string r(512, '\0');
@@ -179,7 +179,7 @@ TEST(CloseHistoryFile, FailuresAtTheCloseAreReported) {
     bool kept;
   };
   const std::string closeReport =
-      "Fehler bei Dateiabschlu\xE1: B:BOOL.QX0 255\n" + qxtest::kWaitLines;
+      "Fehler bei Dateiabschlu\xE1: B:BOOL.QX0 255\n" + qxtest::kWait;
   const Case cases[] = {
       // Write 1 made the control record at creation; write 2 saves it.
       {"fail write B:BOOL.QX0 #2", kCmdVer, qxtest::IoReport(" 101"), true},

@@ -4,7 +4,7 @@
 
 #include "run/command_value.h"
 #include "run/keyword_match.h"
-#include "run/run_bench.h"
+#include "support/run_bench.h"
 
 namespace qxtest {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "run/run_bench.h"
+#include "support/run_bench.h"
 
 namespace qxtest {
 namespace {

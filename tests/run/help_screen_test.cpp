@@ -4,7 +4,7 @@
 
 #include <sstream>
 
-#include "run/run_bench.h"
+#include "support/run_bench.h"
 #include "support/dialogue_texts.h"
 #include "support/transcript.h"
 

@@ -4,7 +4,7 @@
 
 #include "history/control_record.h"
 #include "run/help_screen.h"
-#include "run/run_bench.h"
+#include "support/run_bench.h"
 
 namespace qxtest {
 namespace {

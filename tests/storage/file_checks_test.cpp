@@ -11,7 +11,7 @@ namespace {
 
 using qxtest::StorageBench;
 
-const std::string kWaitLines =
+const std::string kWait =
     "Notieren Sie die Fehlermeldung\nund dr\x81"
     "cken Sie RETURN";
 
@@ -42,7 +42,7 @@ TEST(FileReport, EachCheckWritesItsLineAndWaits) {
       CheckClose(bench.st, "B:DOC.QX0");
     }
     EXPECT_TRUE(bench.st.fatalFlag);
-    EXPECT_EQ(bench.console.Output(), c.expectedLine + kWaitLines);
+    EXPECT_EQ(bench.console.Output(), c.expectedLine + kWait);
     // The wait takes exactly one line, an empty one too.
     EXPECT_EQ(bench.console.Reads(), 1);
     EXPECT_EQ(bench.console.LinesLeft(), 1u);
@@ -56,7 +56,7 @@ TEST(FileReport, RealFailuresGiveTheirStatus) {
   EXPECT_EQ(bench.console.TakeOutput(),
             "Fehler beim \x99"
             "ffnen der Datei: B:DOC.QX0 255\n" +
-                kWaitLines);
+                kWait);
 
   bench.dir.Write("B/DOC.QX0", std::string(300, 'd'));
   RecordFile doc;
@@ -68,8 +68,8 @@ TEST(FileReport, RealFailuresGiveTheirStatus) {
   ReadRecord(bench.st, doc, 7, buffer);  // wholly past the end
   EXPECT_FALSE(CheckIo(bench.st, "B:DOC.QX0"));
   EXPECT_EQ(bench.console.TakeOutput(),
-            "Schreib/Lesefehler auf Datei: B:DOC.QX0   1\n" + kWaitLines +
-                "Schreib/Lesefehler auf Datei: B:DOC.QX0   1\n" + kWaitLines);
+            "Schreib/Lesefehler auf Datei: B:DOC.QX0   1\n" + kWait +
+                "Schreib/Lesefehler auf Datei: B:DOC.QX0   1\n" + kWait);
 }
 
 TEST(FileReport, WaitAloneSetsTheFlagAndSurvivesEndedInput) {
@@ -77,7 +77,7 @@ TEST(FileReport, WaitAloneSetsTheFlagAndSurvivesEndedInput) {
   WaitAfterError(bench.st);
   WaitAfterError(bench.st);
   EXPECT_TRUE(bench.st.fatalFlag);
-  EXPECT_EQ(bench.console.Output(), kWaitLines + kWaitLines);
+  EXPECT_EQ(bench.console.Output(), kWait + kWait);
 }
 
 TEST(FileChecks, OpenAndCloseReactTo255AloneAndIoToEveryNonZeroStatus) {
@@ -105,7 +105,7 @@ TEST(FileChecks, OpenAndCloseReactTo255AloneAndIoToEveryNonZeroStatus) {
         char field[8];
         std::snprintf(field, sizeof field, "%4u", static_cast<unsigned>(status));
         EXPECT_EQ(bench.console.Output(),
-                  "Schreib/Lesefehler auf Datei: B:X" + std::string(field) + "\n" + kWaitLines);
+                  "Schreib/Lesefehler auf Datei: B:X" + std::string(field) + "\n" + kWait);
       }
     }
   }
@@ -132,7 +132,7 @@ TEST(CreateBlankFile, DiskFullAfterTwoRecordsLeavesTwoRecordsAndOneReport) {
   CreateBlankFile(bench.st, file, "B:DUMMY1.QX0");
   EXPECT_TRUE(bench.st.fatalFlag);
   EXPECT_EQ(bench.console.Output(),
-            "Schreib/Lesefehler auf Datei: B:DUMMY1.QX0 101\n" + kWaitLines);
+            "Schreib/Lesefehler auf Datei: B:DUMMY1.QX0 101\n" + kWait);
   EXPECT_EQ(bench.dir.Read("B/DUMMY1.QX0"), std::string(2 * 256, '\0'));
   EXPECT_EQ(bench.console.LinesLeft(), 1u);
 }
@@ -144,7 +144,7 @@ TEST(CreateBlankFile, FailedCreateReportsOnceAndWritesNothing) {
   EXPECT_EQ(bench.console.Output(),
             "Fehler beim \x99"
             "ffnen der Datei: B:DUMMY1.QX0 255\n" +
-                kWaitLines);
+                kWait);
   EXPECT_FALSE(file.open);
   EXPECT_FALSE(bench.dir.Exists("B"));
 }
