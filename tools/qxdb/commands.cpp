@@ -75,6 +75,8 @@ int RunBuild(const std::vector<std::string>& args, std::ostream& out, std::ostre
   return Build(input, a.values.at("--out"), out, err);
 }
 
+constexpr size_t kMostDocuments = 32763;
+
 int RunGenerate(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
   Arguments a;
   const std::set<std::string> own = {"--out",  "--documents",      "--keywords",
@@ -87,7 +89,7 @@ int RunGenerate(const std::vector<std::string>& args, std::ostream& out, std::os
   GenerateOptions g;
   size_t seed = 1;
   for (const auto& [name, field, max] :
-       {std::tuple{"--documents", &g.documents, size_t{32763}},
+       {std::tuple{"--documents", &g.documents, size_t{32767}},
         std::tuple{"--keywords", &g.keywords, size_t{1000000}},
         std::tuple{"--seed", &seed, size_t{4294967295u}},
         std::tuple{"--synonym-groups", &g.synonymGroups, size_t{100000}},
@@ -95,6 +97,13 @@ int RunGenerate(const std::vector<std::string>& args, std::ostream& out, std::os
     if (st = ParseNumber(a, name, max, *field); !st.ok) return Fail(err, st, kBadUsage);
   }
   g.seed = seed;
+  // Document numbers are first record numbers and records 0 to 4 are not
+  // documents, so DOC.QX0 holds at most 32763 one-record documents.
+  if (g.documents > kMostDocuments) {
+    err << "qxdb: DOC.QX0 holds at most " << kMostDocuments << " documents; generating "
+        << kMostDocuments << "\n";
+    g.documents = kMostDocuments;
+  }
   DatabaseInput input;
   if (st = ApplySettingOptions(a, input.system, input.index); !st.ok)
     return Fail(err, st, kBadUsage);

@@ -176,5 +176,22 @@ TEST(DatabaseRoundTrip, ThroughTheProgram) {
   EXPECT_EQ(line, "qxdb: bad.qxt:2: keyword '--' leaves no character a user can type");
 }
 
+TEST(DatabaseRoundTrip, GenerateAtTheDocumentLimit) {
+  ScratchDirectory tmp;
+  const std::string qxdb = QX_BINARY_DIR "/qxdb";
+  const auto run = [&](const std::string& args) {
+    return std::system(
+        ("cd " + tmp.path() + " && " + qxdb + " " + args + " >out.txt 2>err.txt").c_str());
+  };
+  // 32767 documents are asked for; DOC.QX0 holds 32763, the last at record 32767.
+  EXPECT_EQ(run("generate --documents 32767 --keywords 50 --seed 7 --out big"), 0);
+  std::string line;
+  std::getline(std::ifstream(tmp / "err.txt"), line);
+  EXPECT_EQ(line, "qxdb: DOC.QX0 holds at most 32763 documents; generating 32763");
+  EXPECT_EQ(fs::file_size(tmp / "big/B/DOC.QX0"), 32768u * 256);
+  EXPECT_EQ(run("check big"), 0);
+  EXPECT_NE(run("generate --documents 32768 --keywords 50 --seed 7 --out bigger"), 0);
+}
+
 }  // namespace
 }  // namespace qxdb
