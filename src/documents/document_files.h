@@ -10,10 +10,10 @@
 namespace qx {
 
 struct DocumentFiles {
-  RecordFile doc;     // DOC.QX0, 256-byte records
-  RecordFile access;  // ACCESS.QX0, 512
-  RecordFile term;    // TERM.QX0, 256
-  RecordFile dummy1;  // DUMMY1.QX0, 256
+  RecordFile doc;                             // DOC.QX0, 256-byte records
+  RecordFile access;                          // ACCESS.QX0, 512
+  RecordFile term;                            // TERM.QX0, 256
+  RecordFile dummy1;                          // DUMMY1.QX0, 256
   std::array<uint8_t, 256> documentHeader{};  // record 1 of DOC.QX0
   std::array<uint8_t, 512> accessHeader{};    // record 0 of ACCESS.QX0
   std::array<uint8_t, 512> entryBuffer{};     // the ACCESS.QX0 record last read

@@ -26,7 +26,6 @@ std::string ReadNormalizedLine(Console& console, const SystemRecord& config);
 
 // Writes "Antworten Sie dann mit J ", reads a normalised answer and returns
 // true when it begins with "J". The answer is left in *answer when given.
-bool AskYesNo(Console& console, const SystemRecord& config,
-              std::string* answer = nullptr);
+bool AskYesNo(Console& console, const SystemRecord& config, std::string* answer = nullptr);
 
 }  // namespace qx

@@ -15,9 +15,7 @@ HostConsole::HostConsole(std::FILE* in, std::FILE* out) : in_(in), out_(out) {}
 
 HostConsole::~HostConsole() { Flush(); }
 
-void HostConsole::Write(const std::string& text) {
-  pending_ += Cp437ToUtf8(text);
-}
+void HostConsole::Write(const std::string& text) { pending_ += Cp437ToUtf8(text); }
 
 void HostConsole::WriteRaw(const std::string& bytes) { pending_ += bytes; }
 

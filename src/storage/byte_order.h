@@ -11,18 +11,14 @@
 
 namespace qx {
 
-inline uint16_t GetLE16(const uint8_t* p) {
-  return static_cast<uint16_t>(p[0] | (p[1] << 8));
-}
+inline uint16_t GetLE16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
 
 inline void PutLE16(uint8_t* p, uint16_t v) {
   p[0] = static_cast<uint8_t>(v & 0xFF);
   p[1] = static_cast<uint8_t>(v >> 8);
 }
 
-inline uint16_t GetBE16(const uint8_t* p) {
-  return static_cast<uint16_t>((p[0] << 8) | p[1]);
-}
+inline uint16_t GetBE16(const uint8_t* p) { return static_cast<uint16_t>((p[0] << 8) | p[1]); }
 
 inline void PutBE16(uint8_t* p, uint16_t v) {
   p[0] = static_cast<uint8_t>(v >> 8);
@@ -31,15 +27,13 @@ inline void PutBE16(uint8_t* p, uint16_t v) {
 
 // Checked forms: the word must lie wholly inside [0, limit) of the buffer.
 // They return false, leaving the value untouched, when it does not.
-inline bool GetLE16Checked(const uint8_t* base, size_t limit, size_t offset,
-                           uint16_t& value) {
+inline bool GetLE16Checked(const uint8_t* base, size_t limit, size_t offset, uint16_t& value) {
   if (offset > limit || limit - offset < 2) return false;
   value = GetLE16(base + offset);
   return true;
 }
 
-inline bool GetBE16Checked(const uint8_t* base, size_t limit, size_t offset,
-                           uint16_t& value) {
+inline bool GetBE16Checked(const uint8_t* base, size_t limit, size_t offset, uint16_t& value) {
   if (offset > limit || limit - offset < 2) return false;
   value = GetBE16(base + offset);
   return true;

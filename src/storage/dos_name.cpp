@@ -9,10 +9,9 @@ namespace qx {
 bool ParseDosName(const std::string& name, DosName& out) {
   std::string file = name;
   std::string directory;
-  if (name.size() >= 2 && name[1] == ':' &&
-      std::isalpha(static_cast<unsigned char>(name[0]))) {
-    directory = std::string(1, static_cast<char>(std::toupper(
-                                   static_cast<unsigned char>(name[0]))));
+  if (name.size() >= 2 && name[1] == ':' && std::isalpha(static_cast<unsigned char>(name[0]))) {
+    directory =
+        std::string(1, static_cast<char>(std::toupper(static_cast<unsigned char>(name[0]))));
     file = name.substr(2);
   }
   if (file.empty() || file == "." || file == "..") return false;

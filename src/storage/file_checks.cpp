@@ -25,8 +25,7 @@ bool CheckIo(Storage& st, const std::string& name) {
   return false;
 }
 
-void ReportFileError(Storage& st, const std::string& message,
-                     const std::string& name) {
+void ReportFileError(Storage& st, const std::string& message, const std::string& name) {
   st.fatalFlag = true;
   char status[16];
   std::snprintf(status, sizeof status, "%4u", static_cast<unsigned>(st.ioStatus));
@@ -37,12 +36,13 @@ void ReportFileError(Storage& st, const std::string& message,
 void WaitAfterError(Storage& st) {
   st.fatalFlag = true;
   st.console->WriteLine("Notieren Sie die Fehlermeldung");
-  st.console->Write("und dr\x81" "cken Sie RETURN");
+  st.console->Write(
+      "und dr\x81"
+      "cken Sie RETURN");
   ReadConsoleLine(*st.console, 2);
 }
 
-void OpenExisting(Storage& st, RecordFile& file, const std::string& name,
-                  uint16_t recordSize) {
+void OpenExisting(Storage& st, RecordFile& file, const std::string& name, uint16_t recordSize) {
   OpenRecordFile(st, file, name, recordSize);
   CheckOpen(st, name);
 }
@@ -58,9 +58,7 @@ void CreateBlankFile(Storage& st, RecordFile& file, const std::string& name) {
   }
 }
 
-bool FileExists(Storage& st, const std::string& name) {
-  return st.fs->Exists(name);
-}
+bool FileExists(Storage& st, const std::string& name) { return st.fs->Exists(name); }
 
 int16_t LastRecordNumber(Storage& st, const std::string& name) {
   uint64_t size = 0;

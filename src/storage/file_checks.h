@@ -10,7 +10,9 @@
 
 namespace qx {
 
-inline constexpr const char* kOpenErrorMessage = "Fehler beim \x99" "ffnen der Datei: ";
+inline constexpr const char* kOpenErrorMessage =
+    "Fehler beim \x99"
+    "ffnen der Datei: ";
 inline constexpr const char* kCloseErrorMessage = "Fehler bei Dateiabschlu\xE1: ";
 inline constexpr const char* kIoErrorMessage = "Schreib/Lesefehler auf Datei: ";
 
@@ -21,14 +23,12 @@ void CheckClose(Storage& st, const std::string& name);
 // After a record read or write: reports every non-zero status.
 bool CheckIo(Storage& st, const std::string& name);
 // One line: message, name, status right-aligned in four columns; then the wait.
-void ReportFileError(Storage& st, const std::string& message,
-                     const std::string& name);
+void ReportFileError(Storage& st, const std::string& message, const std::string& name);
 // "Notieren Sie die Fehlermeldung", "und drücken Sie RETURN", one typed line.
 void WaitAfterError(Storage& st);
 
 // Open an existing file and check the open.
-void OpenExisting(Storage& st, RecordFile& file, const std::string& name,
-                  uint16_t recordSize);
+void OpenExisting(Storage& st, RecordFile& file, const std::string& name, uint16_t recordSize);
 // Create a file of five zero records of 256 bytes, checking every write; the
 // file stays open.
 void CreateBlankFile(Storage& st, RecordFile& file, const std::string& name);

@@ -28,14 +28,11 @@ class FileSystem {
 
   // kExisting opens a file that must exist; kCreate makes a new empty file,
   // emptying one of the same name. Status 0 or 255.
-  virtual uint16_t Open(const std::string& dosName, OpenMode mode,
-                        FileHandle& handle) = 0;
+  virtual uint16_t Open(const std::string& dosName, OpenMode mode, FileHandle& handle) = 0;
   // Reads exactly size bytes at offset; anything less is a failed read.
-  virtual uint16_t Read(FileHandle handle, uint64_t offset, uint8_t* data,
-                        size_t size) = 0;
+  virtual uint16_t Read(FileHandle handle, uint64_t offset, uint8_t* data, size_t size) = 0;
   // Writes size bytes at offset, extending the file as needed.
-  virtual uint16_t Write(FileHandle handle, uint64_t offset,
-                         const uint8_t* data, size_t size) = 0;
+  virtual uint16_t Write(FileHandle handle, uint64_t offset, const uint8_t* data, size_t size) = 0;
   virtual uint16_t Close(FileHandle handle) = 0;
   virtual uint16_t CloseAndDelete(FileHandle handle) = 0;
   virtual bool Exists(const std::string& dosName) = 0;

@@ -3,8 +3,8 @@
 namespace qx {
 namespace {
 
-void Open(Storage& st, RecordFile& file, const std::string& name,
-          uint16_t recordSize, OpenMode mode) {
+void Open(Storage& st, RecordFile& file, const std::string& name, uint16_t recordSize,
+          OpenMode mode) {
   if (file.open) CloseRecordFile(st, file);
   file.name = name;
   file.recordSize = recordSize;
@@ -32,27 +32,22 @@ uint64_t OffsetOf(const RecordFile& file, int32_t n) {
 
 }  // namespace
 
-void OpenRecordFile(Storage& st, RecordFile& file, const std::string& name,
-                    uint16_t recordSize) {
+void OpenRecordFile(Storage& st, RecordFile& file, const std::string& name, uint16_t recordSize) {
   Open(st, file, name, recordSize, OpenMode::kExisting);
 }
 
-void CreateRecordFile(Storage& st, RecordFile& file, const std::string& name,
-                      uint16_t recordSize) {
+void CreateRecordFile(Storage& st, RecordFile& file, const std::string& name, uint16_t recordSize) {
   Open(st, file, name, recordSize, OpenMode::kCreate);
 }
 
 void ReadRecord(Storage& st, RecordFile& file, int32_t n, uint8_t* buffer) {
   if (!Usable(st, file, n)) return;
-  st.ioStatus = st.fs->Read(file.handle, OffsetOf(file, n), buffer,
-                            file.recordSize);
+  st.ioStatus = st.fs->Read(file.handle, OffsetOf(file, n), buffer, file.recordSize);
 }
 
-void WriteRecord(Storage& st, RecordFile& file, int32_t n,
-                 const uint8_t* buffer) {
+void WriteRecord(Storage& st, RecordFile& file, int32_t n, const uint8_t* buffer) {
   if (!Usable(st, file, n)) return;
-  st.ioStatus = st.fs->Write(file.handle, OffsetOf(file, n), buffer,
-                             file.recordSize);
+  st.ioStatus = st.fs->Write(file.handle, OffsetOf(file, n), buffer, file.recordSize);
 }
 
 void WriteNextRecord(Storage& st, RecordFile& file, const uint8_t* buffer) {
@@ -71,8 +66,7 @@ uint8_t ReadNextByte(Storage& st, RecordFile& file) {
 void WriteText(Storage& st, RecordFile& file, const std::string& bytes) {
   if (!Usable(st, file, 0)) return;
   st.ioStatus = st.fs->Write(file.handle, file.nextByte,
-                             reinterpret_cast<const uint8_t*>(bytes.data()),
-                             bytes.size());
+                             reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
   if (st.ioStatus == kStatusOk) file.nextByte += bytes.size();
 }
 

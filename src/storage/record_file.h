@@ -20,17 +20,14 @@ struct RecordFile {
 };
 
 // Opens a file that must exist, for reading and writing.
-void OpenRecordFile(Storage& st, RecordFile& file, const std::string& name,
-                    uint16_t recordSize);
+void OpenRecordFile(Storage& st, RecordFile& file, const std::string& name, uint16_t recordSize);
 // Makes a new empty file, emptying one of the same name.
-void CreateRecordFile(Storage& st, RecordFile& file, const std::string& name,
-                      uint16_t recordSize);
+void CreateRecordFile(Storage& st, RecordFile& file, const std::string& name, uint16_t recordSize);
 // Record n occupies bytes n*size .. n*size+size-1. A record that does not lie
 // wholly inside the file reads with a non-zero status.
 void ReadRecord(Storage& st, RecordFile& file, int32_t n, uint8_t* buffer);
 // A write beyond the end extends the file.
-void WriteRecord(Storage& st, RecordFile& file, int32_t n,
-                 const uint8_t* buffer);
+void WriteRecord(Storage& st, RecordFile& file, int32_t n, const uint8_t* buffer);
 void WriteNextRecord(Storage& st, RecordFile& file, const uint8_t* buffer);
 // Record size 1: the next byte; a non-zero status at the end of the file.
 uint8_t ReadNextByte(Storage& st, RecordFile& file);

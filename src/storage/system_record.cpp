@@ -28,11 +28,9 @@ std::string LengthPrefixed(const uint8_t* field, size_t capacity) {
 void DecodeSystemRecord(const uint8_t* image, SystemRecord& r) {
   using namespace sysrec;
   std::copy(image, image + kRecordSize, r.bytes.begin());
-  std::copy(image + kDisplayTable, image + kDisplayTable + 256,
-            r.displayTable.begin());
+  std::copy(image + kDisplayTable, image + kDisplayTable + 256, r.displayTable.begin());
   for (size_t c = 0; c < 256; ++c) {
-    r.charClassTable[c] = {image[kCharClassTable + 2 * c],
-                           image[kCharClassTable + 2 * c + 1]};
+    r.charClassTable[c] = {image[kCharClassTable + 2 * c], image[kCharClassTable + 2 * c + 1]};
   }
   r.screenClearText = TerminalText(image + kScreenClearText);
   r.handOverText = TerminalText(image + kHandOverText);
@@ -40,10 +38,8 @@ void DecodeSystemRecord(const uint8_t* image, SystemRecord& r) {
   r.dataDrive = static_cast<char>(image[kDataDrive]);
   r.lineEndStyle = image[kLineEndStyle];
   r.handOverProgram = LengthPrefixed(image + kHandOverProgram, kHandOverProgramMax);
-  r.workFileExtension =
-      LengthPrefixed(image + kWorkFileExtension, kWorkFileExtensionMax);
-  r.documentSeparator =
-      LengthPrefixed(image + kDocumentSeparator, kDocumentSeparatorMax);
+  r.workFileExtension = LengthPrefixed(image + kWorkFileExtension, kWorkFileExtensionMax);
+  r.documentSeparator = LengthPrefixed(image + kDocumentSeparator, kDocumentSeparatorMax);
   r.separatorName = LengthPrefixed(image + kSeparatorName, kSeparatorNameMax);
   r.titleSkipCount = GetLE16(image + kTitleSkipCount);
 }

@@ -25,7 +25,7 @@ struct SystemRecord {
   std::string startText;
   char dataDrive = 0;
   uint8_t lineEndStyle = 0;
-  std::string handOverProgram;  // at most 8 characters
+  std::string handOverProgram;    // at most 8 characters
   std::string workFileExtension;  // at most 7
   std::string documentSeparator;  // at most 6 bytes
   std::string separatorName;      // at most 6

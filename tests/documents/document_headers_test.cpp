@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "support/run_bench.h"
 #include "storage/file_checks.h"
+#include "support/run_bench.h"
 
 namespace qxtest {
 namespace {

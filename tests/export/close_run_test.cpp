@@ -5,8 +5,8 @@
 #include <filesystem>
 
 #include "history/control_record.h"
-#include "support/run_bench.h"
 #include "run/start_run.h"
+#include "support/run_bench.h"
 
 namespace qxtest {
 namespace {

@@ -4,8 +4,8 @@
 
 #include <sstream>
 
-#include "support/run_bench.h"
 #include "support/dialogue_texts.h"
+#include "support/run_bench.h"
 #include "support/transcript.h"
 
 namespace qxtest {

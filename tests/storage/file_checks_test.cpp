@@ -67,9 +67,9 @@ TEST(FileReport, RealFailuresGiveTheirStatus) {
   EXPECT_FALSE(CheckIo(bench.st, "B:DOC.QX0"));
   ReadRecord(bench.st, doc, 7, buffer);  // wholly past the end
   EXPECT_FALSE(CheckIo(bench.st, "B:DOC.QX0"));
-  EXPECT_EQ(bench.console.TakeOutput(),
-            "Schreib/Lesefehler auf Datei: B:DOC.QX0   1\n" + kWait +
-                "Schreib/Lesefehler auf Datei: B:DOC.QX0   1\n" + kWait);
+  EXPECT_EQ(bench.console.TakeOutput(), "Schreib/Lesefehler auf Datei: B:DOC.QX0   1\n" + kWait +
+                                            "Schreib/Lesefehler auf Datei: B:DOC.QX0   1\n" +
+                                            kWait);
 }
 
 TEST(FileReport, WaitAloneSetsTheFlagAndSurvivesEndedInput) {
@@ -131,8 +131,7 @@ TEST(CreateBlankFile, DiskFullAfterTwoRecordsLeavesTwoRecordsAndOneReport) {
   RecordFile file;
   CreateBlankFile(bench.st, file, "B:DUMMY1.QX0");
   EXPECT_TRUE(bench.st.fatalFlag);
-  EXPECT_EQ(bench.console.Output(),
-            "Schreib/Lesefehler auf Datei: B:DUMMY1.QX0 101\n" + kWait);
+  EXPECT_EQ(bench.console.Output(), "Schreib/Lesefehler auf Datei: B:DUMMY1.QX0 101\n" + kWait);
   EXPECT_EQ(bench.dir.Read("B/DUMMY1.QX0"), std::string(2 * 256, '\0'));
   EXPECT_EQ(bench.console.LinesLeft(), 1u);
 }

@@ -21,7 +21,6 @@
 
 namespace qxtest {
 
-
 struct RunBench {
   explicit RunBench(std::vector<std::string> typed = {}, const SystemOptions& options = {})
       : host(dir.path()), console(std::move(typed)), run(host, console) {
