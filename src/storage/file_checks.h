@@ -13,7 +13,7 @@ namespace qx {
 inline constexpr const char* kOpenErrorMessage =
     "Fehler beim \x99"
     "ffnen der Datei: ";
-inline constexpr const char* kCloseErrorMessage = "Fehler bei Dateiabschlu\xE1: ";
+inline constexpr const char* kCloseErrorMessage = "Fehler bei Dateiabschluss: ";
 inline constexpr const char* kIoErrorMessage = "Schreib/Lesefehler auf Datei: ";
 
 // After an open or create: reports status 255 alone. False when it reported.

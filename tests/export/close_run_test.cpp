@@ -64,7 +64,7 @@ TEST(CloseRun, AcceptedHandOverKeepsTheHistoryFile) {
 
 TEST(CloseRun, EveryStepRunsAfterAFailedOne) {
   const std::string io = "Schreib/Lesefehler auf Datei: ";
-  const std::string close = "Fehler bei Dateiabschlu\xE1: ";
+  const std::string close = "Fehler bei Dateiabschluss: ";
   struct Case {
     std::string plan;
     std::string report;

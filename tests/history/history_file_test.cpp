@@ -178,7 +178,7 @@ TEST(CloseHistoryFile, FailuresAtTheCloseAreReported) {
     std::string report;
     bool kept;
   };
-  const std::string closeReport = "Fehler bei Dateiabschlu\xE1: B:BOOL.QX0 255\n" + qxtest::kWait;
+  const std::string closeReport = "Fehler bei Dateiabschluss: B:BOOL.QX0 255\n" + qxtest::kWait;
   const Case cases[] = {
       // Write 1 made the control record at creation; write 2 saves it.
       {"fail write B:BOOL.QX0 #2", kCmdVer, qxtest::IoReport(" 101"), true},

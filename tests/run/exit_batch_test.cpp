@@ -44,7 +44,7 @@ TEST(WriteExitBatch, FailuresAreReportedAndNoLineFollowsAFailedOne) {
        "-"},
       {"fail write QX1.BAT", "Schreib/Lesefehler auf Datei: QX1.BAT 101", ""},
       {"fail write QX1.BAT #2", "Schreib/Lesefehler auf Datei: QX1.BAT 101", "QXMENY\r\n"},
-      {"fail close QX1.BAT", "Fehler bei Dateiabschlu\xE1: QX1.BAT 255", "QXMENY\r\nQX0\r\n"},
+      {"fail close QX1.BAT", "Fehler bei Dateiabschluss: QX1.BAT 255", "QXMENY\r\nQX0\r\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.plan);

@@ -27,7 +27,7 @@ TEST(FileReport, EachCheckWritesItsLineAndWaits) {
        "ffnen der Datei: B:DOC.QX0 255\n"},
       {"io", 1, "Schreib/Lesefehler auf Datei: B:DOC.QX0   1\n"},
       {"io", 100, "Schreib/Lesefehler auf Datei: B:DOC.QX0 100\n"},
-      {"close", 255, "Fehler bei Dateiabschlu\xE1: B:DOC.QX0 255\n"},
+      {"close", 255, "Fehler bei Dateiabschluss: B:DOC.QX0 255\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.what) + " " + std::to_string(c.status));

@@ -80,16 +80,6 @@ std::string CloseFailed(const std::string& name) {
   return Report("Fehler bei Dateiabschluss: ", name, 255);
 }
 
-// The program spells the close message with a sharp s (see
-// DISABLED_CloseReportIsSpelledAsDocumented); the tests that are about other
-// things read its output with the documented spelling so that they stay sharp.
-std::string DocumentedSpelling(std::string output) {
-  const std::string sharp = "Dateiabschlu\u00DF: ";
-  for (size_t at = output.find(sharp); at != std::string::npos; at = output.find(sharp, at))
-    output.replace(at, sharp.size(), "Dateiabschluss: ");
-  return output;
-}
-
 // What an ordinary start-up shows before the first prompt.
 const std::string kStarted = kBannerText + kHelpText;
 
@@ -193,8 +183,7 @@ TEST(DialogueStartup, FirstRunShowsBannerHelpAndPromptAndCreatesTheWorkingFiles)
 TEST(DialogueStartup, HistoryFileIsCreatedAsAFreshControlRecord) {
   // A failing delete at the close leaves the file to be looked at.
   const TranscriptResult r = RunDialogue(Database(), "BEENDEN\n\n", "fail delete B:BOOL.QX0");
-  EXPECT_TRUE(SameText(kStarted + kPromptText + CloseFailed("B:BOOL.QX0") + kWaitText,
-                       DocumentedSpelling(r.output)));
+  EXPECT_TRUE(SameText(kStarted + kPromptText + CloseFailed("B:BOOL.QX0") + kWaitText, r.output));
   ExpectFileBytes(r, "B/BOOL.QX0", ControlBytes({}));
   ExpectFileBytes(r, "QX1.BAT", kMenuBatchBytes);
   EXPECT_EQ(1, r.exitStatus);
@@ -511,7 +500,7 @@ TEST(DialogueHistory, OtherStatesAreAFreshRunAndTheFileIsNotRewritten) {
         RunDialogue(WithHistory(bool0), "ZEIGEN\nBEENDEN\n\n", "fail delete B:BOOL.QX0", true);
     EXPECT_TRUE(SameText(kStarted + kIndexFaulty + kPromptText + kFindenFirst + kPromptText +
                              CloseFailed("B:BOOL.QX0") + kWaitText,
-                         DocumentedSpelling(r.output)));
+                         r.output));
     EXPECT_FALSE(Logged(r, "write B:BOOL.QX0"));
     ExpectFileBytes(r, "B/BOOL.QX0", bool0);
   }
@@ -664,7 +653,7 @@ TEST(DialogueEnding, FailuresWhileClosingAreReportedAndTheCloseGoesOn) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.plan);
     const TranscriptResult r = RunDialogue(Database(), "BEENDEN\n\n\n\n", c.plan, true);
-    EXPECT_TRUE(SameText(kStarted + kPromptText + c.reports, DocumentedSpelling(r.output)));
+    EXPECT_TRUE(SameText(kStarted + kPromptText + c.reports, r.output));
     EXPECT_EQ(1, r.exitStatus);
     ExpectFileBytes(r, "QX1.BAT", kMenuBatchBytes);
     EXPECT_FALSE(r.Exists("B/BOOL.QX0"));
@@ -698,17 +687,14 @@ TEST(DialogueEnding, FailedCloseAfterAHandOverKeepsTheHistoryButReturnsToTheMenu
   DatabaseOptions o = LowerCaseKept();
   o.system.handOverText = "<HAND>";
   const TranscriptResult r = RunDialogue(Database(o), "ver 5\n\n", "fail close B:DOC.QX0");
-  EXPECT_TRUE(SameText(kStarted + kPromptText + CloseFailed("B:DOC.QX0") + kWaitText,
-                       DocumentedSpelling(r.output)));
+  EXPECT_TRUE(SameText(kStarted + kPromptText + CloseFailed("B:DOC.QX0") + kWaitText, r.output));
   EXPECT_EQ(1, r.exitStatus);
   ExpectFileBytes(r, "QX1.BAT", kMenuBatchBytes);
   ASSERT_EQ(512u, r.File("B/BOOL.QX0").size());
   EXPECT_EQ(6, r.File("B/BOOL.QX0")[2]);
 }
 
-// DISABLED: the program writes "Fehler bei Dateiabschlu\u00DF: " (sharp s, code
-// page byte 0xE1); the documented close report reads "Fehler bei Dateiabschluss: ".
-TEST(DialogueEnding, DISABLED_CloseReportIsSpelledAsDocumented) {
+TEST(DialogueEnding, CloseReportIsSpelledWithDoubleS) {
   const TranscriptResult r = RunDialogue(Database(), "BEENDEN\n\n", "fail close B:TERM.QX0");
   EXPECT_TRUE(
       SameText(kStarted + kPromptText + "Fehler bei Dateiabschluss: B:TERM.QX0 255\n" + kWaitText,

@@ -28,7 +28,7 @@ Operation Parse(const std::string& line) {
 
 std::string Report(const Operation& failed) {
   if (failed.name == "QXSYS.COM") return "Schreib/Lesefehler auf Datei: QXSYS.COM\n";
-  std::string message = "Fehler bei Dateiabschlu\xE1: ";
+  std::string message = "Fehler bei Dateiabschluss: ";
   std::string status = " 255";
   if (failed.op == "open" || failed.op == "create")
     message =
