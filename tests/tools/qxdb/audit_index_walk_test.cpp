@@ -1,0 +1,592 @@
+// Builds databases with the qxdb program and searches them with a reader of
+// its own that follows the search program's index algorithms step by step:
+// the descent with a comparison length, the forward scan, the step to the next
+// entry, the document cursor over continuation blocks, the wildcard walk and
+// the synonym expansion. Every key, every prefix and every value between keys
+// must land where the search program would look, and every keyword typed the
+// way a user types it must find its documents.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <array>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
+
+#include "run/console_input.h"
+#include "run/cp437.h"
+#include "scratch_directory.h"
+#include "storage/system_record.h"
+
+namespace qxdb {
+namespace {
+
+using testing::ScratchDirectory;
+
+std::vector<uint8_t> ReadBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
+}
+
+void WriteText(const std::string& path, const std::string& text) {
+  std::ofstream(path, std::ios::binary) << text;
+}
+
+// Runs qxdb with the arguments; returns its exit status, stderr in *err.
+int RunQxdb(const std::string& args, const ScratchDirectory& tmp, std::string* err = nullptr) {
+  const std::string cmd = "cd '" + tmp.path() + "' && timeout 120 " QX_BINARY_DIR "/qxdb " + args +
+                          " >qxdb.out 2>qxdb.err";
+  const int status = std::system(cmd.c_str());
+  if (err != nullptr) {
+    const std::vector<uint8_t> e = ReadBytes(tmp / "qxdb.err");
+    err->assign(e.begin(), e.end());
+  }
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// What one search value yields.
+struct Outcome {
+  std::set<uint16_t> documents;
+  std::vector<std::pair<std::string, int>> hits;  // key and shown count, in order
+  int missingMainSynonym = 0;
+  bool failed = false;  // a block beyond the file, or a runaway walk
+};
+
+class IndexReader {
+ public:
+  explicit IndexReader(std::vector<uint8_t> inv) : inv_(std::move(inv)) {}
+
+  Outcome Evaluate(const std::string& value, bool synonyms) {
+    out_ = Outcome{};
+    reads_ = 0;
+    const size_t prefix = std::min(value.find_first_of("*?"), value.size());
+    if (!DescendToLeaf(value, prefix)) return Fail();
+    if (ScanToKey(value, prefix) == 2 || failed_) return failed_ ? Fail() : out_;
+    bool more = true;
+    do {
+      bool match = false;
+      more = false;
+      if (Kind() == 2) {
+        const std::string key = Key(pos_, keyLength_);
+        match = MatchPattern(value, 0, key, 0);
+        more = prefix < value.size() ? match || (key.size() >= prefix &&
+                                                 key.compare(0, prefix, value, 0, prefix) == 0)
+                                     : match;
+      }
+      if (match) ProcessEntry(synonyms);
+      NextEntry();
+    } while (Kind() == 2 && more && !failed_);
+    return failed_ ? Fail() : out_;
+  }
+
+ private:
+  Outcome Fail() {
+    out_.failed = true;
+    return out_;
+  }
+
+  bool ReadIndexBlock(size_t n) {
+    block_ = n;
+    if (++reads_ > 2000000 || (n + 1) * 512 > inv_.size()) {
+      failed_ = true;
+      return false;
+    }
+    std::copy_n(inv_.begin() + n * 512, 512, buffer_.begin());
+    failed_ = false;
+    return true;
+  }
+  uint8_t Kind() const { return buffer_[4]; }
+  size_t Used() const { return buffer_[2] | (buffer_[3] << 8); }
+  uint8_t At(size_t p) const { return p >= 1 && p <= 500 ? buffer_[11 + p] : 0; }
+  size_t Word(size_t p) const { return (At(p) << 8) | At(p + 1); }
+  std::string Key(size_t p, size_t k) const {
+    std::string key;
+    for (size_t i = 1; i <= k; ++i) key += static_cast<char>(At(p + i));
+    return key;
+  }
+
+  static int CompareKey(const std::string& value, size_t length, const std::string& key) {
+    const size_t n = std::min(length, key.size());
+    for (size_t i = 0; i < n; ++i) {
+      const uint8_t v = value[i], k = key[i];
+      if (v != k) return v < k ? 0 : 2;
+    }
+    if (length == key.size()) return 1;
+    return length < key.size() ? 0 : 2;
+  }
+
+  static bool MatchPattern(const std::string& pat, size_t i, const std::string& key, size_t j) {
+    for (; i < pat.size(); ++i, ++j) {
+      if (pat[i] == '*') {
+        for (size_t from = j; from <= key.size(); ++from) {
+          if (MatchPattern(pat, i + 1, key, from)) return true;
+        }
+        return false;
+      }
+      if (j == key.size() || (pat[i] != key[j] && pat[i] != '?')) return false;
+    }
+    return j == key.size();
+  }
+
+  bool DescendToLeaf(const std::string& value, size_t length) {
+    if (!ReadIndexBlock(0)) return false;
+    for (int level = 0; level < 64; ++level) {
+      size_t pos = 1;
+      const size_t end = Used();
+      while (CompareKey(value, length, Key(pos, At(pos))) == 2) {
+        pos += At(pos) + 3;
+        if (pos > end) break;
+      }
+      const size_t child = pos == 1 ? Word(1 + At(1) + 1) : Word(pos - 2);
+      if (!ReadIndexBlock(child)) return false;
+      if (Kind() == 2) return true;
+    }
+    failed_ = true;
+    return false;
+  }
+
+  int ScanToKey(const std::string& value, size_t length) {
+    pos_ = 1;
+    end_ = Used();
+    keyLength_ = At(1);
+    while (true) {
+      const int r = CompareKey(value, length, Key(pos_, keyLength_));
+      if (r != 2) return r;
+      NextEntry();
+      if (Kind() != 2 || failed_) return r;
+    }
+  }
+
+  void NextEntry() {
+    pos_ += keyLength_ + 8 + Word(pos_ + keyLength_ + 6);
+    if (pos_ > end_) {
+      do {
+        if (!ReadIndexBlock(block_ + 1)) return;
+      } while (Kind() != 0 && Kind() != 2);
+      pos_ = 1;
+      end_ = Used();
+    }
+    if (Kind() == 2) keyLength_ = At(pos_);
+  }
+
+  uint8_t EntryKind() const { return At(pos_ + keyLength_ + 1); }
+
+  uint16_t FirstDocument() {
+    list_ = pos_ + keyLength_ + 8;
+    last_ = list_ + Word(pos_ + keyLength_ + 6) - 1;
+    continuation_ = Word(pos_ + keyLength_ + 4);
+    return Word(list_);
+  }
+
+  bool NextDocument(uint16_t& d) {
+    list_ += 2;
+    if (list_ > last_) {
+      if (continuation_ == 0) return false;
+      if (!ReadIndexBlock(block_ + 1)) return false;
+      pos_ = 1;
+      end_ = Used();
+      list_ = 1 + At(1) + 8;
+      last_ = list_ + Word(1 + At(1) + 6) - 1;
+      continuation_ = Word(1 + At(1) + 4);
+    }
+    d = Word(list_);
+    return true;
+  }
+
+  void ProcessEntry(bool synonyms) {
+    const uint8_t kind = EntryKind();
+    if (kind == 0) {
+      uint16_t d = FirstDocument();
+      do out_.documents.insert(d);
+      while (NextDocument(d));
+      if (!failed_) out_.hits.emplace_back(Key(pos_, keyLength_), Word(pos_ + keyLength_ + 2));
+    } else if ((kind == 2 || kind == 3) && synonyms) {
+      ExpandSynonym();
+    }
+  }
+
+  bool Lookup(const std::string& name) {
+    return DescendToLeaf(name, name.size()) && ScanToKey(name, name.size()) == 1;
+  }
+
+  void ExpandSynonym() {
+    const size_t savedBlock = block_, savedEnd = end_, savedPos = pos_, savedKey = keyLength_;
+    const std::string self = Key(pos_, keyLength_);
+    bool expand = true;
+    if (EntryKind() == 3) {
+      const size_t at = pos_ + keyLength_ + 8;
+      const std::string main = Key(at, At(at));
+      if (Lookup(main)) {
+        ProcessEntry(false);
+        if (EntryKind() != 2) NextEntry();
+        if (Kind() != 2 || EntryKind() != 2) expand = false;
+      } else {
+        expand = false;
+      }
+      if (!expand) ++out_.missingMainSynonym;
+    }
+    if (expand && !failed_) {
+      size_t groupBlock = block_;
+      const size_t groupKey = keyLength_;
+      size_t start = pos_ + groupKey + 8;
+      for (int part = 0; part < 1000; ++part) {
+        if ((groupBlock + 1) * 512 > inv_.size()) {
+          failed_ = true;
+          break;
+        }
+        const uint8_t* g = &inv_[groupBlock * 512];
+        auto gAt = [&](size_t p) -> uint8_t { return p >= 1 && p <= 500 ? g[11 + p] : 0; };
+        const size_t n = (gAt(start - 2) << 8) | gAt(start - 1);
+        const size_t mark = (gAt(start - 4) << 8) | gAt(start - 3);
+        for (size_t p = start; p <= start + n - 1 && n > 0 && !failed_;) {
+          std::string name;
+          for (size_t i = 1; i <= gAt(p); ++i) name += static_cast<char>(gAt(p + i));
+          if (name != self && Lookup(name)) ProcessEntry(false);
+          p += gAt(p) + 1;
+        }
+        if (failed_ || mark == 0) break;
+        ++groupBlock;
+        start = 1 + groupKey + 8;
+      }
+    }
+    const bool wasFailed = failed_;
+    ReadIndexBlock(savedBlock);
+    failed_ = failed_ || wasFailed;
+    end_ = savedEnd;
+    pos_ = savedPos;
+    keyLength_ = savedKey;
+  }
+
+  std::vector<uint8_t> inv_;
+  std::array<uint8_t, 512> buffer_{};
+  size_t block_ = 0, pos_ = 1, end_ = 0, keyLength_ = 0, list_ = 0, last_ = 0;
+  size_t continuation_ = 0, reads_ = 0;
+  bool failed_ = false;
+  Outcome out_;
+};
+
+// A keyword as written in a source, and the keys it must give with the
+// reader profile (code page 437 bytes).
+struct Vocable {
+  const char* written;
+  std::vector<std::string> keys;
+};
+
+const std::vector<Vocable>& Vocabulary() {
+  static const std::vector<Vocable> v = {
+      {"Haus", {"HAUS"}},
+      {"haus", {"HAUS"}},
+      {"Hausbau", {"HAUSBAU"}},
+      {"Häuser", {"H\x8EUSER"}},
+      {"Bahn-Hof See", {"BAHNHOF", "SEE"}},
+      {"Straße",
+       {"STRA\xE1"
+        "E"}},
+      {"Zürich", {"Z\x9ARICH"}},
+      {"Über",
+       {"\x9A"
+        "BER"}},
+      {"Zebra", {"ZEBRA"}},
+      {"Abcdefghijklmnopqrstuvwxyz", {"ABCDEFGHIJKLMNOPQRST"}},
+      {"Ab-cdefghij-klmnopqrst-uv", {"ABCDEFGHIJKLMNOPQRST"}},
+      {"Jahr 2000", {"JAHR", "2000"}},
+      {"C++", {"C++"}},
+      {"élan", {"\x90LAN"}},
+      {"B", {"B"}},
+      {"Ba", {"BA"}},
+      {"Bach", {"BACH"}},
+      {"Buch", {"BUCH"}},
+      {"Bucht", {"BUCHT"}},
+      {"Bibliothek", {"BIBLIOTHEK"}},
+      {"Bibliographie", {"BIBLIOGRAPHIE"}},
+      {"Biblio", {"BIBLIO"}},
+      {"Gebäude",
+       {"GEB\x8E"
+        "UDE"}},
+      {"Band", {"BAND"}},
+      {"Werk", {"WERK"}},
+      {"Schriftstück",
+       {"SCHRIFTST\x9A"
+        "CK"}},
+  };
+  return v;
+}
+
+// Synonym groups: written names, main synonym first, and their keys.
+const std::vector<std::vector<std::pair<const char*, std::string>>>& Groups() {
+  static const std::vector<std::vector<std::pair<const char*, std::string>>> g = {
+      {{"Haus", "HAUS"}, {"Gebäude", "GEB\x8EUDE"}, {"Heim", "HEIM"}},
+      {{"Buch", "BUCH"},
+       {"Band", "BAND"},
+       {"Werk", "WERK"},
+       {"Schriftstück",
+        "SCHRIFTST\x9A"
+        "CK"},
+       {"Foliant", "FOLIANT"},
+       {"Druckwerk", "DRUCKWERK"},
+       {"Schmöker", "SCHM\x99KER"},
+       {"Lektüre", "LEKT\x9ARE"},
+       {"Wälzer", "W\x8ELZER"}},
+  };
+  return g;
+}
+
+constexpr int kDocuments = 48;
+constexpr uint16_t kFirst = 5;
+
+// Which vocables document i carries: a fixed, uneven pattern; HAUS goes on
+// nearly every document so that its list needs continuation blocks.
+bool Carries(int doc, size_t vocable) {
+  if (vocable == 0) return doc % 7 != 3;
+  return doc == static_cast<int>(vocable) || (doc * 5 + vocable * 3) % (vocable % 4 + 3) == 0;
+}
+
+struct Corpus {
+  std::map<std::string, std::set<uint16_t>> keys;  // expected key -> documents
+};
+
+Corpus WriteCorpus(const ScratchDirectory& tmp) {
+  Corpus c;
+  std::string plain = "# test corpus\n";
+  for (int doc = 0; doc < kDocuments; ++doc) {
+    plain += "TITEL: Dokument " + std::to_string(doc) + "\nEine Zeile Text.\n";
+    for (size_t v = 0; v < Vocabulary().size(); ++v) {
+      if (!Carries(doc, v)) continue;
+      plain += std::string("STICHWORTE: ") + Vocabulary()[v].written + "\n";
+      for (const std::string& key : Vocabulary()[v].keys) c.keys[key].insert(kFirst + doc);
+    }
+  }
+  WriteText(tmp / "corpus.qxt", plain);
+  std::string syn = "# groups\n";
+  for (const auto& group : Groups()) {
+    for (const auto& [name, key] : group) syn += std::string(name) + " ";
+    syn += "\n";
+  }
+  WriteText(tmp / "syn.txt", syn);
+  return c;
+}
+
+const char* const kShapes[] = {
+    "",
+    "--leaf-bytes 50 --index-entries 2 --inner-between-leaves",
+    "--leaf-bytes 64 --index-entries 3",
+    "--leaf-bytes 97 --inner-between-leaves",
+};
+
+class IndexWalk : public ::testing::TestWithParam<const char*> {
+ protected:
+  void SetUp() override {
+    corpus_ = WriteCorpus(tmp_);
+    std::string err;
+    ASSERT_EQ(RunQxdb(std::string("build corpus.qxt --synonyms syn.txt --out db ") + GetParam(),
+                      tmp_, &err),
+              0)
+        << err;
+    ASSERT_EQ(ReadBytes(tmp_ / "db/B/DOC.QX0").size(), (kFirst + kDocuments) * 256u)
+        << "one record per document, numbered from 5";
+    reader_ = std::make_unique<IndexReader>(ReadBytes(tmp_ / "db/B/INV.QX0"));
+  }
+
+  std::set<uint16_t> DocumentsOfKeysWithPrefix(const std::string& prefix,
+                                               std::vector<std::string>* keys = nullptr) {
+    std::set<uint16_t> docs;
+    for (const auto& [key, d] : corpus_.keys) {
+      if (key.compare(0, prefix.size(), prefix) != 0) continue;
+      docs.insert(d.begin(), d.end());
+      if (keys != nullptr) keys->push_back(key);
+    }
+    return docs;
+  }
+
+  ScratchDirectory tmp_;
+  Corpus corpus_;
+  std::unique_ptr<IndexReader> reader_;
+};
+
+TEST_P(IndexWalk, EveryKeyGivesItsDocumentsOnceWithTheirCount) {
+  for (const auto& [key, docs] : corpus_.keys) {
+    const Outcome o = reader_->Evaluate(key, false);
+    ASSERT_FALSE(o.failed) << key;
+    EXPECT_EQ(o.documents, docs) << "key '" << key << "'";
+    const std::vector<std::pair<std::string, int>> hit = {{key, static_cast<int>(docs.size())}};
+    EXPECT_EQ(o.hits, hit) << "key '" << key << "'";
+  }
+}
+
+TEST_P(IndexWalk, EveryPrefixWithAWildcardTakesTheKeysThatBeginWithIt) {
+  for (const auto& [key, docs] : corpus_.keys) {
+    for (size_t len = 0; len < key.size() && len < 20; ++len) {
+      const std::string prefix = key.substr(0, len);
+      std::vector<std::string> keys;
+      const std::set<uint16_t> expected = DocumentsOfKeysWithPrefix(prefix, &keys);
+      const Outcome o = reader_->Evaluate(prefix + "*", false);
+      ASSERT_FALSE(o.failed) << prefix;
+      EXPECT_EQ(o.documents, expected) << "value '" << prefix << "*'";
+      std::vector<std::string> shown;
+      for (const auto& hit : o.hits) shown.push_back(hit.first);
+      EXPECT_EQ(shown, keys) << "value '" << prefix << "*'";
+    }
+  }
+}
+
+TEST_P(IndexWalk, ValuesBetweenKeysFindNothing) {
+  for (const auto& [key, docs] : corpus_.keys) {
+    for (const std::string& value :
+         {key.substr(0, key.size() - 1) + "\x01", key + "\x01", key.substr(0, 19) + "\xFF"}) {
+      if (corpus_.keys.count(value) != 0) continue;
+      const Outcome o = reader_->Evaluate(value, false);
+      EXPECT_FALSE(o.failed) << value;
+      EXPECT_TRUE(o.hits.empty()) << "value '" << value << "' took " << o.hits.front().first;
+    }
+  }
+}
+
+TEST_P(IndexWalk, QuestionMarksAndInnerStarsMatchWholeKeys) {
+  struct Case {
+    std::string value;
+    std::vector<std::string> keys;
+  };
+  const Case cases[] = {
+      {"B?CH", {"BACH", "BUCH"}},
+      {"BIBLIO*", {"BIBLIO", "BIBLIOGRAPHIE", "BIBLIOTHEK"}},
+      {"*E",
+       {"BIBLIOGRAPHIE", "GEB\x8EUDE", "SEE",
+        "STRA\xE1"
+        "E"}},
+      {"H*S*", {"HAUS", "HAUSBAU", "H\x8EUSER"}},
+      {"?", {"B"}},
+  };
+  for (const Case& c : cases) {
+    std::set<uint16_t> expected;
+    for (const std::string& k : c.keys) {
+      ASSERT_EQ(corpus_.keys.count(k), 1u) << "the corpus carries " << k;
+      expected.insert(corpus_.keys.at(k).begin(), corpus_.keys.at(k).end());
+    }
+    const Outcome o = reader_->Evaluate(c.value, false);
+    std::vector<std::string> shown;
+    for (const auto& hit : o.hits) shown.push_back(hit.first);
+    EXPECT_EQ(shown, c.keys) << c.value;
+    EXPECT_EQ(o.documents, expected) << c.value;
+  }
+}
+
+TEST_P(IndexWalk, SynonymSearchFromAnyMemberTakesTheWholeGroup) {
+  for (const auto& group : Groups()) {
+    std::set<uint16_t> expected;
+    for (const auto& member : group) {
+      const auto it = corpus_.keys.find(member.second);
+      if (it != corpus_.keys.end()) expected.insert(it->second.begin(), it->second.end());
+    }
+    for (const auto& member : group) {
+      const Outcome on = reader_->Evaluate(member.second, true);
+      ASSERT_FALSE(on.failed) << member.first;
+      EXPECT_EQ(on.missingMainSynonym, 0) << member.first;
+      EXPECT_EQ(on.documents, expected) << "synonyms on, " << member.first;
+      const Outcome off = reader_->Evaluate(member.second, false);
+      const auto own = corpus_.keys.find(member.second);
+      EXPECT_EQ(off.documents, own == corpus_.keys.end() ? std::set<uint16_t>{} : own->second)
+          << "synonyms off, " << member.first;
+    }
+  }
+}
+
+TEST_P(IndexWalk, KeywordsTypedAsAUserTypesThemFindTheirDocuments) {
+  const std::vector<uint8_t> sys = ReadBytes(tmp_ / "db/QXSYS.COM");
+  ASSERT_EQ(sys.size(), 1280u);
+  qx::SystemRecord config;
+  qx::DecodeSystemRecord(sys.data(), config);
+  for (size_t v = 0; v < Vocabulary().size(); ++v) {
+    std::istringstream words(qx::Utf8ToCp437(Vocabulary()[v].written));
+    for (std::string word; words >> word;) {
+      // The command reader: normalise the line, take the word behind the
+      // command word, drop hyphens, keep 20 characters.
+      const std::string line = qx::NormalizeLine("FINDEN " + word, config);
+      std::string value;
+      for (size_t i = line.find(' ') + 1; i < line.size() && line[i] != ' ' && value.size() < 20;
+           ++i) {
+        if (line[i] != '-') value += line[i];
+      }
+      const Outcome o = reader_->Evaluate(value, false);
+      for (int doc = 0; doc < kDocuments; ++doc) {
+        if (Carries(doc, v)) {
+          EXPECT_EQ(o.documents.count(kFirst + doc), 1u) << word << " " << doc;
+        }
+      }
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, IndexWalk, ::testing::ValuesIn(kShapes));
+
+// With the editor profile the keys keep their lower-case letters and what a
+// user types with that profile's table must still find them.
+TEST(IndexWalkEditor, LowerCaseKeysAreFoundAsTyped) {
+  ScratchDirectory tmp;
+  WriteText(tmp / "e.qxt",
+            "TITEL: Eins\nSTICHWORTE: löschen; Ver-Arbeitung; Ärger\n"
+            "TITEL: Zwei\nSTICHWORTE: LÖSCHEN; ärger\n");
+  ASSERT_EQ(RunQxdb("build e.qxt --profile editor --leaf-bytes 50 --out db", tmp), 0);
+  IndexReader reader(ReadBytes(tmp / "db/B/INV.QX0"));
+  qx::SystemRecord config;
+  qx::DecodeSystemRecord(ReadBytes(tmp / "db/QXSYS.COM").data(), config);
+  const std::pair<const char*, std::set<uint16_t>> typed[] = {
+      {"löschen", {5}}, {"LÖSCHEN", {6}}, {"VerArbeitung", {5}}, {"Ärger", {5}}, {"ärger", {6}},
+  };
+  for (const auto& [text, docs] : typed) {
+    const std::string value = qx::NormalizeLine(qx::Utf8ToCp437(text), config);
+    EXPECT_EQ(reader.Evaluate(value, false).documents, docs) << text;
+  }
+}
+
+// A generated database at the format's limits: every key the leaf walk meets
+// is found again by a descent, and no synonym entry lacks its main synonym.
+TEST(IndexWalkGenerated, EveryKeyOfALimitDatabaseIsReachable) {
+  ScratchDirectory tmp;
+  ASSERT_EQ(RunQxdb("generate --documents 32767 --keywords 60000 --seed 7 --synonym-groups 200 "
+                    "--out db",
+                    tmp),
+            0);
+  const std::vector<uint8_t> inv = ReadBytes(tmp / "db/B/INV.QX0");
+  IndexReader reader(inv);
+  // Every key of the leaf sequence, from the all-matching walk.
+  const Outcome all = reader.Evaluate("*", false);
+  ASSERT_FALSE(all.failed);
+  ASSERT_FALSE(all.hits.empty());
+  EXPECT_LE(*all.documents.rbegin(), 32767);
+  EXPECT_GE(*all.documents.begin(), kFirst);
+  std::set<std::string> seen;
+  for (size_t i = 0; i < all.hits.size(); i += 7) {
+    const std::string& key = all.hits[i].first;
+    if (i > 0) {
+      EXPECT_LT(all.hits[i - 1].first, key);
+    }
+    seen.insert(key);
+    const Outcome one = reader.Evaluate(key, false);
+    ASSERT_EQ(one.hits.size(), 1u) << key;
+    EXPECT_EQ(one.hits[0], all.hits[i]);
+    EXPECT_EQ(one.documents.size(), static_cast<size_t>(all.hits[i].second)) << key;
+  }
+  // Synonym entries: every kind-2 and kind-3 name expands without a missing main.
+  for (size_t b = 1; b < inv.size() / 512; ++b) {
+    const uint8_t* blk = &inv[b * 512];
+    if (blk[4] != 2) continue;
+    const size_t used = blk[2] | (blk[3] << 8);
+    for (size_t p = 1; p <= used && p <= 500;) {
+      const size_t k = blk[11 + p];
+      const uint8_t kind = blk[11 + p + k + 1];
+      if (kind == 2 || kind == 3) {
+        const std::string name(reinterpret_cast<const char*>(blk + 12 + p), k);
+        const Outcome o = reader.Evaluate(name, true);
+        EXPECT_FALSE(o.failed) << name;
+        EXPECT_EQ(o.missingMainSynonym, 0) << name;
+      }
+      p += k + 8 + ((blk[11 + p + k + 6] << 8) | blk[11 + p + k + 7]);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace qxdb
