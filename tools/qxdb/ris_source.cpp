@@ -57,6 +57,7 @@ Status ParseRisSource(const std::string& text, const std::string& file,
   RisRecord record;
   bool inRecord = false;
   std::string* lastField = nullptr;  // where an untagged line continues
+  bool inKeywords = false;           // an untagged line continues the last KW
   const size_t firstOfFile = documents.size();
   for (size_t i = 0; i < lines.size(); ++i) {
     const int number = static_cast<int>(i + 1);
@@ -65,7 +66,18 @@ Status ParseRisSource(const std::string& text, const std::string& file,
       const std::string more = Trim(lines[i]);
       if (more.empty()) continue;
       if (!inRecord) return SourceError(file, number, "text outside a record (TY ... ER)");
-      if (lastField != nullptr) Append(*lastField, more);
+      if (inKeywords) {
+        std::vector<std::string> items = SplitItems(more, ";");
+        for (size_t k = 0; k < items.size(); ++k) {
+          if (k == 0 && !record.keywords.empty()) {
+            Append(record.keywords.back().text, items[0]);
+          } else {
+            record.keywords.push_back({std::move(items[k]), {file, number}});
+          }
+        }
+      } else if (lastField != nullptr) {
+        Append(*lastField, more);
+      }
       continue;
     }
     if (tag == "TY") {
@@ -74,10 +86,12 @@ Status ParseRisSource(const std::string& text, const std::string& file,
       record.line = number;
       inRecord = true;
       lastField = nullptr;
+      inKeywords = false;
       continue;
     }
     if (!inRecord) return SourceError(file, number, "tag " + tag + " outside a record");
     lastField = nullptr;
+    inKeywords = tag == "KW";
     if (tag == "ER") {
       if (Trim(record.title).empty()) {
         return SourceError(file, record.line, "record without title (TI or T1)");

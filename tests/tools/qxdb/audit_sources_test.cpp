@@ -126,11 +126,8 @@ TEST(AuditRis, CitationTitleFirstThenAuthorsYearJournalAbstract) {
   for (const RisCase& c : cases) ExpectRis(c);
 }
 
-// Discrepancy: an untagged line continues the field before it, but a KW
-// field's continuation line is dropped: "Wort eins" / "fortgesetzt" gives
-// the keys EINS and WORT only; expected also FORTGESETZT (the same file's AB
-// continuation is kept).
-TEST(AuditRis, DISABLED_KeywordFieldContinuesOnUntaggedLines) {
+// An untagged line continues the field before it, a KW field too.
+TEST(AuditRis, KeywordFieldContinuesOnUntaggedLines) {
   ExpectRis({"keyword continuation",
              "TY  - JOUR\nTI  - Titel\nKW  - Wort eins\nfortgesetzt\nER  - \n",
              {"Titel"},
