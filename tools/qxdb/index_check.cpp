@@ -61,6 +61,7 @@ class IndexChecker {
     visited_[0] = true;
     WalkIndexBlock(0, 1);
     CompareTreeWithLeafSequence();
+    FindStrayBlocks();
     summary.treeLevels = levels_;
   }
 
@@ -176,6 +177,7 @@ class IndexChecker {
         report_.Add(At(b), "continuation of " + Quoted(e.key) + " has entry kind " +
                                std::to_string(v.kind) + " instead of " + std::to_string(e.kind));
       }
+      continuationBlocks_.push_back(b);
       if (!TakePart(v, b, e)) return false;
       e.lastCount = v.count;
       if (v.mark == 0) return true;
@@ -235,6 +237,14 @@ class IndexChecker {
       }
     } else if (e.kind == ix::kEntryMainSynonym && e.names.empty()) {
       report_.Add(where, "main synonym entry " + key + " lists no name");
+    } else if (e.kind == ix::kEntryMainSynonym) {
+      // The expansion looks every name up; one that is no key adds nothing.
+      for (const std::string& name : e.names) {
+        if (kindsOfKey_.find(name) == kindsOfKey_.end()) {
+          report_.Add(where, "main synonym entry " + key + " names " + Quoted(name) +
+                                 ", which is no key of the index");
+        }
+      }
     } else if (e.kind == ix::kEntrySynonym) {
       if (e.names.empty()) {
         report_.Add(where, "synonym entry " + key + " does not name its main synonym");
@@ -323,6 +333,21 @@ class IndexChecker {
     return WalkIndexBlock(child, depth + 1);
   }
 
+  // Every block of another kind than 0 and 2 is an index block of the tree or
+  // part of a continuation chain. Any other one is skipped by the forward
+  // walk and read by nobody: whatever it holds is lost to the search.
+  void FindStrayBlocks() {
+    std::vector<bool> used = visited_;
+    for (size_t b : continuationBlocks_) used[b] = true;
+    for (size_t b = 1; b < ix_.Count(); ++b) {
+      const uint8_t kind = ix_.Kind(b);
+      if (kind == ix::kKindRootOrEnd || kind == ix::kKindLeaf || used[b]) continue;
+      report_.Add(At(b), "block of kind " + std::to_string(kind) +
+                             " is neither an index block of the tree nor part of a "
+                             "continuation chain; the search never reads it");
+    }
+  }
+
   void CompareTreeWithLeafSequence() {
     for (size_t i = 0; i < std::min(treeLeaves_.size(), leaves_.size()); ++i) {
       if (treeLeaves_[i] != leaves_[i]) {
@@ -347,6 +372,7 @@ class IndexChecker {
   std::vector<size_t> leaves_;
   std::vector<size_t> treeLeaves_;
   std::vector<bool> visited_;
+  std::vector<size_t> continuationBlocks_;
   std::map<size_t, KeyRange> ranges_;
   std::vector<Entry> entries_;
   std::map<std::string, std::vector<uint8_t>> kindsOfKey_;

@@ -196,17 +196,14 @@ TEST(AuditCheck, FindsEverySeededFaultAndNamesWhere) {
   }
 }
 
-// Discrepancies: faults check passes as sound although the search program
-// then reads the database wrongly.
-// - The leaf part of a continued list marked as the last part: the count and
-//   the list agree, but the continuation block behind it now belongs to no
-//   entry; the forward walk skips it and its documents are lost from the
-//   keyword without a word. Expected: a violation naming the stray block;
-//   actual: "sound".
-// - A main synonym's group names a key the index does not hold (and so no
-//   longer lists the member whose kind-3 entry names it): the expansion
-//   passes the name over silently. Expected: a violation; actual: "sound".
-TEST(AuditCheck, DISABLED_FindsFaultsOfTheSearchPath) {
+// Faults that leave every entry well-formed but make the search read the
+// database wrongly:
+// - the leaf part of a continued list marked as the last part: the count and
+//   the list agree, but the continuation block behind it belongs to no entry,
+//   and the forward walk skips its documents;
+// - a main synonym's group naming a key the index does not hold: the
+//   expansion passes the name over silently.
+TEST(AuditCheck, FindsFaultsOfTheSearchPath) {
   ScratchDirectory tmp;
   BuildSample(tmp);
   const Files sound{ReadBytes(tmp / "db/B/INV.QX0"), ReadBytes(tmp / "db/B/DOC.QX0"),
