@@ -8,8 +8,16 @@ Status ParseSynonymSource(const std::string& text, const std::string& file,
                           std::vector<SynonymGroup>& groups) {
   const std::vector<std::string> lines = SplitLines(text);
   for (size_t i = 0; i < lines.size(); ++i) {
-    const std::string line = Trim(lines[i]);
-    if (line.empty() || line[0] == '#') continue;
+    // "#" at the start of a line or behind a blank starts a comment.
+    std::string line = lines[i];
+    for (size_t at = line.find('#'); at != std::string::npos; at = line.find('#', at + 1)) {
+      if (at == 0 || line[at - 1] == ' ' || line[at - 1] == '\t') {
+        line.resize(at);
+        break;
+      }
+    }
+    line = Trim(line);
+    if (line.empty()) continue;
     const int number = static_cast<int>(i + 1);
     SynonymGroup g{SplitItems(line, " \t;"), {file, number}};
     if (g.names.size() < 2) return SourceError(file, number, "a synonym group needs two names");

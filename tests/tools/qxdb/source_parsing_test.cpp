@@ -111,8 +111,9 @@ TEST(RisSource, ReportsBrokenRecordsWithTheirLine) {
 
 TEST(SynonymSource, OneGroupPerLineMainFirst) {
   std::vector<SynonymGroup> groups;
-  ASSERT_TRUE(
-      ParseSynonymSource("# Gruppen\nBUCH BAND;WERK\n\n  ARCHIV ; ABLAGE\n", "s.txt", groups).ok);
+  ASSERT_TRUE(ParseSynonymSource("# Gruppen\nBUCH BAND;WERK # Kommentar\n\n  ARCHIV ; ABLAGE\n",
+                                 "s.txt", groups)
+                  .ok);
   ASSERT_EQ(groups.size(), 2u);
   EXPECT_EQ(groups[0].names, (std::vector<std::string>{"BUCH", "BAND", "WERK"}));
   EXPECT_EQ(groups[1].names, (std::vector<std::string>{"ARCHIV", "ABLAGE"}));
