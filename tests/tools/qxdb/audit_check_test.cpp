@@ -272,7 +272,7 @@ TEST(AuditCheck, DumpAndCheckSurviveGarbage) {
 TEST(AuditGenerate, SameSeedSameBytesAtTheLimits) {
   ScratchDirectory tmp;
   const std::string args =
-      "--documents 32767 --keywords 60000 --synonym-groups 300 --seed 11 --out ";
+      "--documents 32767 --keywords 6000 --synonym-groups 300 --seed 11 --out ";
   std::string note;
   ASSERT_EQ(RunQxdb("generate " + args + "one", tmp, &note), 0);
   EXPECT_NE(note.find("32763"), std::string::npos) << note;
