@@ -10,41 +10,19 @@
 #include <functional>
 #include <random>
 
+#include "qxdb_process.h"
 #include "scratch_directory.h"
 
 namespace qxdb {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::ReadBytes;
+using testing::RunQxdb;
 using testing::ScratchDirectory;
-
-std::vector<uint8_t> ReadBytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
-}
-
-void WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes) {
-  std::ofstream(path, std::ios::binary | std::ios::trunc)
-      .write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-}
-
-void WriteText(const std::string& path, const std::string& text) {
-  std::ofstream(path, std::ios::binary) << text;
-}
-
-// Exit status of qxdb (-1: killed by a signal or the time limit); stdout and
-// stderr together in *out.
-int RunQxdb(const std::string& args, const ScratchDirectory& tmp, std::string* out = nullptr) {
-  const std::string cmd =
-      "cd '" + tmp.path() + "' && timeout 60 " QX_BINARY_DIR "/qxdb " + args + " >qxdb.out 2>&1";
-  const int status = std::system(cmd.c_str());
-  if (out != nullptr) {
-    const std::vector<uint8_t> o = ReadBytes(tmp / "qxdb.out");
-    out->assign(o.begin(), o.end());
-  }
-  if (!WIFEXITED(status) || WEXITSTATUS(status) == 124) return -1;
-  return WEXITSTATUS(status);
-}
+using testing::Shown;
+using testing::WriteBytes;
+using testing::WriteText;
 
 // A database with a continuation chain, inner blocks between leaves, synonym
 // groups and documents of one and of two records.
@@ -62,7 +40,7 @@ void BuildSample(const ScratchDirectory& tmp) {
                     tmp),
             0);
   std::string out;
-  ASSERT_EQ(RunQxdb("check db", tmp, &out), 0) << out;
+  ASSERT_EQ(RunQxdb("check db", tmp, &out, Shown::kAll), 0) << out;
 }
 
 struct Files {
@@ -190,7 +168,7 @@ TEST(AuditCheck, FindsEverySeededFaultAndNamesWhere) {
     WriteBytes(tmp / "db/B/ACCESS.QX0", f.access);
     WriteBytes(tmp / "db/QXSYS.COM", f.sys);
     std::string out;
-    EXPECT_EQ(RunQxdb("check db", tmp, &out), 1) << fault.name << ":\n" << out;
+    EXPECT_EQ(RunQxdb("check db", tmp, &out, Shown::kAll), 1) << fault.name << ":\n" << out;
     EXPECT_NE(out.find(fault.where), std::string::npos) << fault.name << ":\n" << out;
     EXPECT_EQ(RunQxdb("dump db", tmp), 0) << fault.name << ": dump must survive it";
   }
@@ -222,7 +200,7 @@ TEST(AuditCheck, FindsFaultsOfTheSearchPath) {
     fault.seed(f);
     WriteBytes(tmp / "db/B/INV.QX0", f.inv);
     std::string out;
-    EXPECT_EQ(RunQxdb("check db", tmp, &out), 1) << fault.name << ":\n" << out;
+    EXPECT_EQ(RunQxdb("check db", tmp, &out, Shown::kAll), 1) << fault.name << ":\n" << out;
     EXPECT_NE(out.find(fault.where), std::string::npos) << fault.name << ":\n" << out;
   }
 }
@@ -250,7 +228,7 @@ TEST(AuditCheck, DumpAndCheckSurviveGarbage) {
       fs::copy(tmp / "db", run / "db", fs::copy_options::recursive);
       WriteBytes(run / ("db/" + std::string(c.file)), garbage(c.size));
       std::string out;
-      const int checked = RunQxdb("check db", run, &out);
+      const int checked = RunQxdb("check db", run, &out, Shown::kAll);
       EXPECT_TRUE(checked == 0 || checked == 1) << c.file << " " << c.size << ": " << checked;
       for (const char* part : {"", "--index", "--documents", "--access", "--history"}) {
         const int dumped = RunQxdb(std::string("dump db ") + part, run);
@@ -274,7 +252,7 @@ TEST(AuditGenerate, SameSeedSameBytesAtTheLimits) {
   const std::string args =
       "--documents 32767 --keywords 6000 --synonym-groups 300 --seed 11 --out ";
   std::string note;
-  ASSERT_EQ(RunQxdb("generate " + args + "one", tmp, &note), 0);
+  ASSERT_EQ(RunQxdb("generate " + args + "one", tmp, &note, Shown::kAll), 0);
   EXPECT_NE(note.find("32763"), std::string::npos) << note;
   ASSERT_EQ(RunQxdb("generate " + args + "two", tmp), 0);
   ASSERT_EQ(RunQxdb("generate " + args + "three --seed 12", tmp), 0);
@@ -288,7 +266,7 @@ TEST(AuditGenerate, SameSeedSameBytesAtTheLimits) {
   EXPECT_EQ(access.at(4) | (access.at(5) << 8), 32767);
   EXPECT_EQ(ReadBytes(tmp / "one/B/DOC.QX0").size(), 32768u * 256);
   std::string out;
-  EXPECT_EQ(RunQxdb("check one", tmp, &out), 0) << out;
+  EXPECT_EQ(RunQxdb("check one", tmp, &out, Shown::kAll), 0) << out;
 }
 
 TEST(AuditGenerate, RefusesRequestsOutsideItsRange) {

@@ -16,6 +16,7 @@
 #include <set>
 #include <sstream>
 
+#include "qxdb_process.h"
 #include "run/console_input.h"
 #include "run/cp437.h"
 #include "scratch_directory.h"
@@ -24,28 +25,12 @@
 namespace qxdb {
 namespace {
 
+using testing::ReadBytes;
+using testing::RunQxdb;
 using testing::ScratchDirectory;
-
-std::vector<uint8_t> ReadBytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
-}
-
-void WriteText(const std::string& path, const std::string& text) {
-  std::ofstream(path, std::ios::binary) << text;
-}
-
-// Runs qxdb with the arguments; returns its exit status, stderr in *err.
-int RunQxdb(const std::string& args, const ScratchDirectory& tmp, std::string* err = nullptr) {
-  const std::string cmd = "cd '" + tmp.path() + "' && timeout 120 " QX_BINARY_DIR "/qxdb " + args +
-                          " >qxdb.out 2>qxdb.err";
-  const int status = std::system(cmd.c_str());
-  if (err != nullptr) {
-    const std::vector<uint8_t> e = ReadBytes(tmp / "qxdb.err");
-    err->assign(e.begin(), e.end());
-  }
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
+using testing::Shown;
+using testing::WriteBytes;
+using testing::WriteText;
 
 // What one search value yields.
 struct Outcome {

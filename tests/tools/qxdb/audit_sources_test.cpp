@@ -10,33 +10,19 @@
 #include <map>
 #include <set>
 
+#include "qxdb_process.h"
 #include "scratch_directory.h"
 
 namespace qxdb {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::ReadBytes;
+using testing::RunQxdb;
 using testing::ScratchDirectory;
-
-std::vector<uint8_t> ReadBytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
-}
-
-void WriteText(const std::string& path, const std::string& text) {
-  std::ofstream(path, std::ios::binary) << text;
-}
-
-int RunQxdb(const std::string& args, const ScratchDirectory& tmp, std::string* err = nullptr) {
-  const std::string cmd = "cd '" + tmp.path() + "' && timeout 120 " QX_BINARY_DIR "/qxdb " + args +
-                          " >qxdb.out 2>qxdb.err";
-  const int status = std::system(cmd.c_str());
-  if (err != nullptr) {
-    const std::vector<uint8_t> e = ReadBytes(tmp / "qxdb.err");
-    err->assign(e.begin(), e.end());
-  }
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
+using testing::Shown;
+using testing::WriteBytes;
+using testing::WriteText;
 
 size_t LE16(const std::vector<uint8_t>& b, size_t at) { return b.at(at) | (b.at(at + 1) << 8); }
 
