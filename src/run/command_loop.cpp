@@ -3,6 +3,7 @@
 #include "history/control_record.h"
 #include "history/selection_cursor.h"
 #include "run/command_reader.h"
+#include "run/command_rules.h"
 #include "run/command_value.h"
 #include "run/dispatch_table.h"
 
@@ -10,30 +11,6 @@ namespace qx {
 namespace {
 
 bool EndsLoop(uint8_t code) { return code == kCmdVer || code == kCmdV || code == kCmdBeenden; }
-
-bool NeedsSelection(uint8_t code) {
-  switch (code) {
-    case kCmdUnd:
-    case kCmdNicht:
-    case kCmdOder:
-    case kCmdVer:
-    case kCmdZeigen:
-    case kCmdLoeschen:
-    case kCmdAbsp:
-    case kCmdTitel:
-    case kCmdEnt:
-    case kCmdGesch:
-      return true;
-    default:
-      return false;
-  }
-}
-
-// The commands that walk the selection from its resume position.
-bool WalksSelection(uint8_t code) {
-  return code == kCmdVer || code == kCmdZeigen || code == kCmdLoeschen || code == kCmdAbsp ||
-         code == kCmdTitel;
-}
 
 }  // namespace
 
@@ -68,7 +45,7 @@ void PrepareCommand(Run& run) {
 
 void RequireSelection(Run& run) {
   CommandState& command = run.command;
-  if (!NeedsSelection(command.commandCode)) return;
+  if (!RuleOf(command.commandCode).needsSelection) return;
   const uint8_t state = GetState(run);
   if (!HasSelection(state)) {
     run.console().WriteLine("Der Befehl FINDEN muss zuerst ausgef\x81hrt werden");
@@ -76,7 +53,7 @@ void RequireSelection(Run& run) {
     return;
   }
   // With state 5 the run continues behind the document handed over last.
-  if (WalksSelection(command.commandCode) && state < kCmdVer) ResetResume(run);
+  if (RuleOf(command.commandCode).resetsResume && state < kCmdVer) ResetResume(run);
 }
 
 }  // namespace qx

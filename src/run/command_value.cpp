@@ -1,42 +1,8 @@
 #include "run/command_value.h"
 
+#include "run/command_rules.h"
+
 namespace qx {
-namespace {
-
-// Commands whose handler decides what an empty value means.
-bool ValueOptional(uint8_t code) {
-  switch (code) {
-    case kCmdVer:
-    case kCmdZeigen:
-    case kCmdLoeschen:
-    case kCmdAbsp:
-    case kCmdTitel:
-    case kCmdEnt:
-    case kCmdGesch:
-    case kCmdHilfe:
-    case kCmdBeenden:
-      return true;
-    default:
-      return false;
-  }
-}
-
-uint8_t ArgumentForm(uint8_t code) {
-  switch (code) {
-    case kCmdVer:
-      return kCmdV;
-    case kCmdZeigen:
-      return kCmdZ;
-    case kCmdLoeschen:
-      return kCmdL;
-    case kCmdAbsp:
-      return kCmdS;
-    default:
-      return code;
-  }
-}
-
-}  // namespace
 
 void ExtractValue(Run& run) {
   CommandState& command = run.command;
@@ -66,13 +32,15 @@ void ExtractValue(Run& run) {
     ++value.literalPrefixLength;
   }
   if (value.length == 0) {
-    if (!ValueOptional(command.commandCode)) {
+    if (!RuleOf(command.commandCode).valueOptional) {
       run.console().WriteLine("Zus\x84tzliche Angabe erforderlich");
       command.commandCode = kCmdRefused;
     }
     return;
   }
-  command.commandCode = ArgumentForm(command.commandCode);
+  if (const uint8_t form = RuleOf(command.commandCode).argumentForm; form != 0) {
+    command.commandCode = form;
+  }
 }
 
 bool ValueAsNumber(Run& run, uint16_t& number) {
