@@ -19,8 +19,7 @@ bool DecodeStepListFrame(const uint8_t* record, StepListFrame& frame) {
 }
 
 void ReportCorruptHistory(Run& run) {
-  run.storage.ioStatus = kStatusCorrupt;
-  ReportFileError(run.storage, kIoErrorMessage, run.history.file.name);
+  ReportCorruptFile(run.storage, run.history.file.name);
 }
 
 bool ReadStepListRecord(Run& run, int32_t n, uint8_t* buffer, StepListFrame& frame,

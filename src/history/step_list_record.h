@@ -6,11 +6,10 @@
 #include <cstdint>
 
 #include "run/run.h"
+#include "storage/file_checks.h"
 
 namespace qx {
 
-// The I/O status shown in the report of a history record that does not fit.
-inline constexpr uint16_t kStatusCorrupt = 30;
 // Record numbers are 16-bit signed: no step-list record lies behind this one.
 inline constexpr int32_t kLastHistoryRecord = 32767;
 

@@ -33,6 +33,11 @@ void ReportFileError(Storage& st, const std::string& message, const std::string&
   WaitAfterError(st);
 }
 
+void ReportCorruptFile(Storage& st, const std::string& name) {
+  st.ioStatus = kStatusCorrupt;
+  ReportFileError(st, kIoErrorMessage, name);
+}
+
 void WaitAfterError(Storage& st) {
   st.fatalFlag = true;
   st.console->WriteLine("Notieren Sie die Fehlermeldung");

@@ -27,6 +27,13 @@ void ReportFileError(Storage& st, const std::string& message, const std::string&
 // "Notieren Sie die Fehlermeldung", "und drücken Sie RETURN", one typed line.
 void WaitAfterError(Storage& st);
 
+// The status shown when a record was read whole but holds a structure the
+// file's format does not allow (a length, position, record number or chain
+// that leaves its bounds): the run treats it as a failed read of that file.
+inline constexpr uint16_t kStatusCorrupt = 30;
+// The uniform read-failure report for a corrupt structure in the named file.
+void ReportCorruptFile(Storage& st, const std::string& name);
+
 // Open an existing file and check the open.
 void OpenExisting(Storage& st, RecordFile& file, const std::string& name, uint16_t recordSize);
 // Create a file of five zero records of 256 bytes, checking every write; the
