@@ -2,21 +2,25 @@
 // keeps in memory.
 #pragma once
 
-#include <array>
-#include <cstdint>
-
+#include "documents/access_register.h"
+#include "documents/document_header.h"
 #include "storage/record_file.h"
 
 namespace qx {
 
+inline constexpr const char* kDocumentFileName = "DOC.QX0";
+inline constexpr const char* kAccessFileName = "ACCESS.QX0";
+inline constexpr const char* kTermFileName = "TERM.QX0";
+inline constexpr const char* kDummyFileName = "DUMMY1.QX0";
+
 struct DocumentFiles {
-  RecordFile doc;                             // DOC.QX0, 256-byte records
-  RecordFile access;                          // ACCESS.QX0, 512
-  RecordFile term;                            // TERM.QX0, 256
-  RecordFile dummy1;                          // DUMMY1.QX0, 256
-  std::array<uint8_t, 256> documentHeader{};  // record 1 of DOC.QX0
-  std::array<uint8_t, 512> accessHeader{};    // record 0 of ACCESS.QX0
-  std::array<uint8_t, 512> entryBuffer{};     // the ACCESS.QX0 record last read
+  RecordFile doc;                   // DOC.QX0, 256-byte records
+  RecordFile access;                // ACCESS.QX0, 512
+  RecordFile term;                  // TERM.QX0, 256
+  RecordFile dummy1;                // DUMMY1.QX0, 256
+  DocumentHeader documentHeader;    // record 1 of DOC.QX0
+  AccessHeader accessHeader;        // record 0 of ACCESS.QX0
+  AccessRecordImage entryBuffer{};  // the ACCESS.QX0 record last read
   // Which header records were read, so that a run whose start-up stopped
   // early never writes back what it never read.
   bool documentHeaderRead = false;

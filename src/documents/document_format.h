@@ -9,6 +9,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "storage/record_file.h"
+
 namespace qx::docfmt {
 
 // TextRecord.
@@ -22,7 +24,6 @@ inline constexpr size_t kText = 9;
 inline constexpr size_t kTextSize = 247;
 inline constexpr uint8_t kBlank = 0x20;
 inline constexpr uint8_t kEndOfText = 0x1A;
-inline constexpr uint16_t kMaxRecord = 32767;  // a next value is 1..32767
 
 // Documents start at this record; the ones before it are not documents.
 inline constexpr uint16_t kFirstDocument = 5;

@@ -2,7 +2,6 @@
 
 #include <array>
 
-#include "documents/document_format.h"
 #include "storage/file_checks.h"
 
 namespace qx {
@@ -11,43 +10,40 @@ namespace {
 constexpr int32_t kAccessHeaderRecord = 0;
 
 template <size_t N>
-bool ReadHeader(Run& run, RecordFile& file, int32_t record, std::array<uint8_t, N>& header,
+bool ReadHeader(Storage& st, RecordFile& file, int32_t record, std::array<uint8_t, N>& header,
                 bool& read) {
   std::array<uint8_t, N> image{};
-  ReadRecord(run.storage, file, record, image.data());
-  if (!CheckIo(run.storage, file.name)) return false;
+  ReadRecord(st, file, record, image.data());
+  if (!CheckIo(st, file.name)) return false;
   header = image;
   read = true;
   return true;
 }
 
 template <size_t N>
-bool WriteHeader(Run& run, RecordFile& file, int32_t record, const std::array<uint8_t, N>& header) {
-  WriteRecord(run.storage, file, record, header.data());
-  return CheckIo(run.storage, file.name);
+bool WriteHeader(Storage& st, RecordFile& file, int32_t record,
+                 const std::array<uint8_t, N>& header) {
+  WriteRecord(st, file, record, header.data());
+  return CheckIo(st, file.name);
 }
 
 }  // namespace
 
-bool ReadDocumentHeader(Run& run) {
-  DocumentFiles& d = run.documents;
-  return ReadHeader(run, d.doc, docfmt::kDocumentHeaderRecord, d.documentHeader,
+bool ReadDocumentHeader(Storage& st, DocumentFiles& d) {
+  return ReadHeader(st, d.doc, docfmt::kDocumentHeaderRecord, d.documentHeader.bytes,
                     d.documentHeaderRead);
 }
 
-bool WriteDocumentHeader(Run& run) {
-  DocumentFiles& d = run.documents;
-  return WriteHeader(run, d.doc, docfmt::kDocumentHeaderRecord, d.documentHeader);
+bool WriteDocumentHeader(Storage& st, DocumentFiles& d) {
+  return WriteHeader(st, d.doc, docfmt::kDocumentHeaderRecord, d.documentHeader.bytes);
 }
 
-bool ReadAccessHeader(Run& run) {
-  DocumentFiles& d = run.documents;
-  return ReadHeader(run, d.access, kAccessHeaderRecord, d.accessHeader, d.accessHeaderRead);
+bool ReadAccessHeader(Storage& st, DocumentFiles& d) {
+  return ReadHeader(st, d.access, kAccessHeaderRecord, d.accessHeader.bytes, d.accessHeaderRead);
 }
 
-bool WriteAccessHeader(Run& run) {
-  DocumentFiles& d = run.documents;
-  return WriteHeader(run, d.access, kAccessHeaderRecord, d.accessHeader);
+bool WriteAccessHeader(Storage& st, DocumentFiles& d) {
+  return WriteHeader(st, d.access, kAccessHeaderRecord, d.accessHeader.bytes);
 }
 
 }  // namespace qx

@@ -1,37 +1,36 @@
 #include "export/close_run.h"
 
 #include "documents/document_headers.h"
-#include "history/history_file.h"
 #include "storage/file_checks.h"
 
 namespace qx {
 namespace {
 
-void CloseChecked(Run& run, RecordFile& file) {
+void CloseChecked(Storage& st, RecordFile& file) {
   if (!file.open) return;
   const std::string name = file.name;
-  CloseRecordFile(run.storage, file);
-  CheckClose(run.storage, name);
+  CloseRecordFile(st, file);
+  CheckClose(st, name);
 }
 
 // A file that has gone from its directory while the run had it open is not
 // closed; nothing is reported about it.
-void CloseIfPresent(Run& run, RecordFile& file) {
-  if (file.open && FileExists(run.storage, file.name)) CloseChecked(run, file);
+void CloseIfPresent(Storage& st, RecordFile& file) {
+  if (file.open && FileExists(st, file.name)) CloseChecked(st, file);
 }
 
 }  // namespace
 
-void CloseRun(Run& run) {
-  DocumentFiles& d = run.documents;
-  CloseHistoryFile(run);
-  if (d.access.open && d.accessHeaderRead) WriteAccessHeader(run);
-  CloseChecked(run, d.access);
-  if (d.doc.open && d.documentHeaderRead) WriteDocumentHeader(run);
-  CloseChecked(run, d.doc);
-  CloseChecked(run, d.term);
-  CloseIfPresent(run, d.dummy1);
-  CloseIfPresent(run, run.index.file);
+void CloseRun(Storage& st, HistoryFile& history, SelectionCursor& cursor, uint8_t lastCommand,
+              DocumentFiles& d, IndexFile& index) {
+  CloseHistoryFile(st, history, cursor, lastCommand);
+  if (d.access.open && d.accessHeaderRead) WriteAccessHeader(st, d);
+  CloseChecked(st, d.access);
+  if (d.doc.open && d.documentHeaderRead) WriteDocumentHeader(st, d);
+  CloseChecked(st, d.doc);
+  CloseChecked(st, d.term);
+  CloseIfPresent(st, d.dummy1);
+  CloseIfPresent(st, index.file);
 }
 
 }  // namespace qx

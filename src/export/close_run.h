@@ -5,11 +5,18 @@
 // written back.
 #pragma once
 
-#include "run/run.h"
+#include <cstdint>
+
+#include "documents/document_files.h"
+#include "history/history_file.h"
+#include "history/selection_cursor.h"
+#include "search/index_file.h"
+#include "storage/storage.h"
 
 namespace qx {
 
 // Every step runs, also after an earlier one has reported a failure.
-void CloseRun(Run& run);
+void CloseRun(Storage& st, HistoryFile& history, SelectionCursor& cursor, uint8_t lastCommand,
+              DocumentFiles& documents, IndexFile& index);
 
 }  // namespace qx

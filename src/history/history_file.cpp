@@ -1,8 +1,6 @@
 #include "history/history_file.h"
 
-#include "history/control_record.h"
-#include "history/step_list_record.h"
-#include "run/run.h"
+#include "history/selection_cursor.h"
 #include "storage/file_checks.h"
 
 namespace qx {
@@ -10,64 +8,57 @@ namespace {
 
 namespace hf = histfmt;
 
-bool IsHandOver(uint8_t code) { return code == kCmdVer || code == kCmdV; }
-
 // Creates the file empty and writes a fresh control record as record 0.
-void CreateHistoryFile(Run& run, const std::string& name) {
-  ResetControlRecord(run);
-  CreateRecordFile(run.storage, run.history.file, name, hf::kRecordSize);
-  if (!CheckOpen(run.storage, name)) return;
-  WriteRecord(run.storage, run.history.file, 0, run.history.control.data());
-  CheckIo(run.storage, name);
+void CreateHistoryFile(Storage& st, HistoryFile& history, const std::string& name) {
+  ResetControlRecord(history.control);
+  CreateRecordFile(st, history.file, name, hf::kRecordSize);
+  if (!CheckOpen(st, name)) return;
+  WriteRecord(st, history.file, 0, history.control.bytes.data());
+  CheckIo(st, name);
 }
 
 }  // namespace
 
-std::string HistoryFileName(const Run& run) {
-  return std::string(1, run.station.dataDrive) + ":BOOL.QX" + run.station.stationSuffix;
+std::string HistoryFileName(char dataDrive, char stationSuffix) {
+  return std::string(1, dataDrive) + ":BOOL.QX" + stationSuffix;
 }
 
-void OpenHistoryFile(Run& run) {
-  Storage& st = run.storage;
-  HistoryFile& history = run.history;
-  const std::string name = HistoryFileName(run);
+void OpenHistoryFile(Storage& st, HistoryFile& history, const std::string& name) {
   if (!FileExists(st, name)) {
-    CreateHistoryFile(run, name);
+    CreateHistoryFile(st, history, name);
     return;
   }
   OpenRecordFile(st, history.file, name, hf::kRecordSize);
   if (!CheckOpen(st, name)) return;
-  ReadRecord(st, history.file, 0, history.control.data());
+  ReadRecord(st, history.file, 0, history.control.bytes.data());
   if (st.ioStatus != kStatusOk) {
     // An unreadable control record is no error: the file starts anew.
     CloseAndDeleteRecordFile(st, history.file);
-    CreateHistoryFile(run, name);
+    CreateHistoryFile(st, history, name);
     return;
   }
-  if (!IsHandOver(GetState(run))) {
+  if (!FollowsHandOver(history.control)) {
     // Only a hand-over run leaves anything to continue; the file on disk is
     // not rewritten.
-    ResetControlRecord(run);
+    ResetControlRecord(history.control);
     return;
   }
-  if (GetHistoryCount(run) > hf::kHistoryMax) ReportCorruptHistory(run);
+  if (GetHistoryCount(history.control) > hf::kHistoryMax) ReportCorruptFile(st, name);
 }
 
-void CloseHistoryFile(Run& run) {
-  Storage& st = run.storage;
-  HistoryFile& history = run.history;
+void CloseHistoryFile(Storage& st, HistoryFile& history, SelectionCursor& cursor,
+                      uint8_t lastCommand) {
   if (!history.file.open) return;
   const std::string name = history.file.name;
-  const uint8_t code = run.command.commandCode;
-  if (IsHandOver(code) && !st.fatalFlag) {
-    SelectionCursor& cursor = run.cursor;
-    SetState(run, code);
-    SetHandedOverDocument(run, cursor.document);
-    SetResumeRecord(run, cursor.record);
+  if (IsHandOver(lastCommand) && !st.fatalFlag) {
+    ControlRecord& control = history.control;
+    SetState(control, lastCommand);
+    SetHandedOverDocument(control, cursor.document);
+    SetResumeRecord(control, cursor.record);
     // The next run continues behind the document handed over.
     cursor.entryOffset = static_cast<uint16_t>(cursor.entryOffset + 2);
-    SetResumeOffset(run, cursor.entryOffset);
-    WriteRecord(st, history.file, 0, history.control.data());
+    SetResumeOffset(control, cursor.entryOffset);
+    WriteRecord(st, history.file, 0, control.bytes.data());
     CheckIo(st, name);
     CloseRecordFile(st, history.file);
   } else {

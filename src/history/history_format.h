@@ -5,6 +5,9 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+
+#include "storage/command_codes.h"
 
 namespace qx::histfmt {
 
@@ -22,7 +25,8 @@ inline constexpr size_t kHistoryCount = 14;
 inline constexpr size_t kHistory = 15;  // 124 step refs of 4 bytes
 inline constexpr size_t kStepRefSize = 4;
 inline constexpr size_t kHistoryMax = 124;
-inline constexpr unsigned char kStateFresh = 18;
+// A fresh control record carries the code of BEENDEN: no search step yet.
+inline constexpr uint8_t kStateFresh = kCmdBeenden;
 
 // Step-list record frame (little-endian).
 inline constexpr size_t kOwnRecord = 0;

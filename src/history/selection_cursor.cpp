@@ -2,36 +2,37 @@
 
 #include "history/control_record.h"
 #include "history/step_list_record.h"
-#include "run/run.h"
 #include "storage/byte_order.h"
+#include "storage/file_checks.h"
 
 namespace qx {
 namespace {
 
-// Reads the record into the cursor's buffer. The numbers come from the file:
-// ReadStepListRecord refuses a record 0 and one behind 32767.
-bool ReadCursorRecord(Run& run, int32_t record, bool needsNumber, StepListFrame& frame) {
-  SelectionCursor& cursor = run.cursor;
+// Reads the record into the cursor's buffer; ReadStepListRecord refuses a
+// record outside the current selection.
+bool ReadCursorRecord(Storage& st, HistoryFile& history, SelectionCursor& cursor, int32_t record,
+                      bool needsNumber, StepListFrame& frame) {
   cursor.record = static_cast<uint16_t>(record);
-  return ReadStepListRecord(run, record, cursor.buffer.data(), frame, needsNumber);
+  return ReadStepListRecord(st, history, GetCurrentStep(history.control), record,
+                            cursor.buffer.data(), frame, needsNumber);
 }
 
-void PlaceAt(Run& run, uint16_t record, uint16_t entryOffset, bool& ok) {
+void PlaceAt(Storage& st, HistoryFile& history, SelectionCursor& cursor, uint16_t record,
+             uint16_t entryOffset, bool& ok) {
   StepListFrame frame;
-  ok = ReadCursorRecord(run, record, /*needsNumber=*/false, frame);
+  ok = ReadCursorRecord(st, history, cursor, record, /*needsNumber=*/false, frame);
   if (!ok) return;
-  run.cursor.entryOffset = entryOffset;
-  LoadEntry(run, ok);
+  cursor.entryOffset = entryOffset;
+  LoadEntry(st, history, cursor, ok);
 }
 
 }  // namespace
 
-void LoadEntry(Run& run, bool& ok) {
-  SelectionCursor& cursor = run.cursor;
+void LoadEntry(Storage& st, HistoryFile& history, SelectionCursor& cursor, bool& ok) {
   StepListFrame frame;
   ok = false;
   if (!DecodeStepListFrame(cursor.buffer.data(), frame)) {
-    ReportCorruptHistory(run);
+    ReportCorruptFile(st, history.file.name);
     return;
   }
   cursor.dataStart = frame.dataStart;
@@ -40,7 +41,7 @@ void LoadEntry(Run& run, bool& ok) {
   // may be anything.
   if (cursor.entryOffset % 2 != 0 ||
       size_t{cursor.dataStart} + cursor.entryOffset > histfmt::kRecordSize) {
-    ReportCorruptHistory(run);
+    ReportCorruptFile(st, history.file.name);
     return;
   }
   if (frame.listLength > cursor.entryOffset) {
@@ -51,7 +52,10 @@ void LoadEntry(Run& run, bool& ok) {
   if (frame.continuation == 0) return;  // the selection is exhausted
   // The next record's first number is taken as it stands, so that record must
   // hold one.
-  if (!ReadCursorRecord(run, int32_t{cursor.record} + 1, /*needsNumber=*/true, frame)) return;
+  if (!ReadCursorRecord(st, history, cursor, int32_t{cursor.record} + 1, /*needsNumber=*/true,
+                        frame)) {
+    return;
+  }
   cursor.dataStart = frame.dataStart;
   cursor.continuation = frame.continuation;
   cursor.entryOffset = 0;
@@ -59,19 +63,23 @@ void LoadEntry(Run& run, bool& ok) {
   ok = true;
 }
 
-void OpenSelection(Run& run, bool& ok) { PlaceAt(run, GetCurrentFirst(run), 0, ok); }
+void OpenSelection(Storage& st, HistoryFile& history, SelectionCursor& cursor, bool& ok) {
+  PlaceAt(st, history, cursor, GetCurrentFirst(history.control), 0, ok);
+}
 
-void ResumeSelection(Run& run, bool& ok) {
-  PlaceAt(run, GetResumeRecord(run), GetResumeOffset(run), ok);
-  if (!ok && !run.fatal() && run.command.commandCode == kCmdVer) {
-    run.console().WriteLine("Keine Dokumente mehr. Das letzte wurde angezeigt");
+void ResumeSelection(Storage& st, HistoryFile& history, SelectionCursor& cursor,
+                     uint8_t commandCode, bool& ok) {
+  const ControlRecord& control = history.control;
+  PlaceAt(st, history, cursor, GetResumeRecord(control), GetResumeOffset(control), ok);
+  if (!ok && !st.fatalFlag && commandCode == kCmdVer) {
+    st.console->WriteLine("Keine Dokumente mehr. Das letzte wurde angezeigt");
   }
 }
 
-void ResetResume(Run& run) {
-  SetHandedOverDocument(run, 0);
-  SetResumeRecord(run, GetCurrentFirst(run));
-  SetResumeOffset(run, 0);
+void ResetResume(ControlRecord& control) {
+  SetHandedOverDocument(control, 0);
+  SetResumeRecord(control, GetCurrentFirst(control));
+  SetResumeOffset(control, 0);
 }
 
 }  // namespace qx

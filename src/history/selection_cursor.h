@@ -1,14 +1,17 @@
-// The cursor over the documents of the current selection.
+// The cursor over the documents of the current selection. Every record it
+// reads must be one of the current selection's records: a continuation mark
+// or a saved resume position that leads elsewhere is reported as corruption
+// of the history file, never followed into another step's documents.
 #pragma once
 
 #include <array>
 #include <cstdint>
 
+#include "history/history_file.h"
 #include "history/history_format.h"
+#include "storage/storage.h"
 
 namespace qx {
-
-struct Run;
 
 struct SelectionCursor {
   uint16_t record = 0;       // step-list record now in the buffer
@@ -23,15 +26,16 @@ struct SelectionCursor {
 // reported failure of the history file (fatal).
 
 // The cursor on the first document of the current selection.
-void OpenSelection(Run& run, bool& ok);
-// The cursor on the saved resume position; for "ver" without a number the end
-// of the selection is told to the user.
-void ResumeSelection(Run& run, bool& ok);
+void OpenSelection(Storage& st, HistoryFile& history, SelectionCursor& cursor, bool& ok);
+// The cursor on the saved resume position; for "ver" without a number
+// (commandCode 5) the end of the selection is told to the user.
+void ResumeSelection(Storage& st, HistoryFile& history, SelectionCursor& cursor,
+                     uint8_t commandCode, bool& ok);
 // Takes the document number at the cursor, moving on to the next record of
 // the step when the cursor stands behind the last number of its record.
 // Callers step on by adding 2 to entryOffset.
-void LoadEntry(Run& run, bool& ok);
+void LoadEntry(Storage& st, HistoryFile& history, SelectionCursor& cursor, bool& ok);
 // The resume position back at the start of the current selection.
-void ResetResume(Run& run);
+void ResetResume(ControlRecord& control);
 
 }  // namespace qx

@@ -4,13 +4,13 @@
 
 #include <cstdint>
 
-#include "run/run.h"
+#include "history/control_record.h"
 
 namespace qx {
 
 // FINDEN empties the history; a refining step pushes the selection it refines.
 // With 124 entries already the oldest one is dropped to make room, so that a
 // long chain of steps goes on and keeps the 124 latest earlier steps.
-void PushStep(Run& run, uint8_t command, uint16_t first, uint16_t records);
+void PushStep(ControlRecord& control, uint8_t command, uint16_t first, uint16_t records);
 
 }  // namespace qx

@@ -4,7 +4,6 @@
 #include <array>
 
 #include "history/control_record.h"
-#include "history/step_list_record.h"
 #include "storage/byte_order.h"
 #include "storage/file_checks.h"
 
@@ -14,9 +13,10 @@ namespace {
 namespace hf = histfmt;
 
 struct ListWriter {
-  explicit ListWriter(Run& r) : run(r) {}
+  ListWriter(Storage& s, HistoryFile& h) : st(s), history(h) {}
 
-  Run& run;
+  Storage& st;
+  HistoryFile& history;
   std::array<uint8_t, hf::kRecordSize> buffer{};
   size_t afterKey = 0;   // 13 + L
   size_t dataStart = 0;  // 20 + L
@@ -34,24 +34,23 @@ struct ListWriter {
     PutLE16(&buffer[hf::kOwnRecord], static_cast<uint16_t>(record));
     PutLE16(&buffer[hf::kCumulativeCount], written.count);
     position = dataStart;
-    Storage& st = run.storage;
-    if (record > kLastHistoryRecord) {
+    if (record > kMaxRecordNumber) {
       st.ioStatus = kStatusPastEnd;  // the file holds no record behind 32767
     } else {
-      WriteRecord(st, run.history.file, record, buffer.data());
+      WriteRecord(st, history.file, record, buffer.data());
     }
-    if (CheckIo(st, run.history.file.name)) ++written.records;
+    if (CheckIo(st, history.file.name)) ++written.records;
   }
 };
 
 }  // namespace
 
-StepListWritten WriteStepList(Run& run, uint8_t command, const SearchValue& value,
-                              const DocumentSource& next) {
-  ListWriter w(run);
-  const StepRef current = GetCurrentStep(run);
+StepListWritten WriteStepList(Storage& st, HistoryFile& history, uint8_t command,
+                              const SearchValue& value, const DocumentSource& next) {
+  ListWriter w(st, history);
+  const StepRef current = GetCurrentStep(history.control);
   const int32_t first = command == kCmdFinden ? 1 : int32_t{current.first} + current.records;
-  w.written.first = static_cast<uint16_t>(std::min(first, kLastHistoryRecord + 1));
+  w.written.first = static_cast<uint16_t>(std::min(first, kMaxRecordNumber + 1));
 
   const size_t keyLength = std::min<size_t>(value.length, hf::kMaxKeyLength);
   w.buffer[hf::kCommand] = command;
@@ -63,10 +62,10 @@ StepListWritten WriteStepList(Run& run, uint8_t command, const SearchValue& valu
   w.position = w.dataStart;
 
   uint16_t document = 0;
-  while (!run.fatal() && next(document)) {
+  while (!st.fatalFlag && next(document)) {
     if (w.position + 2 > hf::kRecordSize) {
       w.Flush(hf::kContinues);
-      if (run.fatal()) break;
+      if (st.fatalFlag) break;
     }
     PutBE16(&w.buffer[w.position], document);
     ++w.written.count;

@@ -5,8 +5,9 @@
 #include <cstdint>
 #include <functional>
 
-#include "run/command_state.h"
-#include "run/run.h"
+#include "history/history_file.h"
+#include "storage/search_value.h"
+#include "storage/storage.h"
 
 namespace qx {
 
@@ -22,7 +23,7 @@ struct StepListWritten {
 // A FINDEN list starts at record 1; a refining step's list lies behind the
 // selection it refines. With no documents nothing is written. A failed write
 // is reported (fatal) and no further number is stored.
-StepListWritten WriteStepList(Run& run, uint8_t command, const SearchValue& value,
-                              const DocumentSource& next);
+StepListWritten WriteStepList(Storage& st, HistoryFile& history, uint8_t command,
+                              const SearchValue& value, const DocumentSource& next);
 
 }  // namespace qx

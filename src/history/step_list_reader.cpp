@@ -4,9 +4,10 @@
 
 namespace qx {
 
-bool StepListReader::Load(Run& run, int32_t record) {
+bool StepListReader::Load(Storage& st, HistoryFile& history, int32_t record) {
   atEnd = true;
-  if (!ReadStepListRecord(run, record, buffer.data(), frame, /*needsNumber=*/true)) {
+  if (!ReadStepListRecord(st, history, step, record, buffer.data(), frame,
+                          /*needsNumber=*/true)) {
     return false;
   }
   nextRecord = record + 1;
@@ -16,9 +17,12 @@ bool StepListReader::Load(Run& run, int32_t record) {
   return true;
 }
 
-bool StepListReader::Start(Run& run, uint16_t first) { return Load(run, first); }
+bool StepListReader::Start(Storage& st, HistoryFile& history, StepRef list) {
+  step = list;
+  return Load(st, history, list.first);
+}
 
-bool StepListReader::Next(Run& run) {
+bool StepListReader::Next(Storage& st, HistoryFile& history) {
   if (atEnd) return false;
   position += 2;
   if (position >= size_t{frame.dataStart} + frame.listLength) {
@@ -26,7 +30,7 @@ bool StepListReader::Next(Run& run) {
       atEnd = true;
       return false;
     }
-    return Load(run, nextRecord);
+    return Load(st, history, nextRecord);
   }
   document = GetBE16(&buffer[position]);
   return true;

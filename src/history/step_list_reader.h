@@ -1,5 +1,6 @@
 // A sequential reader over a stored step list: the numbers of its records in
-// order, one 512-byte record at a time.
+// order, one 512-byte record at a time. A continuation mark that leads out of
+// the step's records is reported as corruption of the history file.
 #pragma once
 
 #include <array>
@@ -7,13 +8,13 @@
 
 #include "history/history_format.h"
 #include "history/step_list_record.h"
-#include "run/run.h"
 
 namespace qx {
 
 struct StepListReader {
   std::array<uint8_t, histfmt::kRecordSize> buffer{};
   StepListFrame frame;
+  StepRef step;
   int32_t nextRecord = 0;  // the record a continuation reads
   size_t position = 0;     // offset of the current number in the buffer
   uint16_t document = 0;   // the current number
@@ -21,14 +22,14 @@ struct StepListReader {
 
   // Reads the list's first record and yields its first number. False at the
   // end, and after a reported failure (fatal).
-  bool Start(Run& run, uint16_t first);
+  bool Start(Storage& st, HistoryFile& history, StepRef list);
   // Yields the following number; false at the end of the list or after a
   // reported failure.
-  bool Next(Run& run);
+  bool Next(Storage& st, HistoryFile& history);
   bool AtEnd() const { return atEnd; }
 
  private:
-  bool Load(Run& run, int32_t record);
+  bool Load(Storage& st, HistoryFile& history, int32_t record);
 };
 
 }  // namespace qx

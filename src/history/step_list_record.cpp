@@ -18,21 +18,17 @@ bool DecodeStepListFrame(const uint8_t* record, StepListFrame& frame) {
   return frame.listLength <= hf::kRecordSize - frame.dataStart;
 }
 
-void ReportCorruptHistory(Run& run) {
-  ReportCorruptFile(run.storage, run.history.file.name);
-}
-
-bool ReadStepListRecord(Run& run, int32_t n, uint8_t* buffer, StepListFrame& frame,
-                        bool needsNumber) {
-  // Record 0 is the control record, not a list.
-  if (n < 1 || n > kLastHistoryRecord) {
-    ReportCorruptHistory(run);
+bool ReadStepListRecord(Storage& st, HistoryFile& history, StepRef step, int32_t n, uint8_t* buffer,
+                        StepListFrame& frame, bool needsNumber) {
+  const std::string& name = history.file.name;
+  if (n < 1 || n > kMaxRecordNumber || !InStep(step, n)) {
+    ReportCorruptFile(st, name);
     return false;
   }
-  ReadRecord(run.storage, run.history.file, n, buffer);
-  if (!CheckIo(run.storage, run.history.file.name)) return false;
+  ReadRecord(st, history.file, n, buffer);
+  if (!CheckIo(st, name)) return false;
   if (!DecodeStepListFrame(buffer, frame) || (needsNumber && frame.listLength == 0)) {
-    ReportCorruptHistory(run);
+    ReportCorruptFile(st, name);
     return false;
   }
   return true;

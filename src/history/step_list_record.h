@@ -1,17 +1,16 @@
 // Checked access to the step-list records of BOOL.QX0 (records 1 onward). A
 // record whose key or list does not fit its 512 bytes, or a record number that
-// the file cannot hold, is reported like a failed read of the file.
+// lies outside its step or the file, is reported like a failed read of the
+// file.
 #pragma once
 
 #include <cstdint>
 
-#include "run/run.h"
-#include "storage/file_checks.h"
+#include "history/control_record.h"
+#include "history/history_file.h"
+#include "storage/storage.h"
 
 namespace qx {
-
-// Record numbers are 16-bit signed: no step-list record lies behind this one.
-inline constexpr int32_t kLastHistoryRecord = 32767;
 
 // The frame of the single entry of a step-list record.
 struct StepListFrame {
@@ -24,13 +23,15 @@ struct StepListFrame {
 // past the end of the record.
 bool DecodeStepListFrame(const uint8_t* record, StepListFrame& frame);
 
-// Reports the history file as corrupt: the uniform read-failure report with
-// kStatusCorrupt, fatal.
-void ReportCorruptHistory(Run& run);
+// Whether record n is one of the step's records.
+inline bool InStep(StepRef step, int32_t n) {
+  return n >= step.first && n < int32_t{step.first} + step.records;
+}
 
-// Reads step-list record n into buffer and decodes its frame. With
+// Reads record n of the step into buffer and decodes its frame; a record
+// outside the step (or record 0, the control record) is corrupt. With
 // needsNumber the record must hold at least one number. False after a report.
-bool ReadStepListRecord(Run& run, int32_t n, uint8_t* buffer, StepListFrame& frame,
-                        bool needsNumber);
+bool ReadStepListRecord(Storage& st, HistoryFile& history, StepRef step, int32_t n, uint8_t* buffer,
+                        StepListFrame& frame, bool needsNumber);
 
 }  // namespace qx

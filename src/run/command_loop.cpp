@@ -3,14 +3,13 @@
 #include "history/control_record.h"
 #include "history/selection_cursor.h"
 #include "run/command_reader.h"
-#include "run/command_rules.h"
+#include "run/command_table.h"
 #include "run/command_value.h"
-#include "run/dispatch_table.h"
 
 namespace qx {
 namespace {
 
-bool EndsLoop(uint8_t code) { return code == kCmdVer || code == kCmdV || code == kCmdBeenden; }
+bool EndsLoop(uint8_t code) { return IsHandOver(code) || code == kCmdBeenden; }
 
 }  // namespace
 
@@ -22,16 +21,16 @@ void RunCommandLoop(Run& run) {
     }
     ReadCommand(run);
     PrepareCommand(run);
-    const uint8_t code = run.command.commandCode;
-    const CommandHandler handler = code < kCommandCodeCount ? DispatchTable()[code] : nullptr;
-    if (handler != nullptr) handler(run);
+    if (const CommandHandler handler = CommandRowOf(run.command.commandCode).handler) {
+      handler(run);
+    }
   }
 }
 
 void PrepareCommand(Run& run) {
   CommandState& command = run.command;
   if (run.indexReworkNeeded) {
-    if (command.commandCode != kCmdHilfe && command.commandCode != kCmdBeenden) {
+    if (!CommandRowOf(command.commandCode).duringIndexRework) {
       run.console().WriteLine(
           "Der Suchindex muss zuerst \x81"
           "berarbeitet werden ");
@@ -45,15 +44,19 @@ void PrepareCommand(Run& run) {
 
 void RequireSelection(Run& run) {
   CommandState& command = run.command;
-  if (!RuleOf(command.commandCode).needsSelection) return;
-  const uint8_t state = GetState(run);
+  const CommandRow& row = CommandRowOf(command.commandCode);
+  if (!row.needsSelection) return;
+  ControlRecord& control = run.history.control;
+  const uint8_t state = GetState(control);
   if (!HasSelection(state)) {
     run.console().WriteLine("Der Befehl FINDEN muss zuerst ausgef\x81hrt werden");
     command.commandCode = kCmdRefused;
     return;
   }
-  // With state 5 the run continues behind the document handed over last.
-  if (RuleOf(command.commandCode).resetsResume && state < kCmdVer) ResetResume(run);
+  // A selection made in this run is walked from its start; after "ver"
+  // without a number (state 5) the walk goes on behind the document handed
+  // over last.
+  if (row.resetsResume && state < kCmdVer) ResetResume(control);
 }
 
 }  // namespace qx

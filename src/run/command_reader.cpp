@@ -1,7 +1,7 @@
 #include "run/command_reader.h"
 
-#include "run/console_input.h"
 #include "run/keyword_match.h"
+#include "storage/line_input.h"
 
 namespace qx {
 

@@ -1,6 +1,6 @@
 #include "run/command_value.h"
 
-#include "run/command_rules.h"
+#include "run/command_table.h"
 
 namespace qx {
 
@@ -32,13 +32,13 @@ void ExtractValue(Run& run) {
     ++value.literalPrefixLength;
   }
   if (value.length == 0) {
-    if (!RuleOf(command.commandCode).valueOptional) {
+    if (!CommandRowOf(command.commandCode).valueOptional) {
       run.console().WriteLine("Zus\x84tzliche Angabe erforderlich");
       command.commandCode = kCmdRefused;
     }
     return;
   }
-  if (const uint8_t form = RuleOf(command.commandCode).argumentForm; form != 0) {
+  if (const uint8_t form = CommandRowOf(command.commandCode).argumentForm; form != 0) {
     command.commandCode = form;
   }
 }

@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "run/command_handlers.h"
 #include "storage/system_record.h"
 
 namespace qx {
@@ -37,6 +38,8 @@ constexpr std::string_view kHelpLines[] = {
 };
 
 }  // namespace
+
+void HandleHelp(Run& run) { ShowHelp(run); }
 
 void ShowHelp(Run& run) {
   SendTerminalText(run.storage, run.system.screenClearText);

@@ -4,15 +4,15 @@
 #include <cstdio>
 #include <cstring>
 
-#include "run/host_console.h"
+#include "platform/host_console.h"
+#include "platform/host_file_system.h"
 #include "run/program_frame.h"
-#include "storage/host_file_system.h"
 
 #ifdef QX_FAULT_PLAN_HOOK
 #include <cstdlib>
 #include <fstream>
 
-#include "storage/fault_file_system.h"
+#include "platform/fault_file_system.h"
 #endif
 
 int main(int argc, char** argv) {

@@ -11,10 +11,10 @@ namespace qx {
 int RunProgram(Run& run) {
   StartRun(run);
   RunCommandLoop(run);
-  CloseRun(run);
   const uint8_t code = run.command.commandCode;
+  CloseRun(run.storage, run.history, run.cursor, code, run.documents, run.index);
   uint8_t exitCode = kExitToMenu;
-  if (!run.fatal() && (code == kCmdVer || code == kCmdV)) {
+  if (!run.fatal() && IsHandOver(code)) {
     exitCode = kExitToHandOver;
     SendTerminalText(run.storage, run.system.handOverText);
   }

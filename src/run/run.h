@@ -1,5 +1,6 @@
-// The state of one run of the program: one member per subsystem. Handlers
-// take it by reference; tests build one with a scripted console and a file
+// The state of one run of the program: one member per subsystem. Only the
+// program's top layer and the thin command handlers take it; they hand each
+// subsystem its own part. Tests build one with a scripted console and a file
 // system of their choice.
 #pragma once
 
@@ -8,9 +9,10 @@
 #include "documents/document_files.h"
 #include "history/history_file.h"
 #include "history/selection_cursor.h"
+#include "platform/console.h"
 #include "run/command_state.h"
-#include "run/console.h"
 #include "search/index_file.h"
+#include "storage/data_file_name.h"
 #include "storage/storage.h"
 #include "storage/system_record.h"
 
@@ -32,6 +34,10 @@ struct Run {
 
   Console& console() { return *storage.console; }
   bool fatal() const { return storage.fatalFlag; }
+  // A file on the data drive: "B:DOC.QX0".
+  std::string DataFile(const std::string& name) const {
+    return DataFileName(station.dataDrive, name);
+  }
 
   Storage storage;  // platform, ioStatus, fatalFlag
   SystemRecord system;

@@ -4,10 +4,8 @@
 #include "documents/document_headers.h"
 #include "history/control_record.h"
 #include "history/history_file.h"
-#include "run/data_file_name.h"
 #include "run/help_screen.h"
 #include "search/index_check.h"
-#include "storage/byte_order.h"
 #include "storage/file_checks.h"
 #include "storage/system_record.h"
 
@@ -15,11 +13,6 @@ namespace qx {
 namespace {
 
 constexpr size_t kWorkFileNameMax = 14;
-
-bool FollowsHandOver(const Run& run) {
-  const uint8_t state = GetState(run);
-  return state == kCmdVer || state == kCmdV;
-}
 
 void ShowBanner(Run& run) {
   run.console().WriteLine(std::string("Rodedovureridud HBX   ") + "  Informationssuche");
@@ -32,16 +25,16 @@ void ShowBanner(Run& run) {
 bool OpenDocumentFiles(Run& run) {
   Storage& st = run.storage;
   DocumentFiles& d = run.documents;
-  OpenExisting(st, d.doc, DataFileName(run, kDocumentFileName), docfmt::kTextRecordSize);
-  if (st.fatalFlag || !ReadDocumentHeader(run)) return false;
-  OpenExisting(st, d.access, DataFileName(run, kAccessFileName), docfmt::kAccessRecordSize);
+  OpenExisting(st, d.doc, run.DataFile(kDocumentFileName), docfmt::kTextRecordSize);
+  if (st.fatalFlag || !ReadDocumentHeader(st, d)) return false;
+  OpenExisting(st, d.access, run.DataFile(kAccessFileName), docfmt::kAccessRecordSize);
   if (st.fatalFlag) return false;
-  ReadAccessHeader(run);
-  OpenExisting(st, d.term, DataFileName(run, kTermFileName), docfmt::kTextRecordSize);
+  ReadAccessHeader(st, d);
+  OpenExisting(st, d.term, run.DataFile(kTermFileName), docfmt::kTextRecordSize);
   if (st.fatalFlag) return false;
   // A database without DUMMY1.QX0 gets a blank one; a failure here is met
   // by the wait at the end of start-up.
-  const std::string dummy = DataFileName(run, kDummyFileName);
+  const std::string dummy = run.DataFile(kDummyFileName);
   if (FileExists(st, dummy)) {
     OpenExisting(st, d.dummy1, dummy, docfmt::kTextRecordSize);
   } else {
@@ -51,10 +44,7 @@ bool OpenDocumentFiles(Run& run) {
 }
 
 void CheckRevisionState(Run& run) {
-  const uint8_t revision = run.documents.documentHeader[docfmt::kRevisionState];
-  if (revision == docfmt::kRevisionEndedNormally || revision == docfmt::kRevisionEndedNormallyToo) {
-    return;
-  }
+  if (RevisionEndedNormally(run.documents.documentHeader)) return;
   run.storage.fatalFlag = true;
   run.console().WriteLine("");
   run.console().WriteLine(
@@ -69,7 +59,7 @@ void CheckRevisionState(Run& run) {
 
 std::string WorkFileName(const Run& run) {
   std::string name =
-      DataFileName(run, "WORK") + run.station.stationSuffix + "." + run.system.workFileExtension;
+      run.DataFile("WORK") + run.station.stationSuffix + "." + run.system.workFileExtension;
   if (name.size() > kWorkFileNameMax) name.resize(kWorkFileNameMax);
   return name;
 }
@@ -86,18 +76,22 @@ void StartRun(Run& run) {
   run.station.stationNumber = 0;
   run.station.dataDrive = run.system.dataDrive;
   run.station.stationSuffix = '0';
-  OpenHistoryFile(run);
+  OpenHistoryFile(st, run.history,
+                  HistoryFileName(run.station.dataDrive, run.station.stationSuffix));
   if (st.fatalFlag) return;
+  const bool followsHandOver = FollowsHandOver(run.history.control);
   // After a hand-over the help screen waits until the returned text is in.
-  if (!FollowsHandOver(run)) ShowHelp(run);
+  if (!followsHandOver) ShowHelp(run);
   run.command.commandCode = kCmdHilfe;
 
   if (!OpenDocumentFiles(run)) return;
   if (!st.fatalFlag) CheckRevisionState(run);
-  run.indexReworkNeeded = GetLE16(&run.documents.documentHeader[docfmt::kIndexState]) == 0;
+  run.indexReworkNeeded = GetIndexState(run.documents.documentHeader) == 0;
   run.station.workFileName = WorkFileName(run);
-  if (!st.fatalFlag && !run.indexReworkNeeded) CheckIndexFile(run);
-  if (!st.fatalFlag && FollowsHandOver(run)) {
+  if (!st.fatalFlag && !run.indexReworkNeeded) {
+    CheckIndexFile(st, run.index, run.DataFile(kIndexFileName));
+  }
+  if (!st.fatalFlag && followsHandOver) {
     // The returned work file is stored here once documents can be handed
     // over; until then a run after a hand-over only shows the help screen.
     ShowHelp(run);

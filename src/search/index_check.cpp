@@ -1,15 +1,11 @@
 #include "search/index_check.h"
 
-#include "run/data_file_name.h"
 #include "search/index_format.h"
 #include "storage/file_checks.h"
 
 namespace qx {
 
-void CheckIndexFile(Run& run) {
-  Storage& st = run.storage;
-  IndexFile& index = run.index;
-  const std::string name = DataFileName(run, kIndexFileName);
+void CheckIndexFile(Storage& st, IndexFile& index, const std::string& name) {
   if (!FileExists(st, name)) return;
   OpenExisting(st, index.file, name, indexfmt::kBlockSize);
   if (st.fatalFlag) return;
@@ -17,8 +13,8 @@ void CheckIndexFile(Run& run) {
   ReadRecord(st, index.file, indexfmt::kRootBlock, index.scan.block.data());
   if (!CheckIo(st, name)) return;
   if (index.scan.block[indexfmt::kKind] != indexfmt::kKindRootOrEnd) {
-    run.console().WriteLine("");
-    run.console().WriteLine("Suchindex fehlerhaft");
+    st.console->WriteLine("");
+    st.console->WriteLine("Suchindex fehlerhaft");
   }
 }
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "run/console_input.h"
+#include "platform/console_line.h"
 
 namespace qx {
 

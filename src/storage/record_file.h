@@ -10,6 +10,15 @@
 
 namespace qx {
 
+// Record numbers are 16-bit signed: no record of any file lies behind this one.
+inline constexpr int32_t kMaxRecordNumber = 32767;
+
+// Record sizes of the files: the work and save files, the text records of
+// DOC.QX0, TERM.QX0 and DUMMY1.QX0, the index blocks, history and change
+// register records, and QXSYS.COM; 1 reads a file byte by byte.
+inline constexpr uint16_t kByteRecordSize = 1;
+inline constexpr uint16_t kStreamRecordSize = 128;
+
 struct RecordFile {
   std::string name;  // as the caller built it, e.g. "B:DOC.QX0"; shown in reports
   uint16_t recordSize = 0;

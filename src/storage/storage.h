@@ -5,8 +5,8 @@
 
 #include <cstdint>
 
-#include "run/console.h"
-#include "storage/file_system.h"
+#include "platform/console.h"
+#include "platform/file_system.h"
 
 namespace qx {
 

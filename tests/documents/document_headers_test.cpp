@@ -17,21 +17,22 @@ TEST(DocumentHeaders, FailedReadKeepsTheHeaderInMemory) {
   qx::DocumentFiles& d = b.run.documents;
   qx::OpenExisting(b.run.storage, d.access, "B:ACCESS.QX0", 512);
   qx::OpenExisting(b.run.storage, d.doc, "B:DOC.QX0", 256);
-  d.accessHeader.fill(0xEE);
-  d.documentHeader.fill(0xEE);
-  EXPECT_FALSE(qx::ReadAccessHeader(b.run));
-  EXPECT_FALSE(qx::ReadDocumentHeader(b.run));
-  EXPECT_EQ(d.accessHeader[0], 0xEE);
-  EXPECT_EQ(d.documentHeader[0], 0xEE);
+  d.accessHeader.bytes.fill(0xEE);
+  d.documentHeader.bytes.fill(0xEE);
+  EXPECT_FALSE(qx::ReadAccessHeader(b.run.storage, b.run.documents));
+  EXPECT_FALSE(qx::ReadDocumentHeader(b.run.storage, b.run.documents));
+  EXPECT_EQ(d.accessHeader.bytes[0], 0xEE);
+  EXPECT_EQ(d.documentHeader.bytes[0], 0xEE);
   EXPECT_FALSE(d.accessHeaderRead);
   EXPECT_FALSE(d.documentHeaderRead);
   EXPECT_TRUE(b.run.fatal());
 
-  EXPECT_TRUE(qx::ReadAccessHeader(b.run));
-  EXPECT_TRUE(qx::ReadDocumentHeader(b.run));
+  EXPECT_TRUE(qx::ReadAccessHeader(b.run.storage, b.run.documents));
+  EXPECT_TRUE(qx::ReadDocumentHeader(b.run.storage, b.run.documents));
   const std::string file = b.dir.Read("B/ACCESS.QX0");
-  EXPECT_EQ(std::string(d.accessHeader.begin(), d.accessHeader.end()), file.substr(0, 512));
-  EXPECT_EQ(d.documentHeader[0], 1) << "indexState";
+  EXPECT_EQ(std::string(d.accessHeader.bytes.begin(), d.accessHeader.bytes.end()),
+            file.substr(0, 512));
+  EXPECT_EQ(d.documentHeader.bytes[0], 1) << "indexState";
   EXPECT_TRUE(d.accessHeaderRead && d.documentHeaderRead);
 }
 

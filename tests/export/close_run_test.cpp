@@ -39,9 +39,10 @@ const Ops kFullClose = {"delete B:BOOL.QX0",  "write B:ACCESS.QX0", "close B:ACC
 
 TEST(CloseRun, WritesTheHeadersBackAndClosesEveryFile) {
   CloseBench b;
-  b.run.documents.documentHeader[2] = 'D';
-  b.run.documents.accessHeader[511] = 'A';
-  qx::CloseRun(b.run);
+  b.run.documents.documentHeader.bytes[2] = 'D';
+  b.run.documents.accessHeader.bytes[511] = 'A';
+  qx::CloseRun(b.run.storage, b.run.history, b.run.cursor, b.run.command.commandCode,
+               b.run.documents, b.run.index);
   EXPECT_EQ(b.CloseOperations(), kFullClose);
   EXPECT_EQ(b.console.Output(), "");
   EXPECT_FALSE(b.run.fatal());
@@ -53,7 +54,8 @@ TEST(CloseRun, WritesTheHeadersBackAndClosesEveryFile) {
 TEST(CloseRun, AcceptedHandOverKeepsTheHistoryFile) {
   CloseBench b;
   b.run.command.commandCode = qx::kCmdVer;
-  qx::CloseRun(b.run);
+  qx::CloseRun(b.run.storage, b.run.history, b.run.cursor, b.run.command.commandCode,
+               b.run.documents, b.run.index);
   Ops expected = kFullClose;
   expected[0] = "close B:BOOL.QX0";
   expected.insert(expected.begin(), "write B:BOOL.QX0");
@@ -82,7 +84,8 @@ TEST(CloseRun, EveryStepRunsAfterAFailedOne) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.plan);
     CloseBench b({}, c.plan);
-    qx::CloseRun(b.run);
+    qx::CloseRun(b.run.storage, b.run.history, b.run.cursor, b.run.command.commandCode,
+                 b.run.documents, b.run.index);
     EXPECT_EQ(b.CloseOperations(), kFullClose);
     EXPECT_EQ(b.console.Output(), c.report + "\n" + kWait);
     EXPECT_TRUE(b.run.fatal());
@@ -94,7 +97,8 @@ TEST(CloseRun, RestrictedRunAndVanishedDummyAreLeftAlone) {
   db.indexState = 0;
   CloseBench b(db);
   std::filesystem::remove(b.dir.PathOf("B/DUMMY1.QX0"));
-  qx::CloseRun(b.run);
+  qx::CloseRun(b.run.storage, b.run.history, b.run.cursor, b.run.command.commandCode,
+               b.run.documents, b.run.index);
   EXPECT_EQ(b.CloseOperations(), Ops(kFullClose.begin(), kFullClose.begin() + 6));
   EXPECT_EQ(b.console.Output(), "");
   EXPECT_FALSE(b.run.fatal());
@@ -125,7 +129,8 @@ TEST(CloseRun, TouchesNothingThatStartUpDidNotOpenOrRead) {
     qx::StartRun(b.run);
     ASSERT_TRUE(b.run.fatal());
     const size_t startOps = b.Operations().size();
-    qx::CloseRun(b.run);
+    qx::CloseRun(b.run.storage, b.run.history, b.run.cursor, b.run.command.commandCode,
+                 b.run.documents, b.run.index);
     const Ops ops = b.Operations();
     EXPECT_EQ(Ops(ops.begin() + startOps, ops.end()), c.close);
     EXPECT_EQ(b.dir.Read("B/DOC.QX0"), doc);

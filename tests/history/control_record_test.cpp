@@ -11,17 +11,17 @@ namespace {
 TEST(ControlRecord, FieldsLieAtTheirOffsetsLittleEndian) {
   qxtest::HistoryBench bench;
   qx::Run& run = bench.run;
-  ResetControlRecord(run);
-  SetSynonymSearch(run, true);
-  SetCurrentStep(run, {0x0102, 0x0304});
-  SetHandedOverDocument(run, 0x0506);
-  SetResumeRecord(run, 0x0708);
-  SetResumeOffset(run, 0x090A);
-  SetHistoryCount(run, 124);
-  SetHistoryEntry(run, 1, {0x1112, 0x1314});
-  SetHistoryEntry(run, 124, {0x2122, 0x2324});
-  SetHistoryEntry(run, 0, {0xFFFF, 0xFFFF});    // no such entry
-  SetHistoryEntry(run, 125, {0xFFFF, 0xFFFF});  // nor this one
+  ResetControlRecord(run.history.control);
+  SetSynonymSearch(run.history.control, true);
+  SetCurrentStep(run.history.control, {0x0102, 0x0304});
+  SetHandedOverDocument(run.history.control, 0x0506);
+  SetResumeRecord(run.history.control, 0x0708);
+  SetResumeOffset(run.history.control, 0x090A);
+  SetHistoryCount(run.history.control, 124);
+  SetHistoryEntry(run.history.control, 1, {0x1112, 0x1314});
+  SetHistoryEntry(run.history.control, 124, {0x2122, 0x2324});
+  SetHistoryEntry(run.history.control, 0, {0xFFFF, 0xFFFF});    // no such entry
+  SetHistoryEntry(run.history.control, 125, {0xFFFF, 0xFFFF});  // nor this one
 
   std::array<uint8_t, 512> want{};
   want[2] = 18;
@@ -36,13 +36,13 @@ TEST(ControlRecord, FieldsLieAtTheirOffsetsLittleEndian) {
   PutLE16(&want[17], 0x1314);
   PutLE16(&want[507], 0x2122);
   PutLE16(&want[509], 0x2324);
-  EXPECT_EQ(run.history.control, want);
-  EXPECT_EQ(GetHistoryEntry(run, 125).first, 0);
+  EXPECT_EQ(run.history.control.bytes, want);
+  EXPECT_EQ(GetHistoryEntry(run.history.control, 125).first, 0);
 
-  ResetControlRecord(run);
+  ResetControlRecord(run.history.control);
   std::array<uint8_t, 512> fresh{};
   fresh[2] = 18;
-  EXPECT_EQ(run.history.control, fresh);
+  EXPECT_EQ(run.history.control.bytes, fresh);
 }
 
 TEST(ControlRecord, OnlySearchStepsAndAnUnnumberedHandOverLeaveASelection) {

@@ -13,10 +13,10 @@
 
 #include "history/history_file.h"
 #include "history/step_list.h"
+#include "platform/fault_file_system.h"
+#include "platform/host_file_system.h"
+#include "platform/scripted_console.h"
 #include "run/run.h"
-#include "run/scripted_console.h"
-#include "storage/fault_file_system.h"
-#include "storage/host_file_system.h"
 #include "support/run_bench.h"
 
 namespace qxtest {
@@ -76,7 +76,7 @@ struct HistoryBench : RunBench {
 
   qx::StepListWritten Write(uint8_t command, const std::string& value,
                             const std::vector<uint16_t>& docs) {
-    return qx::WriteStepList(run, command, Value(value), From(docs));
+    return qx::WriteStepList(run.storage, run.history, command, Value(value), From(docs));
   }
 };
 

@@ -42,13 +42,15 @@ std::string HandOverRecord(uint8_t state, uint8_t historyCount = 2) {
 
 TEST(OpenHistoryFile, MissingFileIsCreatedWithAFreshControlRecord) {
   HistoryBench bench;
-  OpenHistoryFile(bench.run);
+  OpenHistoryFile(
+      bench.run.storage, bench.run.history,
+      qx::HistoryFileName(bench.run.station.dataDrive, bench.run.station.stationSuffix));
   EXPECT_FALSE(bench.run.fatal());
   EXPECT_EQ(bench.console.Output(), "");
   EXPECT_EQ(bench.run.history.file.name, "B:BOOL.QX0");
   EXPECT_EQ(bench.FileBytes(), FreshControlRecord());
-  EXPECT_EQ(GetState(bench.run), 18);
-  EXPECT_FALSE(HasSelection(GetState(bench.run)));
+  EXPECT_EQ(GetState(bench.run.history.control), 18);
+  EXPECT_FALSE(HasSelection(GetState(bench.run.history.control)));
 }
 
 TEST(OpenHistoryFile, HandOverRecordIsKeptOtherStatesStartFreshWithoutRewriting) {
@@ -61,10 +63,13 @@ TEST(OpenHistoryFile, HandOverRecordIsKeptOtherStatesStartFreshWithoutRewriting)
     HistoryBench bench;
     const std::string onDisk = HandOverRecord(c.state) + std::string(512, 'x');
     bench.dir.Write("B/bool.qx0", onDisk);
-    OpenHistoryFile(bench.run);
+    OpenHistoryFile(
+        bench.run.storage, bench.run.history,
+        qx::HistoryFileName(bench.run.station.dataDrive, bench.run.station.stationSuffix));
     EXPECT_FALSE(bench.run.fatal());
     EXPECT_EQ(bench.console.Output(), "");
-    const std::string inMemory(bench.run.history.control.begin(), bench.run.history.control.end());
+    const std::string inMemory(bench.run.history.control.bytes.begin(),
+                               bench.run.history.control.bytes.end());
     EXPECT_EQ(inMemory, c.kept ? onDisk.substr(0, 512) : FreshControlRecord());
     EXPECT_EQ(bench.dir.Read("B/bool.qx0"), onDisk);
   }
@@ -77,11 +82,13 @@ TEST(OpenHistoryFile, UnreadableControlRecordStartsTheFileAnewSilently) {
     bench.InjectFaults(plan);
     // An empty file, or one whose first record cannot be read.
     bench.dir.Write("B/BOOL.QX0", *plan ? HandOverRecord(5) : "");
-    OpenHistoryFile(bench.run);
+    OpenHistoryFile(
+        bench.run.storage, bench.run.history,
+        qx::HistoryFileName(bench.run.station.dataDrive, bench.run.station.stationSuffix));
     EXPECT_FALSE(bench.run.fatal());
     EXPECT_EQ(bench.console.Output(), "");
     EXPECT_EQ(bench.FileBytes(), FreshControlRecord());
-    EXPECT_EQ(GetState(bench.run), 18);
+    EXPECT_EQ(GetState(bench.run.history.control), 18);
     EXPECT_TRUE(bench.run.history.file.open);
     const auto& log = bench.faults->Log();
     ASSERT_EQ(log.size(), 5u);
@@ -109,7 +116,9 @@ TEST(OpenHistoryFile, FailuresAreReportedAndFatal) {
     HistoryBench bench({"", ""}, c.makeDrive);
     bench.InjectFaults(c.plan);
     if (c.existing) bench.dir.Write("B/BOOL.QX0", HandOverRecord(5));
-    OpenHistoryFile(bench.run);
+    OpenHistoryFile(
+        bench.run.storage, bench.run.history,
+        qx::HistoryFileName(bench.run.station.dataDrive, bench.run.station.stationSuffix));
     EXPECT_TRUE(bench.run.fatal());
     EXPECT_EQ(bench.console.Output(), c.report);
   }
@@ -118,7 +127,9 @@ TEST(OpenHistoryFile, FailuresAreReportedAndFatal) {
 TEST(OpenHistoryFile, KeptRecordWithAnOverfullHistoryIsCorrupt) {
   HistoryBench bench({""});
   bench.dir.Write("B/BOOL.QX0", HandOverRecord(5, 125));
-  OpenHistoryFile(bench.run);
+  OpenHistoryFile(
+      bench.run.storage, bench.run.history,
+      qx::HistoryFileName(bench.run.station.dataDrive, bench.run.station.stationSuffix));
   EXPECT_TRUE(bench.run.fatal());
   EXPECT_EQ(bench.console.Output(), qxtest::IoReport("  30"));
 }
@@ -127,13 +138,16 @@ TEST(CloseHistoryFile, AcceptedHandOverKeepsTheFileWithTheResumePosition) {
   for (uint8_t code : {uint8_t{kCmdVer}, uint8_t{kCmdV}}) {
     SCOPED_TRACE(int{code});
     HistoryBench bench;
-    OpenHistoryFile(bench.run);
+    OpenHistoryFile(
+        bench.run.storage, bench.run.history,
+        qx::HistoryFileName(bench.run.station.dataDrive, bench.run.station.stationSuffix));
     bench.Write(kCmdFinden, "", qxtest::Documents(300));
     bench.run.command.commandCode = code;
     bench.run.cursor.record = 2;
     bench.run.cursor.entryOffset = 6;
     bench.run.cursor.document = 0x1234;
-    CloseHistoryFile(bench.run);
+    CloseHistoryFile(bench.run.storage, bench.run.history, bench.run.cursor,
+                     bench.run.command.commandCode);
     EXPECT_FALSE(bench.run.history.file.open);
     EXPECT_EQ(bench.console.Output(), "");
     const std::string bytes = bench.FileBytes();
@@ -147,7 +161,9 @@ TEST(CloseHistoryFile, AcceptedHandOverKeepsTheFileWithTheResumePosition) {
     // The next run continues with that record.
     HistoryBench next;
     next.dir.Write("B/BOOL.QX0", bytes);
-    OpenHistoryFile(next.run);
+    OpenHistoryFile(
+        next.run.storage, next.run.history,
+        qx::HistoryFileName(next.run.station.dataDrive, next.run.station.stationSuffix));
     EXPECT_EQ(next.run.history.control, bench.run.history.control);
   }
 }
@@ -161,10 +177,13 @@ TEST(CloseHistoryFile, AnyOtherEndDeletesTheFile) {
                         Case{kCmdRefused, false}}) {
     SCOPED_TRACE(int{c.code});
     HistoryBench bench;
-    OpenHistoryFile(bench.run);
+    OpenHistoryFile(
+        bench.run.storage, bench.run.history,
+        qx::HistoryFileName(bench.run.station.dataDrive, bench.run.station.stationSuffix));
     bench.run.command.commandCode = c.code;
     bench.run.storage.fatalFlag = c.fatal;
-    CloseHistoryFile(bench.run);
+    CloseHistoryFile(bench.run.storage, bench.run.history, bench.run.cursor,
+                     bench.run.command.commandCode);
     EXPECT_FALSE(bench.FileThere());
     EXPECT_FALSE(bench.run.history.file.open);
     EXPECT_EQ(bench.console.Output(), "");
@@ -189,9 +208,12 @@ TEST(CloseHistoryFile, FailuresAtTheCloseAreReported) {
     SCOPED_TRACE(c.plan);
     HistoryBench bench({"", ""});
     bench.InjectFaults(c.plan);
-    OpenHistoryFile(bench.run);
+    OpenHistoryFile(
+        bench.run.storage, bench.run.history,
+        qx::HistoryFileName(bench.run.station.dataDrive, bench.run.station.stationSuffix));
     bench.run.command.commandCode = c.code;
-    CloseHistoryFile(bench.run);
+    CloseHistoryFile(bench.run.storage, bench.run.history, bench.run.cursor,
+                     bench.run.command.commandCode);
     EXPECT_TRUE(bench.run.fatal());
     EXPECT_EQ(bench.console.Output(), c.report);
     EXPECT_FALSE(bench.run.history.file.open);
@@ -209,7 +231,8 @@ TEST(CloseHistoryFile, NeverOpenedFileIsLeftAlone) {
   bench.InjectFaults("");
   bench.dir.Write("B/BOOL.QX0", HandOverRecord(5));
   bench.run.command.commandCode = kCmdBeenden;
-  CloseHistoryFile(bench.run);
+  CloseHistoryFile(bench.run.storage, bench.run.history, bench.run.cursor,
+                   bench.run.command.commandCode);
   EXPECT_TRUE(bench.FileThere());
   EXPECT_TRUE(bench.faults->Log().empty());
   EXPECT_EQ(bench.console.Output(), "");

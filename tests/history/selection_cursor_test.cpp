@@ -18,18 +18,20 @@ const std::string kNoMore = "Keine Dokumente mehr. Das letzte wurde angezeigt\n"
 // A FINDEN selection of 247 documents: 246 in record 1, one in record 2.
 struct SelectionBench : HistoryBench {
   explicit SelectionBench(std::vector<std::string> typed = {}) : HistoryBench(std::move(typed)) {
-    OpenHistoryFile(run);
+    OpenHistoryFile(run.storage, run.history,
+                    qx::HistoryFileName(run.station.dataDrive, run.station.stationSuffix));
     const StepListWritten w = Write(kCmdFinden, "", docs);
     EXPECT_EQ(w.records, 2);
-    SetCurrentStep(run, {w.first, w.records});
-    SetState(run, kCmdFinden);
+    SetCurrentStep(run.history.control, {w.first, w.records});
+    SetState(run.history.control, kCmdFinden);
   }
 
   // Every document from the first on, as the selection commands walk them.
   std::vector<uint16_t> Walk() {
     std::vector<uint16_t> seen;
     bool ok = false;
-    for (OpenSelection(run, ok); ok && seen.size() <= docs.size(); LoadEntry(run, ok)) {
+    for (OpenSelection(run.storage, run.history, run.cursor, ok); ok && seen.size() <= docs.size();
+         LoadEntry(run.storage, run.history, run.cursor, ok)) {
       seen.push_back(run.cursor.document);
       run.cursor.entryOffset += 2;
     }
@@ -51,17 +53,17 @@ TEST(SelectionCursor, WalkYieldsTheWholeSelectionAcrossRecordsThenStops) {
 TEST(SelectionCursor, OffsetAtTheListEndMovesOnOnlyWhenTheStepContinues) {
   SelectionBench bench;
   bool ok = false;
-  OpenSelection(bench.run, ok);
+  OpenSelection(bench.run.storage, bench.run.history, bench.run.cursor, ok);
   ASSERT_TRUE(ok);
   bench.run.cursor.entryOffset = 492;  // record 1's list length, mark 0x7FFF
-  LoadEntry(bench.run, ok);
+  LoadEntry(bench.run.storage, bench.run.history, bench.run.cursor, ok);
   EXPECT_TRUE(ok);
   EXPECT_EQ(bench.run.cursor.record, 2);
   EXPECT_EQ(bench.run.cursor.entryOffset, 0);
   EXPECT_EQ(bench.run.cursor.document, bench.docs[246]);
 
   bench.run.cursor.entryOffset = 2;  // record 2's list length, mark 0
-  LoadEntry(bench.run, ok);
+  LoadEntry(bench.run.storage, bench.run.history, bench.run.cursor, ok);
   EXPECT_FALSE(ok);
   EXPECT_EQ(bench.run.cursor.record, 2);
   EXPECT_EQ(bench.run.cursor.entryOffset, 2);
@@ -84,10 +86,11 @@ TEST(SelectionCursor, ResumeContinuesAtTheSavedPositionAndVerTellsTheEnd) {
     SCOPED_TRACE(std::to_string(c.record) + "/" + std::to_string(c.offset));
     SelectionBench bench;
     bench.run.command.commandCode = c.code;
-    SetResumeRecord(bench.run, c.record);
-    SetResumeOffset(bench.run, c.offset);
+    SetResumeRecord(bench.run.history.control, c.record);
+    SetResumeOffset(bench.run.history.control, c.offset);
     bool ok = false;
-    ResumeSelection(bench.run, ok);
+    ResumeSelection(bench.run.storage, bench.run.history, bench.run.cursor,
+                    bench.run.command.commandCode, ok);
     EXPECT_EQ(ok, c.document >= 0);
     if (ok) {
       EXPECT_EQ(bench.run.cursor.document, bench.docs[c.document]);
@@ -99,14 +102,14 @@ TEST(SelectionCursor, ResumeContinuesAtTheSavedPositionAndVerTellsTheEnd) {
 
 TEST(SelectionCursor, ResetResumePointsAtTheStartOfTheSelection) {
   SelectionBench bench;
-  SetCurrentStep(bench.run, {3, 1});
-  SetHandedOverDocument(bench.run, 99);
-  SetResumeRecord(bench.run, 2);
-  SetResumeOffset(bench.run, 40);
-  ResetResume(bench.run);
-  EXPECT_EQ(GetHandedOverDocument(bench.run), 0);
-  EXPECT_EQ(GetResumeRecord(bench.run), 3);
-  EXPECT_EQ(GetResumeOffset(bench.run), 0);
+  SetCurrentStep(bench.run.history.control, {3, 1});
+  SetHandedOverDocument(bench.run.history.control, 99);
+  SetResumeRecord(bench.run.history.control, 2);
+  SetResumeOffset(bench.run.history.control, 40);
+  ResetResume(bench.run.history.control);
+  EXPECT_EQ(GetHandedOverDocument(bench.run.history.control), 0);
+  EXPECT_EQ(GetResumeRecord(bench.run.history.control), 3);
+  EXPECT_EQ(GetResumeOffset(bench.run.history.control), 0);
 }
 
 void SetKeyLength(Record& r, uint8_t length) { r[12] = length; }
@@ -128,8 +131,8 @@ TEST(SelectionCursor, CorruptRecordsAndPositionsAreReported) {
   };
   const auto resumeAt = [](uint16_t record, uint16_t offset) {
     return [=](SelectionBench& b) {
-      SetResumeRecord(b.run, record);
-      SetResumeOffset(b.run, offset);
+      SetResumeRecord(b.run.history.control, record);
+      SetResumeOffset(b.run.history.control, offset);
     };
   };
   const Case cases[] = {
@@ -138,21 +141,34 @@ TEST(SelectionCursor, CorruptRecordsAndPositionsAreReported) {
       {"list past the record", 0, patch(1, [](Record& r) { SetListLength(r, 494); }), "  30"},
       {"next record empty", 246, patch(2, [](Record& r) { SetListLength(r, 0); }), "  30"},
       {"next record key length", 246, patch(2, [](Record& r) { SetKeyLength(r, 21); }), "  30"},
-      {"chain past the file end", 247, patch(2, [](Record& r) { SetContinuation(r, 0x7FFF); }),
+      {"chain out of the step", 247, patch(2, [](Record& r) { SetContinuation(r, 0x7FFF); }),
+       "  30"},
+      {"chain inside the step past the file end", 247,
+       [](SelectionBench& b) {
+         b.Patch(2, [](Record& r) { SetContinuation(r, 0x7FFF); });
+         SetCurrentStep(b.run.history.control, {1, 3});
+       },
        "   1"},
       {"resume offset far beyond", kResume, resumeAt(1, 2000), "  30"},
       {"resume offset odd", kResume, resumeAt(1, 3), "  30"},
       {"resume record 0", kResume, resumeAt(0, 0), "  30"},
       {"resume record not a record number", kResume, resumeAt(40000, 0), "  30"},
-      {"resume record past the file end", kResume, resumeAt(9, 0), "   1"},
+      {"resume record out of the step", kResume, resumeAt(3, 0), "  30"},
+      {"resume record inside the step past the file end", kResume,
+       [](SelectionBench& b) {
+         SetCurrentStep(b.run.history.control, {1, 9});
+         SetResumeRecord(b.run.history.control, 9);
+       },
+       "   1"},
       {"chain past the last record number", kResume,
        [](SelectionBench& b) {
          Record last = b.ReadBack(2);
          SetContinuation(last, 0x7FFF);
          WriteRecord(b.run.storage, b.run.history.file, 32767, last.data());
          ASSERT_EQ(b.run.storage.ioStatus, 0);
-         SetResumeRecord(b.run, 32767);
-         SetResumeOffset(b.run, 2);
+         SetCurrentStep(b.run.history.control, {32767, 2});  // a step that claims record 32768
+         SetResumeRecord(b.run.history.control, 32767);
+         SetResumeOffset(b.run.history.control, 2);
        },
        "  30"},
   };
@@ -167,7 +183,8 @@ TEST(SelectionCursor, CorruptRecordsAndPositionsAreReported) {
       EXPECT_EQ(seen, std::vector<uint16_t>(bench.docs.begin(), bench.docs.begin() + c.walked));
       ok = false;
     } else {
-      ResumeSelection(bench.run, ok);
+      ResumeSelection(bench.run.storage, bench.run.history, bench.run.cursor,
+                      bench.run.command.commandCode, ok);
     }
     EXPECT_FALSE(ok);
     EXPECT_TRUE(bench.run.fatal());
@@ -187,7 +204,7 @@ TEST(StepListReader, CorruptRecordsAreReportedAndEndTheReading) {
       {"first record empty", 1, [](Record& r) { SetListLength(r, 0); }, "  30"},
       {"key length 30", 1, [](Record& r) { SetKeyLength(r, 30); }, "  30"},
       {"list past the record", 2, [](Record& r) { SetListLength(r, 496); }, "  30"},
-      {"chain past the file end", 2, [](Record& r) { SetContinuation(r, 1); }, "   1"},
+      {"chain out of the step", 2, [](Record& r) { SetContinuation(r, 1); }, "  30"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -195,8 +212,9 @@ TEST(StepListReader, CorruptRecordsAreReportedAndEndTheReading) {
     bench.Patch(c.record, c.change);
     StepListReader reader;
     size_t yielded = 0;
-    for (bool more = reader.Start(bench.run, 1); more && yielded <= bench.docs.size();
-         more = reader.Next(bench.run)) {
+    for (bool more = reader.Start(bench.run.storage, bench.run.history, {1, 2});
+         more && yielded <= bench.docs.size();
+         more = reader.Next(bench.run.storage, bench.run.history)) {
       ++yielded;
     }
     EXPECT_LT(yielded, bench.docs.size() + (c.record == 2 ? 1 : 0));

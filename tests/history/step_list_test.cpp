@@ -33,7 +33,9 @@ TEST(WriteStepList, FillsRecordsToTheirCapacityAndContinuesInTheNext) {
     for (int n : {c.perRecord, c.perRecord + 1}) {
       SCOPED_TRACE(c.value + " " + std::to_string(n));
       HistoryBench bench;
-      OpenHistoryFile(bench.run);
+      OpenHistoryFile(
+          bench.run.storage, bench.run.history,
+          qx::HistoryFileName(bench.run.station.dataDrive, bench.run.station.stationSuffix));
       const std::vector<uint16_t> docs = Documents(n);
       const StepListWritten w = bench.Write(kCmdFinden, c.value, docs);
       const uint16_t records = n > c.perRecord ? 2 : 1;
@@ -77,10 +79,12 @@ TEST(WriteStepList, FillsRecordsToTheirCapacityAndContinuesInTheNext) {
 
 TEST(WriteStepList, RefiningStepsLieBehindTheirSelectionAndFindenStartsAgainAtOne) {
   HistoryBench bench;
-  OpenHistoryFile(bench.run);
+  OpenHistoryFile(
+      bench.run.storage, bench.run.history,
+      qx::HistoryFileName(bench.run.station.dataDrive, bench.run.station.stationSuffix));
   const StepListWritten f = bench.Write(kCmdFinden, "A", Documents(300));
   ASSERT_EQ(f.records, 2);
-  SetCurrentStep(bench.run, {f.first, f.records});
+  SetCurrentStep(bench.run.history.control, {f.first, f.records});
 
   const StepListWritten u = bench.Write(kCmdUnd, "B", Documents(5));
   EXPECT_EQ(u.first, 3);
@@ -89,7 +93,7 @@ TEST(WriteStepList, RefiningStepsLieBehindTheirSelectionAndFindenStartsAgainAtOn
   EXPECT_EQ(GetLE16(&r3[0]), 3);
   EXPECT_EQ(r3[11], kCmdUnd);
   EXPECT_EQ(r3[13], 'B');
-  SetCurrentStep(bench.run, {u.first, u.records});
+  SetCurrentStep(bench.run.history.control, {u.first, u.records});
 
   const StepListWritten o = bench.Write(kCmdOder, "", Documents(2, 9));
   EXPECT_EQ(o.first, 4);
@@ -106,8 +110,10 @@ TEST(WriteStepList, RefiningStepsLieBehindTheirSelectionAndFindenStartsAgainAtOn
 
 TEST(WriteStepList, NoDocumentsWritesNothing) {
   HistoryBench bench;
-  OpenHistoryFile(bench.run);
-  SetCurrentStep(bench.run, {1, 1});
+  OpenHistoryFile(
+      bench.run.storage, bench.run.history,
+      qx::HistoryFileName(bench.run.station.dataDrive, bench.run.station.stationSuffix));
+  SetCurrentStep(bench.run.history.control, {1, 1});
   const auto control = bench.run.history.control;
   const std::string before = bench.FileBytes();
   const StepListWritten w = bench.Write(kCmdFinden, "X", {});
@@ -121,7 +127,9 @@ TEST(WriteStepList, FailedWriteIsReportedAndStoresNoFurtherNumber) {
   HistoryBench bench({""});
   // Write 1 is the control record at creation, 2 the first list record.
   bench.InjectFaults("fail write B:BOOL.QX0 #3");
-  OpenHistoryFile(bench.run);
+  OpenHistoryFile(
+      bench.run.storage, bench.run.history,
+      qx::HistoryFileName(bench.run.station.dataDrive, bench.run.station.stationSuffix));
   int pulled = 0;
   const std::vector<uint16_t> docs = Documents(1000);
   const DocumentSource counting = [&](uint16_t& d) {
@@ -129,7 +137,8 @@ TEST(WriteStepList, FailedWriteIsReportedAndStoresNoFurtherNumber) {
     d = docs[pulled++];
     return true;
   };
-  const StepListWritten w = WriteStepList(bench.run, kCmdFinden, qxtest::Value(""), counting);
+  const StepListWritten w =
+      WriteStepList(bench.run.storage, bench.run.history, kCmdFinden, qxtest::Value(""), counting);
   EXPECT_TRUE(bench.run.fatal());
   EXPECT_EQ(w.records, 1);
   EXPECT_LT(pulled, 1000);
@@ -139,8 +148,10 @@ TEST(WriteStepList, FailedWriteIsReportedAndStoresNoFurtherNumber) {
 
 TEST(WriteStepList, NoRecordBehindTheLastRecordNumber) {
   HistoryBench bench({""});
-  OpenHistoryFile(bench.run);
-  SetCurrentStep(bench.run, {32767, 1});
+  OpenHistoryFile(
+      bench.run.storage, bench.run.history,
+      qx::HistoryFileName(bench.run.station.dataDrive, bench.run.station.stationSuffix));
+  SetCurrentStep(bench.run.history.control, {32767, 1});
   const StepListWritten w = bench.Write(kCmdNicht, "", Documents(3));
   EXPECT_EQ(w.records, 0);
   EXPECT_TRUE(bench.run.fatal());
@@ -150,9 +161,11 @@ TEST(WriteStepList, NoRecordBehindTheLastRecordNumber) {
 
 TEST(StepListReader, YieldsEveryNumberInOrderAcrossRecordsAndEnds) {
   HistoryBench bench;
-  OpenHistoryFile(bench.run);
+  OpenHistoryFile(
+      bench.run.storage, bench.run.history,
+      qx::HistoryFileName(bench.run.station.dataDrive, bench.run.station.stationSuffix));
   bench.Write(kCmdFinden, "", Documents(7));  // a step before the one read
-  SetCurrentStep(bench.run, {1, 1});
+  SetCurrentStep(bench.run.history.control, {1, 1});
   const std::vector<uint16_t> docs = Documents(600, 5, 7);
   const StepListWritten w = bench.Write(kCmdUnd, "WORT?", docs);
   ASSERT_EQ(w.first, 2);
@@ -160,12 +173,13 @@ TEST(StepListReader, YieldsEveryNumberInOrderAcrossRecordsAndEnds) {
 
   StepListReader reader;
   std::vector<uint16_t> seen;
-  for (bool more = reader.Start(bench.run, w.first); more; more = reader.Next(bench.run)) {
+  for (bool more = reader.Start(bench.run.storage, bench.run.history, {w.first, w.records}); more;
+       more = reader.Next(bench.run.storage, bench.run.history)) {
     seen.push_back(reader.document);
   }
   EXPECT_EQ(seen, docs);
   EXPECT_TRUE(reader.AtEnd());
-  EXPECT_FALSE(reader.Next(bench.run));
+  EXPECT_FALSE(reader.Next(bench.run.storage, bench.run.history));
   EXPECT_FALSE(bench.run.fatal());
   EXPECT_EQ(bench.console.Output(), "");
 }

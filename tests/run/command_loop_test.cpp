@@ -21,12 +21,12 @@ const std::string kReminder = "Die einzigen m\x94glichen Kommandos sind HILFE un
 struct LoopBench : RunBench {
   explicit LoopBench(uint8_t state, std::vector<std::string> typed = {})
       : RunBench(std::move(typed), LowerCase()) {
-    qx::ResetControlRecord(run);
-    qx::SetState(run, state);
-    qx::SetCurrentStep(run, {3, 2});
-    qx::SetHandedOverDocument(run, 77);
-    qx::SetResumeRecord(run, 4);
-    qx::SetResumeOffset(run, 10);
+    qx::ResetControlRecord(run.history.control);
+    qx::SetState(run.history.control, state);
+    qx::SetCurrentStep(run.history.control, {3, 2});
+    qx::SetHandedOverDocument(run.history.control, 77);
+    qx::SetResumeRecord(run.history.control, 4);
+    qx::SetResumeOffset(run.history.control, 10);
   }
   static SystemOptions LowerCase() {
     SystemOptions o;
@@ -42,8 +42,9 @@ struct LoopBench : RunBench {
     return run.command.commandCode;
   }
   bool ResumeReset() {
-    return qx::GetHandedOverDocument(run) == 0 && qx::GetResumeRecord(run) == 3 &&
-           qx::GetResumeOffset(run) == 0;
+    return qx::GetHandedOverDocument(run.history.control) == 0 &&
+           qx::GetResumeRecord(run.history.control) == 3 &&
+           qx::GetResumeOffset(run.history.control) == 0;
   }
 };
 
@@ -61,7 +62,7 @@ TEST(RequireSelection, FreshRunRefusesSelectionCommandsOnly) {
     LoopBench b(qx::histfmt::kStateFresh);
     EXPECT_NE(b.Prepare(line), qx::kCmdRefused);
     EXPECT_EQ(b.console.Output(), "");
-    EXPECT_EQ(qx::GetResumeRecord(b.run), 4);
+    EXPECT_EQ(qx::GetResumeRecord(b.run.history.control), 4);
   }
 }
 
@@ -96,8 +97,8 @@ TEST(RequireSelection, WalksOfThisRunStartAtTheSelectionsBeginning) {
     SCOPED_TRACE(line);
     LoopBench b(5);
     EXPECT_NE(b.Prepare(line), qx::kCmdRefused);
-    EXPECT_EQ(qx::GetResumeRecord(b.run), 4);
-    EXPECT_EQ(qx::GetResumeOffset(b.run), 10);
+    EXPECT_EQ(qx::GetResumeRecord(b.run.history.control), 4);
+    EXPECT_EQ(qx::GetResumeOffset(b.run.history.control), 10);
   }
 }
 

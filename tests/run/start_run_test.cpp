@@ -55,8 +55,8 @@ TEST(StartRun, FirstRunOpensEverythingInOrderAndCreatesTheMissingFiles) {
                 "write B:DUMMY1.QX0", "open B:INV.QX0", "read B:INV.QX0"}));
   EXPECT_EQ(b.dir.Read("B/DUMMY1.QX0"), std::string(1280, '\0'));
   EXPECT_EQ(b.run.station.workFileName, "B:WORK0.TXT");
-  EXPECT_EQ(qx::GetState(b.run), qx::histfmt::kStateFresh);
-  EXPECT_EQ(b.run.documents.documentHeader[0], 1) << "indexState as read";
+  EXPECT_EQ(qx::GetState(b.run.history.control), qx::histfmt::kStateFresh);
+  EXPECT_EQ(b.run.documents.documentHeader.bytes[0], 1) << "indexState as read";
   EXPECT_EQ(b.console.Reads(), 0);
 }
 
@@ -126,8 +126,8 @@ TEST(StartRun, AfterAHandOverTheHelpComesLastAndTheHistoryIsKept) {
     qx::StartRun(b.run);
     EXPECT_FALSE(b.run.fatal());
     EXPECT_EQ(b.console.Output(), kBanner + Help({}));
-    EXPECT_EQ(qx::GetState(b.run), state);
-    EXPECT_EQ(qx::GetCurrentFirst(b.run), 1);
+    EXPECT_EQ(qx::GetState(b.run.history.control), state);
+    EXPECT_EQ(qx::GetCurrentFirst(b.run.history.control), 1);
     const std::vector<std::string> ops = b.Operations();
     ASSERT_GE(ops.size(), 5u);
     EXPECT_EQ(ops[3], "open B:BOOL.QX0");
@@ -138,7 +138,7 @@ TEST(StartRun, AfterAHandOverTheHelpComesLastAndTheHistoryIsKept) {
   StartBench other;
   other.dir.Write("B/BOOL.QX0", HistoryFile(1));
   qx::StartRun(other.run);
-  EXPECT_EQ(qx::GetState(other.run), qx::histfmt::kStateFresh);
+  EXPECT_EQ(qx::GetState(other.run.history.control), qx::histfmt::kStateFresh);
   EXPECT_EQ(other.console.Output(), kBanner + Help({}));
 }
 

@@ -30,7 +30,7 @@ TEST(CheckIndexFile, RootBlockKindDecidesTheWarning) {
     RunBench b({"x"});
     b.dir.MakeDirectory("B");
     if (c.index != "-") b.dir.Write("B/INV.QX0", c.index);
-    qx::CheckIndexFile(b.run);
+    qx::CheckIndexFile(b.run.storage, b.run.index, b.run.DataFile(qx::kIndexFileName));
     EXPECT_EQ(b.console.Output(), c.output);
     EXPECT_EQ(b.run.index.file.open, c.open);
     EXPECT_EQ(b.run.fatal(), c.output.starts_with("Schreib"));
@@ -41,7 +41,7 @@ TEST(CheckIndexFile, OpenFailureIsReported) {
   RunBench b({"x"});
   b.dir.Write("B/INV.QX0", IndexFile({{"HAUS", 0, {5}}}));
   b.InjectFaults("fail open B:INV.QX0");
-  qx::CheckIndexFile(b.run);
+  qx::CheckIndexFile(b.run.storage, b.run.index, b.run.DataFile(qx::kIndexFileName));
   EXPECT_EQ(b.console.Output(),
             "Fehler beim \x99"
             "ffnen der Datei: B:INV.QX0 255\n" +

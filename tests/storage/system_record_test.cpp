@@ -4,7 +4,7 @@
 
 #include <cstdio>
 
-#include "run/host_console.h"
+#include "platform/host_console.h"
 #include "support/database_fixture.h"
 #include "support/storage_bench.h"
 

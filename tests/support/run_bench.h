@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
+#include "platform/fault_file_system.h"
+#include "platform/host_file_system.h"
+#include "platform/scripted_console.h"
 #include "run/run.h"
-#include "run/scripted_console.h"
-#include "storage/fault_file_system.h"
-#include "storage/host_file_system.h"
 #include "storage/system_record.h"
 #include "support/database_fixture.h"
 #include "support/dialogue_texts.h"

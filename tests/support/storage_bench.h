@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "run/scripted_console.h"
-#include "storage/fault_file_system.h"
-#include "storage/host_file_system.h"
+#include "platform/fault_file_system.h"
+#include "platform/host_file_system.h"
+#include "platform/scripted_console.h"
 #include "storage/storage.h"
 #include "support/temp_dir.h"
 

@@ -9,8 +9,8 @@
 #include <map>
 #include <string>
 
+#include "platform/cp437.h"
 #include "qxdb/database_builder.h"
-#include "run/cp437.h"
 #include "support/dialogue_texts.h"
 
 namespace qxtest {

@@ -38,7 +38,7 @@ void CheckAccess(const std::vector<uint8_t>& access, const TextFileView& doc,
   const size_t records = access.size() / df::kAccessRecordSize;
   const size_t termRecords = term.size() / df::kTextRecordSize;
   summary.accessEntries = entryCount;
-  if (highest < df::kFirstDocument || highest > df::kMaxRecord) {
+  if (highest < df::kFirstDocument || highest > qx::kMaxRecordNumber) {
     report.Add(name + " record 0", "highestDocument " + std::to_string(highest) +
                                        " is not a document number (5 to 32767)");
   }

@@ -56,7 +56,7 @@ std::string GeneratedKey(size_t n) {
 }
 
 Status GenerateCorpus(const GenerateOptions& o, DatabaseInput& input) {
-  const size_t maxDocuments = qx::docfmt::kMaxRecord - qx::docfmt::kFirstDocument + 1;
+  const size_t maxDocuments = qx::kMaxRecordNumber - qx::docfmt::kFirstDocument + 1;
   if (o.documents < 1 || o.documents > maxDocuments) {
     return Error("documents must be 1 to " + std::to_string(maxDocuments));
   }

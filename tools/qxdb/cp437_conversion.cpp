@@ -1,6 +1,6 @@
 #include "qxdb/cp437_conversion.h"
 
-#include "run/cp437.h"
+#include "platform/cp437.h"
 
 namespace qxdb {
 

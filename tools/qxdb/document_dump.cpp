@@ -4,8 +4,8 @@
 #include <set>
 
 #include "documents/document_format.h"
+#include "platform/cp437.h"
 #include "qxdb/database_dump.h"
-#include "run/cp437.h"
 #include "storage/byte_order.h"
 
 namespace qxdb {

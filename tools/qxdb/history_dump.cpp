@@ -1,7 +1,7 @@
 // Listing of BOOL.QX0: the control record and every step-list record.
 #include "history/history_format.h"
+#include "platform/cp437.h"
 #include "qxdb/database_dump.h"
-#include "run/cp437.h"
 #include "storage/byte_order.h"
 
 namespace qxdb {

@@ -1,6 +1,6 @@
 #include "qxdb/index_blocks.h"
 
-#include "run/cp437.h"
+#include "platform/cp437.h"
 #include "search/index_format.h"
 #include "storage/byte_order.h"
 

@@ -16,10 +16,10 @@
 #include <set>
 #include <sstream>
 
+#include "platform/cp437.h"
 #include "qxdb_process.h"
-#include "run/console_input.h"
-#include "run/cp437.h"
 #include "scratch_directory.h"
+#include "storage/line_input.h"
 #include "storage/system_record.h"
 
 namespace qxdb {

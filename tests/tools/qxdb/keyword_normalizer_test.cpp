@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/cp437.h"
 #include "qxdb/cp437_conversion.h"
-#include "run/cp437.h"
 
 namespace qxdb {
 namespace {

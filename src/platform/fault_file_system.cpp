@@ -1,4 +1,4 @@
-#include "storage/fault_file_system.h"
+#include "platform/fault_file_system.h"
 
 #include <strings.h>
 

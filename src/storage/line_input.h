@@ -1,20 +1,14 @@
-// Keyboard input: a raw line, a line normalised through the configuration's
-// character table, and the yes/no question.
+// Typed lines as the program compares them: normalised through the
+// configuration's character table, and the yes/no question.
 #pragma once
 
-#include <cstddef>
 #include <string>
 
-#include "run/console.h"
+#include "platform/console.h"
+#include "platform/console_line.h"
 #include "storage/system_record.h"
 
 namespace qx {
-
-inline constexpr size_t kConsoleLineMax = 80;
-
-// One typed line: its first 80 characters are kept (the rest of the line is
-// read and discarded), at most maximum of them returned, trailing blanks cut.
-std::string ReadConsoleLine(Console& console, size_t maximum);
 
 // Normalises a line: digits, "*" and "?" pass; blanks collapse and never
 // lead; every other character passes only when its class is 1, 2 or 10, as

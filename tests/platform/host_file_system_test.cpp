@@ -1,4 +1,4 @@
-#include "storage/host_file_system.h"
+#include "platform/host_file_system.h"
 
 #include <gtest/gtest.h>
 

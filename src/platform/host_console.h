@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <string>
 
-#include "run/console.h"
+#include "platform/console.h"
 
 namespace qx {
 

@@ -1,18 +1,8 @@
-#include "run/console_input.h"
+#include "storage/line_input.h"
 
 #include "storage/system_record_layout.h"
 
 namespace qx {
-
-std::string ReadConsoleLine(Console& console, size_t maximum) {
-  std::string line;
-  console.ReadLine(line);
-  size_t n = std::min(line.size(), kConsoleLineMax);
-  if (n > maximum) n = maximum;
-  while (n > 0 && line[n - 1] == ' ') --n;
-  line.resize(n);
-  return line;
-}
 
 std::string NormalizeLine(const std::string& line, const SystemRecord& config) {
   std::string result;

@@ -1,4 +1,4 @@
-#include "storage/host_file_system.h"
+#include "platform/host_file_system.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -8,7 +8,7 @@
 
 #include <cerrno>
 
-#include "storage/dos_name.h"
+#include "platform/dos_name.h"
 
 namespace qx {
 namespace {

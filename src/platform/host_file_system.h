@@ -5,7 +5,7 @@
 #include <map>
 #include <string>
 
-#include "storage/file_system.h"
+#include "platform/file_system.h"
 
 namespace qx {
 

@@ -1,8 +1,8 @@
-#include "storage/dos_name.h"
+#include "platform/dos_name.h"
 
 #include <cctype>
 
-#include "run/cp437.h"
+#include "platform/cp437.h"
 
 namespace qx {
 

@@ -1,6 +1,6 @@
-#include "run/host_console.h"
+#include "platform/host_console.h"
 
-#include "run/cp437.h"
+#include "platform/cp437.h"
 
 namespace qx {
 namespace {

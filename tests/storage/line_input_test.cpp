@@ -1,8 +1,8 @@
-#include "run/console_input.h"
+#include "storage/line_input.h"
 
 #include <gtest/gtest.h>
 
-#include "run/scripted_console.h"
+#include "platform/scripted_console.h"
 #include "support/database_fixture.h"
 
 namespace qx {

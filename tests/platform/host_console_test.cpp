@@ -1,10 +1,10 @@
-#include "run/host_console.h"
+#include "platform/host_console.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
 
-#include "run/console_input.h"
+#include "storage/line_input.h"
 
 namespace qx {
 namespace {

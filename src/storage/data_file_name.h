@@ -4,10 +4,10 @@
 
 #include <string>
 
-#include "run/run.h"
-
 namespace qx {
 
-std::string DataFileName(const Run& run, const std::string& name);
+inline std::string DataFileName(char dataDrive, const std::string& name) {
+  return std::string(1, dataDrive) + ":" + name;
+}
 
 }  // namespace qx

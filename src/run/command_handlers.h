@@ -1,0 +1,11 @@
+// The command handlers: thin adapters that pick the parts a command works on
+// out of the run and call the subsystem that carries it out.
+#pragma once
+
+#include "run/run.h"
+
+namespace qx {
+
+void HandleHelp(Run& run);
+
+}  // namespace qx
