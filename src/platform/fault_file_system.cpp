@@ -23,13 +23,17 @@ const char* OpName(FaultOp op) {
       return "close";
     case FaultOp::kDelete:
       return "delete";
+    case FaultOp::kExists:
+      return "exists";
+    case FaultOp::kSize:
+      return "size";
   }
   return "?";
 }
 
 bool ParseOp(const std::string& word, FaultOp& op) {
   for (FaultOp candidate : {FaultOp::kAny, FaultOp::kOpen, FaultOp::kCreate, FaultOp::kRead,
-                            FaultOp::kWrite, FaultOp::kClose, FaultOp::kDelete}) {
+                            FaultOp::kWrite, FaultOp::kClose, FaultOp::kDelete, FaultOp::kSize}) {
     if (word == OpName(candidate)) {
       op = candidate;
       return true;
@@ -132,6 +136,7 @@ std::string FaultFileSystem::NameOf(FileHandle handle) const {
 
 uint16_t FaultFileSystem::Injected(FaultOp op, const std::string& name, bool* shortRead) {
   log_.push_back(std::to_string(log_.size() + 1) + " " + OpName(op) + " " + name);
+  if (op == FaultOp::kExists) return 0;
   uint16_t status = 0;
   for (size_t i = 0; i < plan_.rules.size(); ++i) {
     const FaultRule& rule = plan_.rules[i];
@@ -193,9 +198,13 @@ uint16_t FaultFileSystem::CloseAndDelete(FileHandle handle) {
   return inner_.CloseAndDelete(handle);
 }
 
-bool FaultFileSystem::Exists(const std::string& dosName) { return inner_.Exists(dosName); }
+bool FaultFileSystem::Exists(const std::string& dosName) {
+  Injected(FaultOp::kExists, dosName);
+  return inner_.Exists(dosName);
+}
 
 bool FaultFileSystem::SizeOf(const std::string& dosName, uint64_t& size) {
+  if (Injected(FaultOp::kSize, dosName) != 0) return false;
   return inner_.SizeOf(dosName, size);
 }
 

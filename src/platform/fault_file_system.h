@@ -12,7 +12,10 @@
 
 namespace qx {
 
-enum class FaultOp { kAny, kOpen, kCreate, kRead, kWrite, kClose, kDelete };
+// kExists and kSize are the directory look-ups. An existence query is logged
+// but never failed: the program takes its answer as the truth. A failed size
+// query answers that the size cannot be computed.
+enum class FaultOp { kAny, kOpen, kCreate, kRead, kWrite, kClose, kDelete, kExists, kSize };
 
 struct FaultRule {
   FaultOp op = FaultOp::kAny;
@@ -31,7 +34,8 @@ struct FaultPlan {
 
 // Parses a plan, one directive a line ("#" starts a comment):
 //   fail OP [FILE] [#N] [status S] [always] [short]   OP: any open create
-//                                                 read write close delete
+//                                       read write close delete size
+// "any" counts every operation that can fail: all but the existence queries.
 // "short" makes a failing read deliver the first half of the record only.
 //   diskfull K [status S]
 // FILE "*" stands for every file. False, with a message, on a bad line.
@@ -49,7 +53,8 @@ class FaultFileSystem : public FileSystem {
   bool Exists(const std::string& dosName) override;
   bool SizeOf(const std::string& dosName, uint64_t& size) override;
 
-  // Every operation seen so far, one line each: "N OP NAME" (N counts from 1).
+  // Every operation seen so far, one line each: "N OP NAME" (N counts from 1),
+  // the existence queries included.
   const std::vector<std::string>& Log() const { return log_; }
 
  private:

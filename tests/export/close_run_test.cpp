@@ -33,9 +33,10 @@ struct CloseBench : RunBench {
   size_t startOperations = 0;
 };
 
-const Ops kFullClose = {"delete B:BOOL.QX0",  "write B:ACCESS.QX0", "close B:ACCESS.QX0",
-                        "write B:DOC.QX0",    "close B:DOC.QX0",    "close B:TERM.QX0",
-                        "close B:DUMMY1.QX0", "close B:INV.QX0"};
+const Ops kFullClose = {"delete B:BOOL.QX0",   "write B:ACCESS.QX0", "close B:ACCESS.QX0",
+                        "write B:DOC.QX0",     "close B:DOC.QX0",    "close B:TERM.QX0",
+                        "exists B:DUMMY1.QX0", "close B:DUMMY1.QX0", "exists B:INV.QX0",
+                        "close B:INV.QX0"};
 
 TEST(CloseRun, WritesTheHeadersBackAndClosesEveryFile) {
   CloseBench b;
@@ -99,7 +100,7 @@ TEST(CloseRun, RestrictedRunAndVanishedDummyAreLeftAlone) {
   std::filesystem::remove(b.dir.PathOf("B/DUMMY1.QX0"));
   qx::CloseRun(b.run.storage, b.run.history, b.run.cursor, b.run.command.commandCode,
                b.run.documents, b.run.index);
-  EXPECT_EQ(b.CloseOperations(), Ops(kFullClose.begin(), kFullClose.begin() + 6));
+  EXPECT_EQ(b.CloseOperations(), Ops(kFullClose.begin(), kFullClose.begin() + 7));
   EXPECT_EQ(b.console.Output(), "");
   EXPECT_FALSE(b.run.fatal());
 }

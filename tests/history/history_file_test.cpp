@@ -91,9 +91,10 @@ TEST(OpenHistoryFile, UnreadableControlRecordStartsTheFileAnewSilently) {
     EXPECT_EQ(GetState(bench.run.history.control), 18);
     EXPECT_TRUE(bench.run.history.file.open);
     const auto& log = bench.faults->Log();
-    ASSERT_EQ(log.size(), 5u);
-    EXPECT_EQ(log[2], "3 delete B:BOOL.QX0");
-    EXPECT_EQ(log[3], "4 create B:BOOL.QX0");
+    ASSERT_EQ(log.size(), 6u);
+    EXPECT_EQ(log[0], "1 exists B:BOOL.QX0");
+    EXPECT_EQ(log[3], "4 delete B:BOOL.QX0");
+    EXPECT_EQ(log[4], "5 create B:BOOL.QX0");
   }
 }
 

@@ -47,7 +47,7 @@ TEST(CheckIndexFile, OpenFailureIsReported) {
             "ffnen der Datei: B:INV.QX0 255\n" +
                 kWait);
   EXPECT_TRUE(b.run.fatal());
-  EXPECT_EQ(b.Operations(), std::vector<std::string>{"open B:INV.QX0"});
+  EXPECT_EQ(b.Operations(), (std::vector<std::string>{"exists B:INV.QX0", "open B:INV.QX0"}));
 }
 
 }  // namespace

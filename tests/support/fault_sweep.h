@@ -1,0 +1,49 @@
+// The fault sweep: a scripted dialogue runs in-process on a fresh copy of its
+// files through the fault file system, once cleanly to count its file
+// operations, then once for every operation n with operation n failing (or
+// every operation from the n-th on, or the disk filling at it). After each
+// run the files, the console and the exit status are checked against the
+// uniform rules of file errors: one report of the failed operation, the run
+// ended with status 1, the user sent back to the main menu, nothing touched
+// that the run never opened, and the data files as the dialogue may leave
+// them. A command joins the sweep by adding a dialogue to a table.
+#pragma once
+
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace qxtest {
+
+using Files = std::map<std::string, std::string>;  // relative path -> bytes
+
+struct FaultDialogue {
+  std::string name;
+  Files files;                      // laid out before the run ("QXSYS.COM", "B/DOC.QX0", ...)
+  std::vector<std::string> typed;   // console lines, code page 437
+  std::set<std::string> mayChange;  // data files the dialogue may change; the others stay
+};
+
+// One in-process run of the program.
+struct SweepRun {
+  std::string output;  // code page 437 console text
+  int exitStatus = -1;
+  std::vector<std::string> log;  // "N op NAME", every file operation
+  Files files;                   // every file left in the run's directory
+};
+
+SweepRun RunDialogue(const FaultDialogue& d, const std::string& faultPlan);
+
+enum class SweepMode {
+  kOnce,       // only operation n fails
+  kFromNthOn,  // operation n and every later one fail
+  kDiskFull,   // the disk is full from write n on
+};
+
+// Sweeps every operation of the dialogue that can fail; each case is checked
+// with gtest expectations under a trace naming the dialogue and operation.
+// Returns the number of cases run.
+int SweepDialogue(const FaultDialogue& d, SweepMode mode);
+
+}  // namespace qxtest
