@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 namespace qx {
 
@@ -23,6 +24,12 @@ inline uint16_t GetBE16(const uint8_t* p) { return static_cast<uint16_t>((p[0] <
 inline void PutBE16(uint8_t* p, uint16_t v) {
   p[0] = static_cast<uint8_t>(v >> 8);
   p[1] = static_cast<uint8_t>(v & 0xFF);
+}
+
+// Appends a big-endian word to a growing byte image.
+inline void AppendBE16(std::vector<uint8_t>& bytes, uint16_t v) {
+  bytes.push_back(static_cast<uint8_t>(v >> 8));
+  bytes.push_back(static_cast<uint8_t>(v & 0xFF));
 }
 
 // Checked forms: the word must lie wholly inside [0, limit) of the buffer.

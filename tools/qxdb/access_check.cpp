@@ -1,9 +1,9 @@
 // Checks of ACCESS.QX0 (the change register) against DOC.QX0 and TERM.QX0.
+#include <algorithm>
 #include <set>
 
-#include "documents/document_format.h"
+#include "documents/access_register.h"
 #include "qxdb/database_check.h"
-#include "storage/byte_order.h"
 
 namespace qxdb {
 namespace {
@@ -31,10 +31,11 @@ void CheckAccess(const std::vector<uint8_t>& access, const TextFileView& doc,
   if (access.size() % df::kAccessRecordSize != 0) {
     report.Add(name, "size " + std::to_string(access.size()) + " is not a multiple of 512");
   }
-  const uint8_t* h = access.data();
-  const uint16_t entryCount = qx::GetLE16(h + df::kEntryCount);
-  const uint16_t lastTerm = qx::GetLE16(h + df::kLastTermRecord);
-  const uint16_t highest = qx::GetLE16(h + df::kHighestDocument);
+  qx::AccessHeader h;
+  std::copy_n(access.begin(), h.bytes.size(), h.bytes.begin());
+  const uint16_t entryCount = qx::GetEntryCount(h);
+  const uint16_t lastTerm = qx::GetLastTermRecord(h);
+  const uint16_t highest = qx::GetHighestDocument(h);
   const size_t records = access.size() / df::kAccessRecordSize;
   const size_t termRecords = term.size() / df::kTextRecordSize;
   summary.accessEntries = entryCount;
@@ -42,8 +43,7 @@ void CheckAccess(const std::vector<uint8_t>& access, const TextFileView& doc,
     report.Add(name + " record 0", "highestDocument " + std::to_string(highest) +
                                        " is not a document number (5 to 32767)");
   }
-  const size_t entryRecords =
-      (entryCount + df::kAccessEntriesPerRecord - 1) / df::kAccessEntriesPerRecord;
+  const size_t entryRecords = qx::AccessEntryRecord(entryCount);
   if (1 + entryRecords > records) {
     report.Add(name + " record 0", "entryCount " + std::to_string(entryCount) + " needs " +
                                        std::to_string(entryRecords) +
@@ -56,7 +56,7 @@ void CheckAccess(const std::vector<uint8_t>& access, const TextFileView& doc,
                                        " records)");
   }
   for (size_t s = 0; s < df::kHandOverSlotCount; ++s) {
-    const uint16_t d = qx::GetLE16(h + df::kHandOverSlots + s * df::kHandOverSlotSize);
+    const uint16_t d = qx::GetHandOverSlot(h, s).document;
     if (d != 0 && !IsDocument(doc, highest, d)) {
       report.Add(name + " record 0", "hand-over slot " + std::to_string(s) + " holds " +
                                          std::to_string(d) + ", which is not a document");
@@ -67,15 +67,15 @@ void CheckAccess(const std::vector<uint8_t>& access, const TextFileView& doc,
   const size_t available =
       std::min<size_t>(entryCount, (records - 1) * df::kAccessEntriesPerRecord);
   for (size_t k = 1; k <= available; ++k) {
-    const size_t record = (k + df::kAccessEntriesPerRecord - 1) / df::kAccessEntriesPerRecord;
-    const uint8_t* e = &access[record * df::kAccessRecordSize +
-                               ((k - 1) % df::kAccessEntriesPerRecord) * df::kAccessEntrySize];
+    const size_t record = qx::AccessEntryRecord(k);
+    const qx::AccessEntry e =
+        qx::GetAccessEntry(&access[record * df::kAccessRecordSize], qx::AccessEntrySlot(k));
     const std::string where =
         name + " entry " + std::to_string(k) + " (record " + std::to_string(record) + ")";
-    const uint16_t d = qx::GetLE16(e + df::kEntryDocument);
-    const uint16_t replacement = qx::GetLE16(e + df::kEntryReplacementRecord);
-    const uint16_t sequence = qx::GetLE16(e + df::kEntrySequence);
-    const uint8_t status = e[df::kEntryStatus];
+    const uint16_t d = e.document;
+    const uint16_t replacement = e.replacementRecord;
+    const uint16_t sequence = e.sequence;
+    const uint8_t status = e.status;
     if (d < df::kFirstDocument || d > highest) {
       report.Add(where, "document " + std::to_string(d) + " outside 5 to highestDocument");
     } else if (!documents.insert(d).second) {

@@ -1,5 +1,8 @@
 #include "qxdb/database_check.h"
 
+#include <algorithm>
+
+#include "documents/access_register.h"
 #include "documents/document_format.h"
 #include "storage/byte_order.h"
 
@@ -18,7 +21,9 @@ CheckReport CheckDatabase(const std::string& dir, CheckSummary& summary) {
   if (!files.index) missing("INV.QX0");
   uint16_t highest = 0;
   if (files.access && files.access->size() >= qx::docfmt::kAccessRecordSize) {
-    highest = qx::GetLE16(&(*files.access)[qx::docfmt::kHighestDocument]);
+    qx::AccessHeader h;
+    std::copy_n(files.access->begin(), h.bytes.size(), h.bytes.begin());
+    highest = qx::GetHighestDocument(h);
   }
   const std::vector<uint8_t> none;
   const TextFileView doc{files.documents ? &*files.documents : &none};

@@ -1,5 +1,8 @@
 #include "qxdb/database_dump.h"
 
+#include <algorithm>
+
+#include "documents/access_register.h"
 #include "documents/document_format.h"
 #include "qxdb/database_files.h"
 #include "storage/byte_order.h"
@@ -13,7 +16,9 @@ bool DumpDatabase(const std::string& dir, DumpPart part, std::ostream& out) {
   out << "QXSYS.COM: " << files.system->size() << " bytes, data drive " << files.drive << '\n';
   uint16_t highest = 0;
   if (files.access && files.access->size() >= qx::docfmt::kAccessRecordSize) {
-    highest = qx::GetLE16(&(*files.access)[qx::docfmt::kHighestDocument]);
+    qx::AccessHeader h;
+    std::copy_n(files.access->begin(), h.bytes.size(), h.bytes.begin());
+    highest = qx::GetHighestDocument(h);
   }
   const auto absent = [&](const char* name) { out << name << ": missing\n"; };
   if (all || part == DumpPart::kIndex) {

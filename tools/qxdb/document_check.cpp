@@ -1,7 +1,10 @@
 // Checks of DOC.QX0: the header and every document's chain of text records.
+#include <algorithm>
+
 #include "documents/document_format.h"
+#include "documents/document_header.h"
+#include "documents/text_record.h"
 #include "qxdb/database_check.h"
-#include "storage/byte_order.h"
 
 namespace qxdb {
 namespace {
@@ -19,8 +22,7 @@ size_t TextFileView::Records() const {
 }
 
 bool TextFileView::IsFirstRecord(size_t record) const {
-  return record < Records() &&
-         qx::GetLE16(&(*bytes)[record * df::kTextRecordSize + df::kChunk]) == 1;
+  return record < Records() && qx::GetChunk(&(*bytes)[record * df::kTextRecordSize]) == 1;
 }
 
 void CheckTextChain(const std::vector<uint8_t>& file, const std::string& name, size_t first,
@@ -36,7 +38,7 @@ void CheckTextChain(const std::vector<uint8_t>& file, const std::string& name, s
       return;
     }
     owner[record] = static_cast<uint16_t>(first);
-    const int16_t next = static_cast<int16_t>(qx::GetLE16(rec + df::kNext));
+    const int16_t next = qx::GetNext(rec);
     if (next <= 0) return;
     if (static_cast<size_t>(next) >= records) {
       report.Add(RecordName(name, record), "next record " + std::to_string(next) +
@@ -44,7 +46,7 @@ void CheckTextChain(const std::vector<uint8_t>& file, const std::string& name, s
                                                std::to_string(records) + " records)");
       return;
     }
-    const uint16_t nextChunk = qx::GetLE16(&file[next * df::kTextRecordSize + df::kChunk]);
+    const uint16_t nextChunk = qx::GetChunk(&file[next * df::kTextRecordSize]);
     if (nextChunk == 1) {
       report.Add(RecordName(name, record), "text " + std::to_string(first) +
                                                " runs into the first record of text " +
@@ -72,12 +74,14 @@ void CheckDocuments(const std::vector<uint8_t>& doc, uint16_t highestDocument, C
     report.Add(name, "no header record (record 1)");
     return;
   }
-  const uint8_t* header = &doc[df::kDocumentHeaderRecord * df::kTextRecordSize];
-  if (qx::GetLE16(header + df::kIndexState) == 0) {
+  qx::DocumentHeader header;
+  std::copy_n(doc.begin() + df::kDocumentHeaderRecord * df::kTextRecordSize, header.bytes.size(),
+              header.bytes.begin());
+  if (qx::GetIndexState(header) == 0) {
     report.Add(RecordName(name, 1), "indexState 0: the keyword index counts as not built");
   }
-  const uint8_t revision = header[df::kRevisionState];
-  if (revision != df::kRevisionEndedNormally && revision != df::kRevisionEndedNormallyToo) {
+  const uint8_t revision = qx::GetRevisionState(header);
+  if (!qx::RevisionEndedNormally(header)) {
     report.Add(RecordName(name, 1),
                "revisionState " + std::to_string(revision) + " (must be 0 or 4)");
   }

@@ -4,9 +4,10 @@
 #include <set>
 
 #include "documents/document_format.h"
+#include "documents/document_header.h"
+#include "documents/text_record.h"
 #include "platform/cp437.h"
 #include "qxdb/database_dump.h"
-#include "storage/byte_order.h"
 
 namespace qxdb {
 namespace {
@@ -35,26 +36,27 @@ void DumpDocuments(const std::vector<uint8_t>& doc, uint16_t highestDocument, st
   const size_t records = doc.size() / df::kTextRecordSize;
   out << "DOC.QX0: " << records << " records of 256 bytes\n";
   if (records > df::kDocumentHeaderRecord) {
-    const uint8_t* h = Record(doc, df::kDocumentHeaderRecord);
-    out << "header (record 1): indexState " << qx::GetLE16(h + df::kIndexState)
-        << ", revisionState " << int{h[df::kRevisionState]} << '\n';
+    qx::DocumentHeader h;
+    std::copy_n(Record(doc, df::kDocumentHeaderRecord), h.bytes.size(), h.bytes.begin());
+    out << "header (record 1): indexState " << qx::GetIndexState(h) << ", revisionState "
+        << int{qx::GetRevisionState(h)} << '\n';
   }
   const size_t last = highestDocument == 0 ? records - (records > 0 ? 1 : 0)
                                            : std::min<size_t>(highestDocument, records - 1);
   for (size_t first = df::kFirstDocument; first <= last && first < records; ++first) {
-    if (qx::GetLE16(Record(doc, first) + df::kChunk) != 1) continue;
+    if (qx::GetChunk(Record(doc, first)) != 1) continue;
     out << "document " << first << ": records";
     std::string text;
     std::set<size_t> seen;
     size_t r = first;
     for (;;) {
       const uint8_t* rec = Record(doc, r);
-      out << ' ' << r << " (chunk " << qx::GetLE16(rec + df::kChunk) << ")";
+      out << ' ' << r << " (chunk " << qx::GetChunk(rec) << ")";
       seen.insert(r);
-      const uint8_t* t = rec + df::kText;
+      const uint8_t* t = qx::TextBytes(rec);
       const uint8_t* end = std::find(t, t + df::kTextSize, df::kEndOfText);
       text.append(reinterpret_cast<const char*>(t), end - t);
-      const int16_t next = static_cast<int16_t>(qx::GetLE16(rec + df::kNext));
+      const int16_t next = qx::GetNext(rec);
       if (end != t + df::kTextSize || next <= 0) break;
       if (static_cast<size_t>(next) >= records || seen.count(next) != 0) {
         out << " -> " << next << " (outside the file or seen before)";

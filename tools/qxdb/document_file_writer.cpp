@@ -1,7 +1,11 @@
 #include "qxdb/document_file_writer.h"
 
+#include <algorithm>
+
+#include "documents/access_register.h"
 #include "documents/document_format.h"
-#include "storage/byte_order.h"
+#include "documents/document_header.h"
+#include "documents/text_record.h"
 
 namespace qxdb {
 namespace {
@@ -10,14 +14,14 @@ namespace df = qx::docfmt;
 
 void WriteTextRecord(uint8_t* rec, uint16_t chunk, uint16_t next, uint16_t document,
                      const std::string& text, size_t from) {
-  qx::PutLE16(rec + df::kChunk, chunk);
+  qx::SetChunk(rec, chunk);
   rec[df::kBlankByte] = df::kBlank;
-  qx::PutLE16(rec + df::kNext, next);
-  qx::PutLE16(rec + df::kLength, df::kTextSize);
-  qx::PutLE16(rec + df::kDocumentNumber, document);
+  qx::SetNext(rec, next);
+  qx::SetTextLength(rec, df::kTextSize);
+  qx::SetTextDocument(rec, document);
+  uint8_t* bytes = qx::TextBytes(rec);
   for (size_t i = 0; i < df::kTextSize; ++i) {
-    rec[df::kText + i] =
-        from + i < text.size() ? static_cast<uint8_t>(text[from + i]) : df::kEndOfText;
+    bytes[i] = from + i < text.size() ? static_cast<uint8_t>(text[from + i]) : df::kEndOfText;
   }
 }
 
@@ -44,9 +48,11 @@ Status MakeDocumentFile(const std::vector<std::string>& texts,
   }
   out.highestDocument = out.numbers.empty() ? 0 : out.numbers.back();
   out.bytes.assign(next * df::kTextRecordSize, 0);
-  uint8_t* header = &out.bytes[df::kDocumentHeaderRecord * df::kTextRecordSize];
-  qx::PutLE16(header + df::kIndexState, df::kIndexBuilt);
-  header[df::kRevisionState] = df::kRevisionEndedNormally;
+  qx::DocumentHeader header;
+  qx::SetIndexState(header, df::kIndexBuilt);
+  qx::SetRevisionState(header, df::kRevisionEndedNormally);
+  std::copy(header.bytes.begin(), header.bytes.end(),
+            out.bytes.begin() + df::kDocumentHeaderRecord * df::kTextRecordSize);
   for (size_t i = 0; i < texts.size(); ++i) {
     const uint16_t first = out.numbers[i];
     const size_t records = RecordsForText(texts[i].size());
@@ -61,9 +67,9 @@ Status MakeDocumentFile(const std::vector<std::string>& texts,
 }
 
 std::vector<uint8_t> MakeAccessFile(uint16_t highestDocument) {
-  std::vector<uint8_t> rec(df::kAccessRecordSize, 0);
-  qx::PutLE16(&rec[df::kHighestDocument], highestDocument);
-  return rec;
+  qx::AccessHeader header;
+  qx::SetHighestDocument(header, highestDocument);
+  return std::vector<uint8_t>(header.bytes.begin(), header.bytes.end());
 }
 
 std::vector<uint8_t> MakeTermFile() { return std::vector<uint8_t>(df::kTextRecordSize, 0); }

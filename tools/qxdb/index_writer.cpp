@@ -31,11 +31,6 @@ struct Node {
   size_t block = 0;
 };
 
-void PutWord(std::vector<uint8_t>& area, uint16_t v) {
-  area.push_back(static_cast<uint8_t>(v >> 8));
-  area.push_back(static_cast<uint8_t>(v & 0xFF));
-}
-
 // End of the longest run of whole units from `from` that fits in `room` bytes.
 size_t FitUnits(const KeywordEntry& e, size_t from, size_t room, size_t& units) {
   size_t to = from;
@@ -53,9 +48,9 @@ void AppendPart(std::vector<uint8_t>& area, const KeywordEntry& e, size_t from, 
   area.push_back(static_cast<uint8_t>(e.key.size()));
   area.insert(area.end(), e.key.begin(), e.key.end());
   area.push_back(e.kind);
-  PutWord(area, static_cast<uint16_t>(runningUnits));
-  PutWord(area, more ? ix::kContinues : 0);
-  PutWord(area, static_cast<uint16_t>(to - from));
+  qx::AppendBE16(area, static_cast<uint16_t>(runningUnits));
+  qx::AppendBE16(area, more ? ix::kContinues : 0);
+  qx::AppendBE16(area, static_cast<uint16_t>(to - from));
   area.insert(area.end(), e.data.begin() + from, e.data.begin() + to);
 }
 
@@ -152,7 +147,7 @@ Block IndexBlock(uint8_t kind, const Node& node, const std::vector<Node>& below)
   for (size_t c = node.firstChild; c < node.endChild; ++c) {
     block.area.push_back(static_cast<uint8_t>(below[c].firstKey.size()));
     block.area.insert(block.area.end(), below[c].firstKey.begin(), below[c].firstKey.end());
-    PutWord(block.area, static_cast<uint16_t>(below[c].block));
+    qx::AppendBE16(block.area, static_cast<uint16_t>(below[c].block));
   }
   return block;
 }

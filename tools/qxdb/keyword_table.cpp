@@ -1,5 +1,7 @@
 #include "qxdb/keyword_table.h"
 
+#include "storage/byte_order.h"
+
 namespace qxdb {
 namespace {
 
@@ -47,8 +49,7 @@ std::vector<KeywordEntry> KeywordTable::Entries() const {
       KeywordEntry e{key, 0, {}};
       e.data.reserve(2 * k.documents.size());
       for (uint16_t d : k.documents) {
-        e.data.push_back(static_cast<uint8_t>(d >> 8));
-        e.data.push_back(static_cast<uint8_t>(d & 0xFF));
+        qx::AppendBE16(e.data, d);
       }
       entries.push_back(std::move(e));
     }
