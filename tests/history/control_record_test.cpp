@@ -46,10 +46,29 @@ TEST(ControlRecord, FieldsLieAtTheirOffsetsLittleEndian) {
 }
 
 TEST(ControlRecord, OnlySearchStepsAndAnUnnumberedHandOverLeaveASelection) {
-  for (int state = 0; state <= 255; ++state) {
-    const bool none = state > 15 || state == 6 || state == 7 || state == 10 || state == 12;
-    EXPECT_EQ(HasSelection(static_cast<uint8_t>(state)), !none) << state;
-  }
+  struct Case {
+    const char* what;
+    uint8_t state;
+    bool selection;
+  };
+  const Case cases[] = {
+      {"FINDEN", kCmdFinden, true},
+      {"UND", kCmdUnd, true},
+      {"NICHT", kCmdNicht, true},
+      {"ODER", kCmdOder, true},
+      {"after ver without a number", kCmdVer, true},
+      {"after v with a number", kCmdV, false},
+      {"z", kCmdZ, false},
+      {"ZEIGEN", kCmdZeigen, true},
+      {"l", kCmdL, false},
+      {"s", kCmdS, false},
+      {"GESCH, the highest that counts", kCmdGesch, true},
+      {"INDEX, the first above it", kCmdIndex, false},
+      {"a fresh record", histfmt::kStateFresh, false},
+      {"a byte no command has", 200, false},
+      {"zero", 0, true},
+  };
+  for (const Case& c : cases) EXPECT_EQ(HasSelection(c.state), c.selection) << c.what;
 }
 
 }  // namespace

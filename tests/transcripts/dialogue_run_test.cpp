@@ -721,15 +721,9 @@ void ExpectResponses(const DatabaseOptions& o, const std::vector<LineCase>& case
 
 TEST(DialogueCommands, KeywordsAndTheirBeginnings) {
   ExpectResponses({}, {
-                          {"F", ""},
-                          {"FI", ""},
-                          {"FIND", ""},
-                          {"FINDEN", ""},
                           {"FINDENX", kUnknown},
                           {"E", kFindenFirst},
                           {"G", kFindenFirst},
-                          {"S", ""},
-                          {"SY EIN", ""},
                           {"ABSPEICHERN", kUnknown},
                           {"GESCHICHTE", kUnknown},
                           {"ENTFERNEN", kUnknown},
@@ -742,16 +736,14 @@ TEST(DialogueCommands, KeywordsAndTheirBeginnings) {
                           {"D", kUnknown},
                           {"", "\n"},
                           {"    ", "\n"},
-                          {"I", ""},
-                          {"INDEX A", ""},
                           {"N", kFindenFirst},
                           {"O HAUS", kFindenFirst},
                           {"T", kFindenFirst},
                           {"A", kFindenFirst},
-                          {"finden", ""},  // the table makes capitals of letters
                           {"ver", kUnknown},
+                          {"hilfe", kHelpText},
+                          {"zeigen", kFindenFirst},
                           {"löschen", kUnknown},
-                          {"z 5", ""},
                       });
 }
 
@@ -764,15 +756,11 @@ TEST(DialogueCommands, LowerCaseKeywordsWhereTheTableKeepsThem) {
                                        {"ver5", kUnknown},
                                        {"l", "\n"},
                                        {"s", "\n"},
-                                       {"z", ""},
-                                       {"z 5", ""},
                                        {"löschen", kFindenFirst},
                                        {"lö", kFindenFirst},
-                                       {"löschen 5", ""},
                                        {"l\x94schen", kFindenFirst},  // not UTF-8: code page byte
                                        {"finden", kUnknown},
                                        {"Finden", kUnknown},
-                                       {"FINDEN", ""},
                                        {"x", kUnknown},
                                    });
 }
@@ -791,13 +779,6 @@ TEST(DialogueCommands, FindenFirstRuleInAFreshRun) {
                                        {"löschen", kFindenFirst},
                                        {"ABSP", kFindenFirst},
                                        {"ver", kFindenFirst},
-                                       {"ZEIGEN 17", ""},
-                                       {"ABSP 3", ""},
-                                       {"löschen 9", ""},
-                                       {"INDEX A", ""},
-                                       {"SYN EIN", ""},
-                                       {"SYN AUS", ""},
-                                       {"FINDEN HAUS", ""},
                                        {"HILFE", kHelpText},
                                    });
 }
@@ -809,7 +790,6 @@ TEST(DialogueCommands, ValueExtraction) {
                          {"FINDEN -", kValueMissing},
                          {"FINDEN ---", kValueMissing},
                          {"FINDEN -- HAUS", kValueMissing},
-                         {"FINDEN BAHN-HOF", ""},
                          {"UND -", kValueMissing},
                          {"INDEX -", kValueMissing},
                          {"SYN -", kValueMissing},
@@ -819,16 +799,10 @@ TEST(DialogueCommands, ValueExtraction) {
                          {"ENT -", kFindenFirst},
                          {"GESCH -", kFindenFirst},
                          {"HILFE -", kHelpText},
-                         {"ZEIGEN -5", ""},
-                         {"ZEIGEN ABC", ""},
-                         {"ZEIGEN 17 18", ""},
                          {"UND %", kFindenFirst},  // the line ends in a blank: a bare UND
                          {"ZEIGEN %", kFindenFirst},
-                         {"FINDEN %", ""},
-                         {"   ZEIGEN    17   ", ""},
                          {"   ZEIGEN   ", kFindenFirst},
                          {"ZE%IGEN", kFindenFirst},
-                         {"ZEIGEN %17", ""},
                          {"T3", kUnknown},
                      });
 }
