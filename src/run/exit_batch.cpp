@@ -7,7 +7,7 @@ namespace qx {
 void WriteExitBatch(Run& run, uint8_t exitCode) {
   Storage& st = run.storage;
   RecordFile batch;
-  CreateRecordFile(st, batch, kExitBatchName, 1);
+  CreateRecordFile(st, batch, kExitBatchName, kByteRecordSize);
   if (!CheckOpen(st, kExitBatchName)) return;
   const std::string first = exitCode == kExitToHandOver
                                 ? run.system.handOverProgram + " " + run.station.workFileName

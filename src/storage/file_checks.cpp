@@ -53,7 +53,7 @@ void OpenExisting(Storage& st, RecordFile& file, const std::string& name, uint16
 }
 
 void CreateBlankFile(Storage& st, RecordFile& file, const std::string& name) {
-  constexpr uint16_t kSize = 256;
+  constexpr uint16_t kSize = 256;  // the text records of the document files
   CreateRecordFile(st, file, name, kSize);
   if (!CheckOpen(st, name)) return;
   const uint8_t zeros[kSize] = {};
@@ -71,8 +71,8 @@ int16_t LastRecordNumber(Storage& st, const std::string& name) {
     st.console->WriteLine("ERROR WHEN COMPUTING FILE SIZE");
     return -1;
   }
-  const uint64_t records = (size + 127) / 128;
-  return static_cast<int16_t>(std::min<uint64_t>(records, 32768) - 1);
+  const uint64_t records = (size + kStreamRecordSize - 1) / kStreamRecordSize;
+  return static_cast<int16_t>(std::min<uint64_t>(records, kMaxRecordNumber + 1) - 1);
 }
 
 }  // namespace qx

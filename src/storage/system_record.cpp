@@ -30,7 +30,8 @@ void DecodeSystemRecord(const uint8_t* image, SystemRecord& r) {
   std::copy(image, image + kRecordSize, r.bytes.begin());
   std::copy(image + kDisplayTable, image + kDisplayTable + 256, r.displayTable.begin());
   for (size_t c = 0; c < 256; ++c) {
-    r.charClassTable[c] = {image[kCharClassTable + 2 * c], image[kCharClassTable + 2 * c + 1]};
+    const uint8_t* entry = image + kCharClassTable + kCharClassEntrySize * c;
+    r.charClassTable[c] = {entry[0], entry[1]};
   }
   r.screenClearText = TerminalText(image + kScreenClearText);
   r.handOverText = TerminalText(image + kHandOverText);

@@ -11,6 +11,7 @@ inline constexpr size_t kRecordSize = 1280;
 
 inline constexpr size_t kDisplayTable = 0x000;    // 256 bytes
 inline constexpr size_t kCharClassTable = 0x100;  // 256 x (class, replacement)
+inline constexpr size_t kCharClassEntrySize = 2;
 inline constexpr size_t kScreenClearText = 0x420;
 inline constexpr size_t kHandOverText = 0x430;
 inline constexpr size_t kStartText = 0x440;
