@@ -44,20 +44,9 @@ void ExtractValue(Run& run) {
 }
 
 bool ValueAsNumber(Run& run, uint16_t& number) {
-  const SearchValue& value = run.command.value;
-  number = 0;
-  for (uint8_t i = 0; i < value.length; ++i) {
-    const auto digit = static_cast<uint8_t>(value.text[i] - '0');
-    // The running number must stay below 3276 before a further digit, so
-    // 32759 is the largest value accepted.
-    if (digit >= 10 || number >= 3276) {
-      run.console().WriteLine("Unbekannter Wert");
-      run.command.commandCode = kCmdRefused;
-      return false;
-    }
-    number = static_cast<uint16_t>(number * 10 + digit);
-  }
-  return true;
+  if (ValueAsNumber(run.console(), run.command.value, number)) return true;
+  run.command.commandCode = kCmdRefused;
+  return false;
 }
 
 }  // namespace qx

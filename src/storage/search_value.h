@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/console.h"
+
 namespace qx {
 
 inline constexpr size_t kSearchValueMax = 20;
@@ -19,5 +21,11 @@ struct SearchValue {
   std::string Text() const { return std::string(text.data(), length); }
   bool HasWildcard() const { return literalPrefixLength < length; }
 };
+
+// The value as a decimal number 0..32759: every value whose digits build up
+// without the running number reaching 3276 before a further digit (an empty
+// value is 0). Otherwise writes "Unbekannter Wert" and returns false; the
+// caller refuses its command.
+bool ValueAsNumber(Console& console, const SearchValue& value, uint16_t& number);
 
 }  // namespace qx

@@ -1,0 +1,18 @@
+#include "storage/search_value.h"
+
+namespace qx {
+
+bool ValueAsNumber(Console& console, const SearchValue& value, uint16_t& number) {
+  number = 0;
+  for (uint8_t i = 0; i < value.length; ++i) {
+    const auto digit = static_cast<uint8_t>(value.text[i] - '0');
+    if (digit >= 10 || number >= 3276) {
+      console.WriteLine("Unbekannter Wert");
+      return false;
+    }
+    number = static_cast<uint16_t>(number * 10 + digit);
+  }
+  return true;
+}
+
+}  // namespace qx
