@@ -8,11 +8,25 @@ namespace {
 
 namespace hf = histfmt;
 
+// One run per data drive: every station of this program is station 0, so two
+// runs on the same drive would write the same history and work files and
+// overwrite each other's change-register entries. The run holds the history
+// file's lock from its open to its close; a run that finds it held reports it
+// as a failed open of the file and leaves the file to its holder.
+bool LockHistoryFile(Storage& st, HistoryFile& history, const std::string& name) {
+  LockRecordFile(st, history.file);
+  if (CheckOpen(st, name)) return true;
+  const uint16_t status = st.ioStatus;
+  CloseRecordFile(st, history.file);
+  st.ioStatus = status;
+  return false;
+}
+
 // Creates the file empty and writes a fresh control record as record 0.
 void CreateHistoryFile(Storage& st, HistoryFile& history, const std::string& name) {
   ResetControlRecord(history.control);
   CreateRecordFile(st, history.file, name, hf::kRecordSize);
-  if (!CheckOpen(st, name)) return;
+  if (!CheckOpen(st, name) || !LockHistoryFile(st, history, name)) return;
   WriteRecord(st, history.file, 0, history.control.bytes.data());
   CheckIo(st, name);
 }
@@ -29,7 +43,7 @@ void OpenHistoryFile(Storage& st, HistoryFile& history, const std::string& name)
     return;
   }
   OpenRecordFile(st, history.file, name, hf::kRecordSize);
-  if (!CheckOpen(st, name)) return;
+  if (!CheckOpen(st, name) || !LockHistoryFile(st, history, name)) return;
   ReadRecord(st, history.file, 0, history.control.bytes.data());
   if (st.ioStatus != kStatusOk) {
     // An unreadable control record is no error: the file starts anew.

@@ -19,6 +19,8 @@ const char* OpName(FaultOp op) {
       return "read";
     case FaultOp::kWrite:
       return "write";
+    case FaultOp::kLock:
+      return "lock";
     case FaultOp::kClose:
       return "close";
     case FaultOp::kDelete:
@@ -32,8 +34,9 @@ const char* OpName(FaultOp op) {
 }
 
 bool ParseOp(const std::string& word, FaultOp& op) {
-  for (FaultOp candidate : {FaultOp::kAny, FaultOp::kOpen, FaultOp::kCreate, FaultOp::kRead,
-                            FaultOp::kWrite, FaultOp::kClose, FaultOp::kDelete, FaultOp::kSize}) {
+  for (FaultOp candidate :
+       {FaultOp::kAny, FaultOp::kOpen, FaultOp::kCreate, FaultOp::kRead, FaultOp::kWrite,
+        FaultOp::kLock, FaultOp::kClose, FaultOp::kDelete, FaultOp::kSize}) {
     if (word == OpName(candidate)) {
       op = candidate;
       return true;
@@ -179,6 +182,11 @@ uint16_t FaultFileSystem::Write(FileHandle handle, uint64_t offset, const uint8_
   const uint16_t status = inner_.Write(handle, offset, data, size);
   if (status == kStatusOk) ++writes_;
   return status;
+}
+
+uint16_t FaultFileSystem::Lock(FileHandle handle) {
+  if (const uint16_t status = Injected(FaultOp::kLock, NameOf(handle))) return status;
+  return inner_.Lock(handle);
 }
 
 uint16_t FaultFileSystem::Close(FileHandle handle) {

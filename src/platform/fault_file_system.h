@@ -15,7 +15,7 @@ namespace qx {
 // kExists and kSize are the directory look-ups. An existence query is logged
 // but never failed: the program takes its answer as the truth. A failed size
 // query answers that the size cannot be computed.
-enum class FaultOp { kAny, kOpen, kCreate, kRead, kWrite, kClose, kDelete, kExists, kSize };
+enum class FaultOp { kAny, kOpen, kCreate, kRead, kWrite, kLock, kClose, kDelete, kExists, kSize };
 
 struct FaultRule {
   FaultOp op = FaultOp::kAny;
@@ -34,7 +34,7 @@ struct FaultPlan {
 
 // Parses a plan, one directive a line ("#" starts a comment):
 //   fail OP [FILE] [#N] [status S] [always] [short]   OP: any open create
-//                                       read write close delete size
+//                                       read write lock close delete size
 // "any" counts every operation that can fail: all but the existence queries.
 // "short" makes a failing read deliver the first half of the record only.
 //   diskfull K [status S]
@@ -48,6 +48,7 @@ class FaultFileSystem : public FileSystem {
   uint16_t Open(const std::string& dosName, OpenMode mode, FileHandle& handle) override;
   uint16_t Read(FileHandle handle, uint64_t offset, uint8_t* data, size_t size) override;
   uint16_t Write(FileHandle handle, uint64_t offset, const uint8_t* data, size_t size) override;
+  uint16_t Lock(FileHandle handle) override;
   uint16_t Close(FileHandle handle) override;
   uint16_t CloseAndDelete(FileHandle handle) override;
   bool Exists(const std::string& dosName) override;

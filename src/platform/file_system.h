@@ -33,6 +33,9 @@ class FileSystem {
   virtual uint16_t Read(FileHandle handle, uint64_t offset, uint8_t* data, size_t size) = 0;
   // Writes size bytes at offset, extending the file as needed.
   virtual uint16_t Write(FileHandle handle, uint64_t offset, const uint8_t* data, size_t size) = 0;
+  // An exclusive advisory lock on an open file, held until it is closed:
+  // status 0, or 255 while another holder has it.
+  virtual uint16_t Lock(FileHandle handle) = 0;
   virtual uint16_t Close(FileHandle handle) = 0;
   virtual uint16_t CloseAndDelete(FileHandle handle) = 0;
   virtual bool Exists(const std::string& dosName) = 0;

@@ -3,6 +3,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <strings.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -107,6 +108,18 @@ uint16_t HostFileSystem::Write(FileHandle handle, uint64_t offset, const uint8_t
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) return kStatusWriteFault;
     done += static_cast<size_t>(n);
+  }
+  return kStatusOk;
+}
+
+uint16_t HostFileSystem::Lock(FileHandle handle) {
+  auto it = files_.find(handle);
+  if (it == files_.end()) return kStatusNotOpen;
+  while (::flock(it->second.fd, LOCK_EX | LOCK_NB) != 0) {
+    if (errno == EINTR) continue;
+    // Only a lock that someone else holds stops the run; a file system that
+    // keeps no locks cannot tell of another run either way.
+    return errno == EWOULDBLOCK ? kStatusOpenFailed : kStatusOk;
   }
   return kStatusOk;
 }

@@ -17,6 +17,7 @@ class HostFileSystem : public FileSystem {
   uint16_t Open(const std::string& dosName, OpenMode mode, FileHandle& handle) override;
   uint16_t Read(FileHandle handle, uint64_t offset, uint8_t* data, size_t size) override;
   uint16_t Write(FileHandle handle, uint64_t offset, const uint8_t* data, size_t size) override;
+  uint16_t Lock(FileHandle handle) override;
   uint16_t Close(FileHandle handle) override;
   uint16_t CloseAndDelete(FileHandle handle) override;
   bool Exists(const std::string& dosName) override;

@@ -70,6 +70,11 @@ void WriteText(Storage& st, RecordFile& file, const std::string& bytes) {
   if (st.ioStatus == kStatusOk) file.nextByte += bytes.size();
 }
 
+void LockRecordFile(Storage& st, RecordFile& file) {
+  if (!Usable(st, file, 0)) return;
+  st.ioStatus = st.fs->Lock(file.handle);
+}
+
 void CloseRecordFile(Storage& st, RecordFile& file) {
   if (!file.open) {
     st.ioStatus = kStatusOk;

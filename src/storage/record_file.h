@@ -42,6 +42,9 @@ void WriteNextRecord(Storage& st, RecordFile& file, const uint8_t* buffer);
 uint8_t ReadNextByte(Storage& st, RecordFile& file);
 // Text files: appends the bytes behind what was written before.
 void WriteText(Storage& st, RecordFile& file, const std::string& bytes);
+// Takes the file's exclusive lock for as long as it stays open; status 255
+// while another run holds it.
+void LockRecordFile(Storage& st, RecordFile& file);
 // Closing a file that is not open does nothing and succeeds.
 void CloseRecordFile(Storage& st, RecordFile& file);
 void CloseAndDeleteRecordFile(Storage& st, RecordFile& file);

@@ -91,10 +91,12 @@ TEST(OpenHistoryFile, UnreadableControlRecordStartsTheFileAnewSilently) {
     EXPECT_EQ(GetState(bench.run.history.control), 18);
     EXPECT_TRUE(bench.run.history.file.open);
     const auto& log = bench.faults->Log();
-    ASSERT_EQ(log.size(), 6u);
+    ASSERT_EQ(log.size(), 8u);
     EXPECT_EQ(log[0], "1 exists B:BOOL.QX0");
-    EXPECT_EQ(log[3], "4 delete B:BOOL.QX0");
-    EXPECT_EQ(log[4], "5 create B:BOOL.QX0");
+    EXPECT_EQ(log[2], "3 lock B:BOOL.QX0");
+    EXPECT_EQ(log[4], "5 delete B:BOOL.QX0");
+    EXPECT_EQ(log[5], "6 create B:BOOL.QX0");
+    EXPECT_EQ(log[6], "7 lock B:BOOL.QX0");
   }
 }
 

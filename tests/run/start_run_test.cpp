@@ -46,14 +46,15 @@ TEST(StartRun, FirstRunOpensEverythingInOrderAndCreatesTheMissingFiles) {
   EXPECT_EQ(b.run.command.commandCode, qx::kCmdHilfe);
   EXPECT_FALSE(b.run.indexReworkNeeded);
   EXPECT_EQ(b.console.Output(), "<start><clear>" + kBanner + Help(db.system));
-  EXPECT_EQ(b.Operations(), (std::vector<std::string>{
-                                "open QXSYS.COM",      "read QXSYS.COM",     "close QXSYS.COM",
-                                "exists B:BOOL.QX0",   "create B:BOOL.QX0",  "write B:BOOL.QX0",
-                                "open B:DOC.QX0",      "read B:DOC.QX0",     "open B:ACCESS.QX0",
-                                "read B:ACCESS.QX0",   "open B:TERM.QX0",    "exists B:DUMMY1.QX0",
-                                "create B:DUMMY1.QX0", "write B:DUMMY1.QX0", "write B:DUMMY1.QX0",
-                                "write B:DUMMY1.QX0",  "write B:DUMMY1.QX0", "write B:DUMMY1.QX0",
-                                "exists B:INV.QX0",    "open B:INV.QX0",     "read B:INV.QX0"}));
+  EXPECT_EQ(
+      b.Operations(),
+      (std::vector<std::string>{
+          "open QXSYS.COM",      "read QXSYS.COM",      "close QXSYS.COM",    "exists B:BOOL.QX0",
+          "create B:BOOL.QX0",   "lock B:BOOL.QX0",     "write B:BOOL.QX0",   "open B:DOC.QX0",
+          "read B:DOC.QX0",      "open B:ACCESS.QX0",   "read B:ACCESS.QX0",  "open B:TERM.QX0",
+          "exists B:DUMMY1.QX0", "create B:DUMMY1.QX0", "write B:DUMMY1.QX0", "write B:DUMMY1.QX0",
+          "write B:DUMMY1.QX0",  "write B:DUMMY1.QX0",  "write B:DUMMY1.QX0", "exists B:INV.QX0",
+          "open B:INV.QX0",      "read B:INV.QX0"}));
   EXPECT_EQ(b.dir.Read("B/DUMMY1.QX0"), std::string(1280, '\0'));
   EXPECT_EQ(b.run.station.workFileName, "B:WORK0.TXT");
   EXPECT_EQ(qx::GetState(b.run.history.control), qx::histfmt::kStateFresh);
@@ -130,11 +131,12 @@ TEST(StartRun, AfterAHandOverTheHelpComesLastAndTheHistoryIsKept) {
     EXPECT_EQ(qx::GetState(b.run.history.control), state);
     EXPECT_EQ(qx::GetCurrentFirst(b.run.history.control), 1);
     const std::vector<std::string> ops = b.Operations();
-    ASSERT_GE(ops.size(), 7u);
+    ASSERT_GE(ops.size(), 8u);
     EXPECT_EQ(ops[3], "exists B:BOOL.QX0");
     EXPECT_EQ(ops[4], "open B:BOOL.QX0");
-    EXPECT_EQ(ops[5], "read B:BOOL.QX0");
-    EXPECT_EQ(ops[6], "open B:DOC.QX0");
+    EXPECT_EQ(ops[5], "lock B:BOOL.QX0");
+    EXPECT_EQ(ops[6], "read B:BOOL.QX0");
+    EXPECT_EQ(ops[7], "open B:DOC.QX0");
   }
   // Any other state: a fresh record, and the help before the document files.
   StartBench other;

@@ -34,8 +34,9 @@ bool Opens(const Operation& o) { return o.op == "open" || o.op == "create"; }
 // the history file start anew.
 bool IsControlRecordRead(const std::vector<std::string>& log, size_t index) {
   const Operation o = Parse(log[index]);
-  return o.op == "read" && o.name == "B:BOOL.QX0" && index > 0 &&
-         Parse(log[index - 1]).op == "open" && Parse(log[index - 1]).name == "B:BOOL.QX0";
+  return o.op == "read" && o.name == "B:BOOL.QX0" && index > 1 &&
+         Parse(log[index - 1]).op == "lock" && Parse(log[index - 2]).op == "open" &&
+         Parse(log[index - 2]).name == "B:BOOL.QX0";
 }
 
 std::string Status4(int status) {
@@ -52,7 +53,7 @@ std::string ReportOf(const Operation& failed) {
   if (failed.op == "size") return "ERROR WHEN COMPUTING FILE SIZE\n";
   std::string message = "Fehler bei Dateiabschluss: ";
   int status = 255;
-  if (Opens(failed)) {
+  if (Opens(failed) || failed.op == "lock") {  // a held lock is a failed open
     message =
         "Fehler beim \x99"
         "ffnen der Datei: ";
@@ -137,10 +138,11 @@ void CheckOnce(const FaultDialogue& d, const SweepRun& clean, size_t index, cons
   if (failed.op == "size") return;  // not fatal by itself; the command decides what follows
   EXPECT_EQ(r.exitStatus, 1);
   // The history file goes at the close, unless deleting it failed; one left
-  // by an earlier run stays when this run never opened it.
+  // by an earlier run stays when this run never opened it, and one whose
+  // lock another run holds is that run's.
   const bool historyOpened = OpenedHistory(r.log, index);
-  EXPECT_EQ(r.files.count(kHistory) == 1,
-            failed.op == "delete" || (d.files.count(kHistory) && !historyOpened));
+  EXPECT_EQ(r.files.count(kHistory) == 1, failed.op == "delete" || failed.op == "lock" ||
+                                              (d.files.count(kHistory) && !historyOpened));
   const std::string batch = r.files.count("QX1.BAT") ? r.files.at("QX1.BAT") : "";
   if (failed.name != "QX1.BAT") {
     EXPECT_EQ(batch, kMenuBatchBytes);
