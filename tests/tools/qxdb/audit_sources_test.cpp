@@ -259,6 +259,7 @@ struct FailingBuild {
   std::string message;  // part of stderr
 };
 
+// --strict: the first problem stops the build.
 TEST(AuditErrors, BadInputNamesFileAndLineAndLeavesNothing) {
   const FailingBuild cases[] = {
       {"keyword of hyphens",
@@ -291,7 +292,7 @@ TEST(AuditErrors, BadInputNamesFileAndLineAndLeavesNothing) {
     ScratchDirectory tmp;
     for (const auto& [name, text] : c.files) WriteText(tmp / name, text);
     std::string err;
-    EXPECT_NE(RunQxdb("build " + c.args + " --out db", tmp, &err), 0) << c.name;
+    EXPECT_NE(RunQxdb("build " + c.args + " --strict --out db", tmp, &err), 0) << c.name;
     EXPECT_NE(err.find(c.message), std::string::npos) << c.name << ": " << err;
     std::set<std::string> left;
     for (const auto& e : fs::directory_iterator(tmp.path())) left.insert(e.path().filename());
@@ -307,7 +308,7 @@ TEST(AuditErrors, AFailedRebuildKeepsTheOldDatabaseAndOtherDirectoriesStay) {
   WriteText(tmp / "bad.qxt", "TITEL: T\nSTICHWORTE: %\n");
   ASSERT_EQ(RunQxdb("build good.qxt --out db", tmp), 0);
   const std::vector<uint8_t> inv = ReadBytes(tmp / "db/B/INV.QX0");
-  EXPECT_NE(RunQxdb("build good.qxt bad.qxt --out db", tmp), 0);
+  EXPECT_NE(RunQxdb("build good.qxt bad.qxt --strict --out db", tmp), 0);
   EXPECT_EQ(ReadBytes(tmp / "db/B/INV.QX0"), inv);
   EXPECT_TRUE(fs::exists(tmp / "db/QXSYS.COM"));
   fs::create_directory(tmp / "other");
@@ -354,15 +355,18 @@ TEST(AuditLimits, TheLastRecordMayBe32767AndNoFurther) {
   }
 }
 
-TEST(AuditWarnings, CharactersOutsideTheCodePageAreDroppedWithFileAndLine) {
+TEST(AuditWarnings, CharactersOutsideTheCodePageAreConvertedOrDroppedWithFileAndLine) {
   ScratchDirectory tmp;
   WriteText(tmp / "a.qxt", "TITEL: T\n\nSTICHWORTE: Łódź; €uro\n");
   std::string err;
   ASSERT_EQ(RunQxdb("build a.qxt --out db", tmp, &err), 0) << err;
-  EXPECT_NE(err.find("a.qxt:3:"), std::string::npos) << err;
+  EXPECT_NE(err.find("a.qxt:3: keyword '€uro': characters not in code page 437 dropped: '€'"),
+            std::string::npos)
+      << err;
+  EXPECT_EQ(err.find("Łódź"), std::string::npos) << "converted, no warning: " << err;
   const std::map<std::string, std::set<size_t>> keys = {{"URO", {5}},
-                                                        {"\xA2"
-                                                         "D",
+                                                        {"L\xA2"
+                                                         "DZ",
                                                          {5}}};
   EXPECT_EQ(Keys(ReadBytes(tmp / "db/B/INV.QX0")), keys);
 }
