@@ -122,14 +122,6 @@ Status LoadSourceFile(const std::string& path, const SourceOptions& options,
   return Ok();
 }
 
-Status LoadSourceFile(const std::string& path, std::vector<SourceDocument>& documents) {
-  SourceOptions strict;
-  strict.strict = true;
-  SourceReport report;
-  LoadTotals totals;
-  return LoadSourceFile(path, strict, documents, report, totals);
-}
-
 Status LoadSynonymFile(const std::string& path, SourceEncoding encoding,
                        std::vector<SynonymGroup>& groups) {
   std::string text;

@@ -42,9 +42,6 @@ Status LoadSourceFile(const std::string& path, const SourceOptions& options,
                       std::vector<SourceDocument>& documents, SourceReport& report,
                       LoadTotals& totals);
 
-// Strict reading with every text field.
-Status LoadSourceFile(const std::string& path, std::vector<SourceDocument>& documents);
-
 Status LoadSynonymFile(const std::string& path, SourceEncoding encoding,
                        std::vector<SynonymGroup>& groups);
 

@@ -1,6 +1,5 @@
 #include "qxdb/title_keys.h"
 
-#include <algorithm>
 #include <cctype>
 #include <set>
 
