@@ -1,28 +1,19 @@
 #include "qxdb/commands.h"
 
+#include <unistd.h>
+
+#include <iostream>
+
+#include "qxdb/build_command.h"
+#include "qxdb/command_help.h"
 #include "qxdb/command_line.h"
 #include "qxdb/corpus_generator.h"
 #include "qxdb/database_builder.h"
 #include "qxdb/database_check.h"
 #include "qxdb/database_dump.h"
-#include "qxdb/source_files.h"
 
 namespace qxdb {
 namespace {
-
-constexpr int kFailed = 1;
-constexpr int kBadUsage = 2;
-
-constexpr char kUsage[] =
-    "usage: qxdb build SOURCE... --out DIR [--synonyms FILE] [--capital-keys] [settings]\n"
-    "       qxdb generate --documents N --keywords V --seed S --out DIR\n"
-    "                     [--synonym-groups G] [--keywords-per-document K] [settings]\n"
-    "       qxdb dump DIR [--index|--documents|--access|--history]\n"
-    "       qxdb check DIR\n"
-    "settings: --drive L --profile reader|editor --leaf-bytes N --index-entries N\n"
-    "          --inner-between-leaves --hand-over-program S --work-extension S\n"
-    "          --separator S --separator-name S --line-end crlf|cr --title-skip N\n"
-    "          --start-text S --clear-text S --hand-over-text S (S may be hex:1B5B...)\n";
 
 std::set<std::string> With(std::set<std::string> a, const std::set<std::string>& b) {
   a.insert(b.begin(), b.end());
@@ -34,50 +25,47 @@ int Fail(std::ostream& err, const Status& st, int code) {
   return code;
 }
 
-void Summarize(const BuildResult& r, const std::string& dir, std::ostream& out) {
-  out << dir << ": " << r.documentNumbers.size() << " documents (highest " << r.highestDocument
-      << "), " << r.keywordEntries << " keyword entries, " << r.index.bytes.size() / 512
-      << " index blocks (" << r.index.levels << " levels, " << r.index.leafBlocks << " leaf, "
-      << r.index.innerBlocks << " inner, " << r.index.continuationBlocks << " continuation)\n";
-}
-
 int Build(DatabaseInput& input, const std::string& dir, std::ostream& out, std::ostream& err) {
   BuildResult result;
   const Status st = BuildDatabase(input, dir, result);
   for (const std::string& w : result.warnings) err << "qxdb: warning: " << w << '\n';
   if (!st.ok) return Fail(err, st, kFailed);
-  Summarize(result, dir, out);
+  SummarizeDatabase(result, dir, out);
+  return 0;
+}
+
+// "--help" anywhere among a sub-command's arguments asks for its help.
+bool AsksForHelp(const std::vector<std::string>& args) {
+  for (const std::string& a : args) {
+    if (a == "--help" || a == "-h") return true;
+  }
+  return false;
+}
+
+int Help(const std::string& command, std::ostream& out) {
+  out << CommandHelp(command);
   return 0;
 }
 
 }  // namespace
 
 int RunBuild(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  if (AsksForHelp(args)) return Help("build", out);
   Arguments a;
-  Status st = ParseArguments(args, With(kSettingOptions, {"--out", "--synonyms"}),
-                             With(kSettingFlags, {"--capital-keys"}), a);
+  Status st = ParseArguments(args, With(kSettingOptions, kBuildOptions),
+                             With(kSettingFlags, kBuildFlags), a);
   if (!st.ok) return Fail(err, st, kBadUsage);
   if (!a.Has("--out") || a.positional.empty()) {
     return Fail(err, Error("build needs SOURCE files and --out DIR"), kBadUsage);
   }
-  DatabaseInput input;
-  if (st = ApplySettingOptions(a, input.system, input.index); !st.ok)
-    return Fail(err, st, kBadUsage);
-  input.capitalKeys = a.flags.count("--capital-keys") != 0;
-  for (const std::string& source : a.positional) {
-    if (st = LoadSourceFile(source, input.documents); !st.ok) return Fail(err, st, kFailed);
-  }
-  if (a.Has("--synonyms")) {
-    if (st = LoadSynonymFile(a.values.at("--synonyms"), input.synonyms); !st.ok) {
-      return Fail(err, st, kFailed);
-    }
-  }
-  return Build(input, a.values.at("--out"), out, err);
+  const bool terminal = &err == &std::cerr && isatty(STDERR_FILENO) != 0;
+  return BuildFromSources(a, out, err, terminal);
 }
 
 constexpr size_t kMostDocuments = 32763;
 
 int RunGenerate(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  if (AsksForHelp(args)) return Help("generate", out);
   Arguments a;
   const std::set<std::string> own = {"--out",  "--documents",      "--keywords",
                                      "--seed", "--synonym-groups", "--keywords-per-document"};
@@ -112,6 +100,7 @@ int RunGenerate(const std::vector<std::string>& args, std::ostream& out, std::os
 }
 
 int RunDump(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  if (AsksForHelp(args)) return Help("dump", out);
   Arguments a;
   const std::set<std::string> parts = {"--index", "--documents", "--access", "--history"};
   Status st = ParseArguments(args, {}, parts, a);
@@ -134,6 +123,7 @@ int RunDump(const std::vector<std::string>& args, std::ostream& out, std::ostrea
 }
 
 int RunCheck(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  if (AsksForHelp(args)) return Help("check", out);
   Arguments a;
   Status st = ParseArguments(args, {}, {}, a);
   if (!st.ok) return Fail(err, st, kBadUsage);
@@ -162,8 +152,9 @@ int RunQxdb(const std::vector<std::string>& args, std::ostream& out, std::ostrea
   if (args[0] == "generate") return RunGenerate(rest, out, err);
   if (args[0] == "dump") return RunDump(rest, out, err);
   if (args[0] == "check") return RunCheck(rest, out, err);
-  if (args[0] == "--help" || args[0] == "help") {
-    out << kUsage;
+  if (args[0] == "--help" || args[0] == "-h" || args[0] == "help") {
+    if (args[0] == "help" && args.size() > 1) return Help(args[1], out);
+    out << CommandHelp("") << '\n' << kUsage;
     return 0;
   }
   err << "qxdb: unknown command " << args[0] << '\n' << kUsage;

@@ -12,35 +12,52 @@ namespace {
 
 std::string Where(const Origin& o) { return o.file + ":" + std::to_string(o.line); }
 
+struct Warnings {
+  std::vector<std::string>& texts;
+  std::vector<std::string>& kinds;
+  void Add(const char* kind, std::string text) {
+    kinds.push_back(kind);
+    texts.push_back(std::move(text));
+  }
+};
+
+constexpr char kDroppedCharacters[] = "characters not in code page 437 dropped";
+constexpr char kKeywordWithoutKey[] = "keywords that leave no character a user can type";
+
 // Code page 437 form of a text, with a warning naming what was dropped.
 std::string Convert(const std::string& utf8, const Origin& origin, const char* what,
-                    std::vector<std::string>& warnings) {
+                    Warnings& warnings) {
   Cp437Text t = ToCp437(utf8);
   if (!t.missing.empty()) {
-    warnings.push_back(Where(origin) + ": " + what + " '" + utf8 +
-                       "': characters not in code page 437 dropped: '" + t.missing + "'");
+    warnings.Add(kDroppedCharacters, Where(origin) + ": " + what + " '" + utf8 +
+                                         "': characters not in code page 437 dropped: '" +
+                                         t.missing + "'");
   }
   return std::move(t.bytes);
 }
 
-std::string DocumentText(const SourceDocument& d, std::vector<std::string>& warnings) {
-  std::string text = Convert(d.title, d.origin, "title", warnings);
+std::string DocumentText(const SourceDocument& d, Warnings& warnings) {
+  const bool linesPlaced = d.lineOrigins.size() == d.lines.size();
+  std::string text =
+      Convert(d.title, d.titleOrigin.line > 0 ? d.titleOrigin : d.origin, "title", warnings);
   text += "\r\n";
-  for (const std::string& line : d.lines) {
-    text += Convert(line, d.origin, "text line", warnings);
+  for (size_t i = 0; i < d.lines.size(); ++i) {
+    text += Convert(d.lines[i], linesPlaced ? d.lineOrigins[i] : d.origin, "text line", warnings);
     text += "\r\n";
   }
   return text;
 }
 
 Status AddDocumentKeys(const SourceDocument& d, uint16_t number, const CharClassTable& table,
-                       KeywordTable& keys, std::vector<std::string>& warnings) {
+                       bool strict, KeywordTable& keys, Warnings& warnings) {
   for (const SourceKeyword& kw : d.keywords) {
     const std::string cp = Convert(kw.text, kw.origin, "keyword", warnings);
     const std::vector<std::string> words = KeysOfKeyword(cp, table);
     if (words.empty()) {
-      return Error(Where(kw.origin) + ": keyword '" + kw.text +
-                   "' leaves no character a user can type");
+      const std::string what =
+          Where(kw.origin) + ": keyword '" + kw.text + "' leaves no character a user can type";
+      if (strict) return Error(what);
+      warnings.Add(kKeywordWithoutKey, what + "; left out");
     }
     for (const std::string& w : words) keys.AddKey(w, number);
   }
@@ -54,7 +71,7 @@ Status AddDocumentKeys(const SourceDocument& d, uint16_t number, const CharClass
 }
 
 Status AddGroup(const SynonymGroup& g, const CharClassTable& table, KeywordTable& keys,
-                std::vector<std::string>& warnings) {
+                Warnings& warnings) {
   std::vector<std::string> names;
   for (const std::string& name : g.names) {
     const std::vector<std::string> words =
@@ -87,25 +104,30 @@ Status MakeDatabaseImage(const DatabaseInput& input, DatabaseImage& image) {
     }
   }
 
+  Warnings warnings{image.warnings, image.warningKinds};
   std::vector<std::string> texts;
   std::vector<std::string> origins;
   texts.reserve(input.documents.size());
   origins.reserve(input.documents.size());
   for (const SourceDocument& d : input.documents) {
-    texts.push_back(DocumentText(d, image.warnings));
+    texts.push_back(DocumentText(d, warnings));
     origins.push_back(Where(d.origin));
   }
   DocumentFile doc;
-  if (Status st = MakeDocumentFile(texts, origins, doc); !st.ok) return st;
+  if (Status st = MakeDocumentFile(texts, origins, doc); !st.ok) {
+    image.documentsThatFit = doc.textsThatFit;
+    return st;
+  }
   texts.clear();
 
   KeywordTable keys;
   for (size_t i = 0; i < input.documents.size(); ++i) {
-    Status st = AddDocumentKeys(input.documents[i], doc.numbers[i], table, keys, image.warnings);
+    Status st =
+        AddDocumentKeys(input.documents[i], doc.numbers[i], table, input.strict, keys, warnings);
     if (!st.ok) return st;
   }
   for (const SynonymGroup& g : input.synonyms) {
-    if (Status st = AddGroup(g, table, keys, image.warnings); !st.ok) return st;
+    if (Status st = AddGroup(g, table, keys, warnings); !st.ok) return st;
   }
   const std::vector<KeywordEntry> entries = keys.Entries();
   if (Status st = MakeIndexFile(entries, input.index, image.index); !st.ok) return st;

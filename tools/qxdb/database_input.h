@@ -31,6 +31,10 @@ struct SourceDocument {
   std::vector<SourceKeyword> keywords;
   std::vector<std::string> exactKeys;  // code page 437 keys used as they are (1-20 bytes)
   Origin origin;
+  // Where the title and each line came from, for warnings about them; when
+  // titleOrigin has no line or lineOrigins is not one per line, origin stands.
+  Origin titleOrigin;
+  std::vector<Origin> lineOrigins;
 };
 
 // Main synonym first, then the other members.
@@ -69,6 +73,9 @@ struct DatabaseInput {
   // capitals before the character table applies (so that, with the editor
   // profile, typing a keyword in capitals finds it).
   bool capitalKeys = false;
+  // A keyword that leaves no character a user can type stops the build; when
+  // false it is left out with a warning.
+  bool strict = true;
 };
 
 }  // namespace qxdb

@@ -39,6 +39,7 @@ Status MakeDocumentFile(const std::vector<std::string>& texts,
   for (size_t i = 0; i < texts.size(); ++i) {
     const size_t records = RecordsForText(texts[i].size());
     if (next + records - 1 > qx::kMaxRecordNumber) {
+      out.textsThatFit = i;
       return Error(origins[i] + ": document " + std::to_string(i + 1) +
                    " would end past record 32767, the highest record of DOC.QX0 (at most " +
                    "32763 one-record documents)");

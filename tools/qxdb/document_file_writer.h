@@ -20,6 +20,7 @@ struct DocumentFile {
   std::vector<uint8_t> bytes;
   std::vector<uint16_t> numbers;  // document number of each text, in order
   uint16_t highestDocument = 0;
+  size_t textsThatFit = 0;  // set when the texts run past record 32767
 };
 
 // Records a text of this many bytes takes (at least one).

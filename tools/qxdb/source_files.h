@@ -1,17 +1,48 @@
-// Reads source files by their extension: .qxt plain text, .ris RIS records;
-// and the synonym file.
+// Reads the source files of a build and the synonym file.
+//
+// The format comes from --format or the extension: .qxt plain text, .ris RIS,
+// .bib BibTeX; a .txt file by its content (a TY tag line makes it RIS, an
+// "@type{" entry BibTeX, a "TITEL:" line plain text). The bytes are decoded
+// as source_encoding.h says. References become documents with the chosen
+// text fields (reference_document.h); with titleKeys, a document without
+// keywords takes the words of its title (title_keys.h).
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "qxdb/database_input.h"
+#include "qxdb/reference_document.h"
+#include "qxdb/source_encoding.h"
+#include "qxdb/source_report.h"
 #include "qxdb/status.h"
 
 namespace qxdb {
 
-Status LoadSourceFile(const std::string& path, std::vector<SourceDocument>& documents);
+enum class SourceFormat { kPlain, kRis, kBibtex };
 
-Status LoadSynonymFile(const std::string& path, std::vector<SynonymGroup>& groups);
+// "qxt", "ris" or "bib"; nothing for any other name.
+std::optional<SourceFormat> SourceFormatByName(const std::string& name);
+
+struct SourceOptions {
+  SourceEncoding encoding = SourceEncoding::kUtf8;
+  std::optional<SourceFormat> format;  // otherwise by the file's extension or content
+  bool strict = false;                 // stop at the first problem
+  TextFields fields;
+  bool titleKeys = false;
+};
+
+struct LoadTotals {
+  size_t withoutKeywords = 0;  // documents that brought no keyword
+  size_t titleKeyed = 0;       // of them, keyed by the words of their title
+};
+
+Status LoadSourceFile(const std::string& path, const SourceOptions& options,
+                      std::vector<SourceDocument>& documents, SourceReport& report,
+                      LoadTotals& totals);
+
+Status LoadSynonymFile(const std::string& path, SourceEncoding encoding,
+                       std::vector<SynonymGroup>& groups);
 
 }  // namespace qxdb

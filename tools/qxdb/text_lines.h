@@ -6,8 +6,9 @@
 
 namespace qxdb {
 
-// The lines of a text, without their line ends ("\n", "\r\n"); a UTF-8 byte
-// order mark at the start is dropped.
+// The lines of a text, without their line ends ("\n", "\r\n", and "\r"
+// alone as old Mac files end lines); a UTF-8 byte order mark at the start is
+// dropped.
 std::vector<std::string> SplitLines(const std::string& text);
 
 std::string Trim(const std::string& s);

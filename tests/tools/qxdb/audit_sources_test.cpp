@@ -10,6 +10,7 @@
 #include <map>
 #include <set>
 
+#include "built_files.h"
 #include "qxdb_process.h"
 #include "scratch_directory.h"
 
@@ -17,60 +18,15 @@ namespace qxdb {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::Documents;
+using testing::Keys;
+using testing::LE16;
 using testing::ReadBytes;
 using testing::RunQxdb;
 using testing::ScratchDirectory;
 using testing::Shown;
 using testing::WriteBytes;
 using testing::WriteText;
-
-size_t LE16(const std::vector<uint8_t>& b, size_t at) { return b.at(at) | (b.at(at + 1) << 8); }
-
-// Documents of DOC.QX0 by their first record, each as its text lines, read
-// the way the search program reads a text: from record 5 on, chunk 1 starts a
-// document, the chain follows next, the text ends at the first 0x1A.
-std::map<size_t, std::vector<std::string>> Documents(const std::vector<uint8_t>& doc) {
-  std::map<size_t, std::vector<std::string>> out;
-  for (size_t r = 5; r < doc.size() / 256; ++r) {
-    if (LE16(doc, r * 256) != 1) continue;
-    std::string text;
-    for (size_t rec = r, steps = 0; rec != 0 && steps < 40000; ++steps) {
-      text.append(reinterpret_cast<const char*>(&doc[rec * 256 + 9]), 247);
-      rec = LE16(doc, rec * 256 + 3);
-    }
-    text = text.substr(0, text.find('\x1A'));
-    std::vector<std::string>& lines = out[r];
-    for (size_t at = 0; at < text.size();) {
-      const size_t end = text.find("\r\n", at);
-      lines.push_back(text.substr(at, end - at));
-      at = end == std::string::npos ? text.size() : end + 2;
-    }
-  }
-  return out;
-}
-
-// Keys of kind-0 entries in the leaf blocks of INV.QX0, with their documents.
-std::map<std::string, std::set<size_t>> Keys(const std::vector<uint8_t>& inv) {
-  std::map<std::string, std::set<size_t>> keys;
-  for (size_t b = 1; b < inv.size() / 512; ++b) {
-    const uint8_t* blk = &inv[b * 512];
-    if (blk[4] == 0) break;
-    if (blk[4] != 2 && blk[4] != 3) continue;
-    const size_t used = blk[2] | (blk[3] << 8);
-    for (size_t p = 1; p <= used && p < 500;) {
-      const size_t k = blk[11 + p];
-      const size_t n = (blk[11 + p + k + 6] << 8) | blk[11 + p + k + 7];
-      if (blk[11 + p + k + 1] == 0) {
-        std::set<size_t>& docs = keys[std::string(reinterpret_cast<const char*>(blk + 12 + p), k)];
-        for (size_t i = 0; i + 1 < n; i += 2) {
-          docs.insert((blk[11 + p + k + 8 + i] << 8) | blk[11 + p + k + 9 + i]);
-        }
-      }
-      p += k + 8 + n;
-    }
-  }
-  return keys;
-}
 
 struct RisCase {
   const char* name;
@@ -259,6 +215,7 @@ struct FailingBuild {
   std::string message;  // part of stderr
 };
 
+// --strict: the first problem stops the build.
 TEST(AuditErrors, BadInputNamesFileAndLineAndLeavesNothing) {
   const FailingBuild cases[] = {
       {"keyword of hyphens",
@@ -291,7 +248,7 @@ TEST(AuditErrors, BadInputNamesFileAndLineAndLeavesNothing) {
     ScratchDirectory tmp;
     for (const auto& [name, text] : c.files) WriteText(tmp / name, text);
     std::string err;
-    EXPECT_NE(RunQxdb("build " + c.args + " --out db", tmp, &err), 0) << c.name;
+    EXPECT_NE(RunQxdb("build " + c.args + " --strict --out db", tmp, &err), 0) << c.name;
     EXPECT_NE(err.find(c.message), std::string::npos) << c.name << ": " << err;
     std::set<std::string> left;
     for (const auto& e : fs::directory_iterator(tmp.path())) left.insert(e.path().filename());
@@ -307,7 +264,7 @@ TEST(AuditErrors, AFailedRebuildKeepsTheOldDatabaseAndOtherDirectoriesStay) {
   WriteText(tmp / "bad.qxt", "TITEL: T\nSTICHWORTE: %\n");
   ASSERT_EQ(RunQxdb("build good.qxt --out db", tmp), 0);
   const std::vector<uint8_t> inv = ReadBytes(tmp / "db/B/INV.QX0");
-  EXPECT_NE(RunQxdb("build good.qxt bad.qxt --out db", tmp), 0);
+  EXPECT_NE(RunQxdb("build good.qxt bad.qxt --strict --out db", tmp), 0);
   EXPECT_EQ(ReadBytes(tmp / "db/B/INV.QX0"), inv);
   EXPECT_TRUE(fs::exists(tmp / "db/QXSYS.COM"));
   fs::create_directory(tmp / "other");
@@ -354,15 +311,18 @@ TEST(AuditLimits, TheLastRecordMayBe32767AndNoFurther) {
   }
 }
 
-TEST(AuditWarnings, CharactersOutsideTheCodePageAreDroppedWithFileAndLine) {
+TEST(AuditWarnings, CharactersOutsideTheCodePageAreConvertedOrDroppedWithFileAndLine) {
   ScratchDirectory tmp;
   WriteText(tmp / "a.qxt", "TITEL: T\n\nSTICHWORTE: Łódź; €uro\n");
   std::string err;
   ASSERT_EQ(RunQxdb("build a.qxt --out db", tmp, &err), 0) << err;
-  EXPECT_NE(err.find("a.qxt:3:"), std::string::npos) << err;
+  EXPECT_NE(err.find("a.qxt:3: keyword '€uro': characters not in code page 437 dropped: '€'"),
+            std::string::npos)
+      << err;
+  EXPECT_EQ(err.find("Łódź"), std::string::npos) << "converted, no warning: " << err;
   const std::map<std::string, std::set<size_t>> keys = {{"URO", {5}},
-                                                        {"\xA2"
-                                                         "D",
+                                                        {"L\xA2"
+                                                         "DZ",
                                                          {5}}};
   EXPECT_EQ(Keys(ReadBytes(tmp / "db/B/INV.QX0")), keys);
 }

@@ -169,7 +169,7 @@ TEST(DatabaseRoundTrip, ThroughTheProgram) {
   EXPECT_EQ(line,
             "db: sound: 2 documents, 5 keyword entries, 3 index blocks in 2 levels, 0 "
             "change-register entries");
-  EXPECT_NE(run("build bad.qxt --out bad"), 0);
+  EXPECT_NE(run("build bad.qxt --strict --out bad"), 0);
   EXPECT_FALSE(fs::exists(tmp / "bad"));
   std::ifstream err(tmp / "err.txt");
   std::getline(err, line);

@@ -33,8 +33,8 @@ TEST(KeywordNormalizer, TurnsKeywordsIntoTypableKeys) {
       {Profile::kEditor, "löschen", {"löschen"}},
       {Profile::kReader, "Bibliotheksgeschichte", {"BIBLIOTHEKSGESCHICHT"}},
       {Profile::kReader, "Informationskompetenz-Zentrum", {"INFORMATIONSKOMPETEN"}},
-      {Profile::kReader, "1848/49 (Revolution)", {"1848/49", "(REVOLUTION)"}},
-      {Profile::kReader, "Haus*?", {"HAUS*?"}},
+      {Profile::kReader, "1848/49 (Revolution)", {"1848/49", "REVOLUTION"}},
+      {Profile::kReader, "Haus*?", {"HAUS"}},
       {Profile::kReader, "a%b§c", {"ABC"}},
       {Profile::kReader, "- -", {}},
       {Profile::kReader, "", {}},
@@ -65,6 +65,77 @@ TEST(Profiles, ClassifyLettersPunctuationAndControls) {
   }
   for (int c : {0x00, 0x09, 0x0D, 0x1F, 0x7F}) EXPECT_EQ(reader[c].charClass, 4) << c;
   for (int c : {int{'%'}, int{'#'}, int{'@'}, 0xB0, 0xFF}) EXPECT_EQ(editor[c].charClass, 0) << c;
+}
+
+// Keywords as real exports write them, and the keys a user types for them.
+TEST(KeywordNormalizer, KeysOfRealExports) {
+  const Case cases[] = {
+      {Profile::kReader, "*Athletes/psychology", {"ATHLETES", "PSYCHOLOGY"}},
+      {Profile::kReader,
+       "Heart Diseases/diagnosis/*therapy",
+       {"HEART", "DISEASES", "DIAGNOSIS", "THERAPY"}},
+      {Profile::kReader, "Is it safe?", {"IS", "IT", "SAFE"}},
+      {Profile::kReader, "Alzheimer\u2019s Disease", {"ALZHEIMER'S", "DISEASE"}},
+      {Profile::kReader, "Alzheimer's Disease", {"ALZHEIMER'S", "DISEASE"}},
+      {Profile::kReader, "Alzheimer`s", {"ALZHEIMER'S"}},
+      {Profile::kReader, "Alzheimer\u00B4s", {"ALZHEIMER'S"}},
+      {Profile::kReader, "\u2018quoted\u2019, \"plain\"", {"QUOTED", "PLAIN"}},
+      {Profile::kReader, "Smith, J. (Ed.).", {"SMITH", "J", "ED"}},
+      {Profile::kReader, "U.S.A.; e.g.", {"USA", "EG"}},
+      {Profile::kReader, "[Review]", {"REVIEW"}},
+      {Profile::kReader, "C++ & AT&T", {"C++", "&", "AT&T"}},
+      {Profile::kReader, "3.5 mm", {"3.5", "MM"}},
+      {Profile::kReader, "TCP/IP 24/7", {"TCP", "IP", "24/7"}},
+      {Profile::kReader, "pH \u22120.61", {"PH", "0.61"}},
+      {Profile::kReader, "8\u201310 Jahre", {"810", "JAHRE"}},
+      {Profile::kReader, "Primo\u017E", {"PRIMOZ"}},
+      {Profile::kReader, "\u0141ojasiewicz", {"LOJASIEWICZ"}},
+      {Profile::kReader, "\u03B2-Carotin", {"\u00DFCAROTIN"}},
+      {Profile::kReader, "\u03B1-Tocopherol", {"\u03B1TOCOPHEROL"}},
+      {Profile::kReader, "\u03B3-Globulin", {"GGLOBULIN"}},
+      {Profile::kReader, "\u041C\u043E\u0441\u043A\u0432\u0430", {"MOSKVA"}},
+      {Profile::kReader, "\u5317\u4EAC", {"BEI", "JING"}},
+      {Profile::kReader, "Cafe\u0301", {"CAF\u00C9"}},
+      {Profile::kReader, "10\u00A0000 Schritte", {"10", "000", "SCHRITTE"}},
+      {Profile::kReader, "\u00D7", {}},
+      {Profile::kEditor, "Primo\u017E (Ljubljana)", {"Primoz", "Ljubljana"}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(KeysOf(c.profile, c.keyword), c.keys)
+        << c.keyword << (c.profile == Profile::kReader ? " (reader)" : " (editor)");
+  }
+}
+
+TEST(Cp437Conversion, WhatTheCodePageLacksIsConvertedOrListed) {
+  const struct {
+    const char* utf8;
+    std::string cp437;
+    std::string missing;
+  } cases[] = {
+      {"Gr\u00FC\u00DFe",
+       "Gr\x81\xE1"
+       "e",
+       ""},
+      {"Primo\u017E", "Primoz", ""},
+      {"\u0141ojasiewicz", "Lojasiewicz", ""},
+      {"\u22120.61 und 8\u201310", "-0.61 und 8-10", ""},
+      {"\u201EZitat\u201C", ",,Zitat\"", ""},
+      {"\u03B2 \u03BC \u03B1 \u03B3", "\xE1 \xE6 \xE0 g", ""},
+      {"\u041C\u043E\u0441\u043A\u0432\u0430", "Moskva", ""},
+      {"\u5317\u4EAC", "bei jing", ""},
+      {"e\u0301", "\x82", ""},
+      {"5 \u20AC", "5 ", "\u20AC"},
+      {"a\xFF"
+       "b",
+       "a\xFF"
+       "b",
+       ""},  // not UTF-8: taken as it is
+  };
+  for (const auto& c : cases) {
+    const Cp437Text t = ToCp437(c.utf8);
+    EXPECT_EQ(t.bytes, c.cp437) << c.utf8;
+    EXPECT_EQ(t.missing, c.missing) << c.utf8;
+  }
 }
 
 }  // namespace

@@ -1,0 +1,91 @@
+#include "qxdb/command_help.h"
+
+namespace qxdb {
+
+const char kUsage[] =
+    "usage: qxdb build SOURCE... --out DIR [--synonyms FILE] [--strict] [--title-keys]\n"
+    "                  [--fields LIST] [--format ris|bib|qxt] [--encoding latin1|cp1252]\n"
+    "                  [--capital-keys] [settings]\n"
+    "       qxdb generate --documents N --keywords V --seed S --out DIR\n"
+    "                     [--synonym-groups G] [--keywords-per-document K] [settings]\n"
+    "       qxdb dump DIR [--index|--documents|--access|--history]\n"
+    "       qxdb check DIR\n"
+    "       qxdb COMMAND --help\n"
+    "settings: --drive L --profile reader|editor --leaf-bytes N --index-entries N\n"
+    "          --inner-between-leaves --hand-over-program S --work-extension S\n"
+    "          --separator S --separator-name S --line-end crlf|cr --title-skip N\n"
+    "          --start-text S --clear-text S --hand-over-text S (S may be hex:1B5B...)\n";
+
+namespace {
+
+constexpr char kOverview[] =
+    "qxdb - builds, lists, checks and generates qxsuche databases\n"
+    "\n"
+    "  qxdb build SOURCE... --out DIR      a database from RIS, BibTeX and qxt files\n"
+    "  qxdb generate ... --out DIR         a synthetic database at the format's limits\n"
+    "  qxdb dump DIR                       lists a database's files\n"
+    "  qxdb check DIR                      verifies a database\n"
+    "\n"
+    "qxdb COMMAND --help tells more of each. Exit status: 0 success, 1 failure (or\n"
+    "violations found by check), 2 bad usage, 3 built with records skipped.\n";
+
+constexpr char kBuildHelp[] =
+    "usage: qxdb build SOURCE... --out DIR [options] [settings]\n"
+    "\n"
+    "Builds DIR/QXSYS.COM and DIR/B/ from the sources, in the order given:\n"
+    "  .ris  RIS records TY ... ER          .bib  BibTeX entries\n"
+    "  .qxt  TITEL:/STICHWORTE: text files  .txt  RIS, BibTeX or qxt by its content\n"
+    "Sources are UTF-8 (UTF-16 with a byte order mark is read too).\n"
+    "\n"
+    "options:\n"
+    "  --synonyms FILE        synonym groups, one per line, main synonym first\n"
+    "  --strict               stop at the first problem instead of skipping the\n"
+    "                         record with a warning\n"
+    "  --title-keys           references without keywords are indexed by the words\n"
+    "                         of their title (German and English stop words left out)\n"
+    "  --fields LIST          what the document text holds after the title, from\n"
+    "                         authors,source,abstract (default: all three); e.g.\n"
+    "                         --fields authors,source leaves the abstracts out, so\n"
+    "                         that some 20,000 references fit DOC.QX0\n"
+    "  --format ris|bib|qxt   read every source in this format\n"
+    "  --encoding latin1|cp1252\n"
+    "                         sources without a byte order mark are in this encoding\n"
+    "  --capital-keys         keys of capitals whatever the profile\n"
+    "\n"
+    "Exit status: 0 every record built, 3 built with records skipped (each named\n"
+    "with file and line on stderr), 1 failed (nothing written), 2 bad usage.\n"
+    "Settings (QXSYS.COM and the index shape): see qxdb --help.\n";
+
+constexpr char kGenerateHelp[] =
+    "usage: qxdb generate --documents N --keywords V --seed S --out DIR\n"
+    "                     [--synonym-groups G] [--keywords-per-document K] [settings]\n"
+    "\n"
+    "Makes a deterministic synthetic database: N one-record documents (at most\n"
+    "32763), K keywords each (default 8) drawn from V generated keys with a Zipf\n"
+    "distribution, and G synonym groups of two to five members.\n";
+
+constexpr char kDumpHelp[] =
+    "usage: qxdb dump DIR [--index|--documents|--access|--history]\n"
+    "\n"
+    "Lists QXSYS.COM's drive, the index blocks with their entries, the documents\n"
+    "with their record chains and text lines, the change register and BOOL.QX0;\n"
+    "or only the part named.\n";
+
+constexpr char kCheckHelp[] =
+    "usage: qxdb check DIR\n"
+    "\n"
+    "Verifies QXSYS.COM, the index, the document chains, the headers and the\n"
+    "change register. Prints one line per violation and exits 1, or a one-line\n"
+    "summary and exits 0.\n";
+
+}  // namespace
+
+const char* CommandHelp(const std::string& command) {
+  if (command == "build") return kBuildHelp;
+  if (command == "generate") return kGenerateHelp;
+  if (command == "dump") return kDumpHelp;
+  if (command == "check") return kCheckHelp;
+  return kOverview;
+}
+
+}  // namespace qxdb
