@@ -37,8 +37,7 @@ inline constexpr uint8_t kKindInner = 1;
 inline constexpr uint8_t kKindLeaf = 2;
 inline constexpr uint8_t kKindContinuation = 3;
 inline constexpr uint8_t kRootBlock = 0;
-// Block numbers are 16-bit signed where the suite writes and reads them: no
-// index block lies behind this one.
+// Record numbers are 16-bit signed: no index block lies behind this one.
 inline constexpr uint16_t kLastBlock = 32767;
 
 // Index entry, relative to its key length byte and k = the key length.

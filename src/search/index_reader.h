@@ -2,8 +2,8 @@
 // leaf sequence and the cursor over a keyword's document numbers, all on the
 // one scan state of IndexFile.
 //
-//   DescendToLeaf(st, index, prefix);          // from block 0 to a leaf
-//   const int r = ScanToKey(st, index, prefix);  // first key not smaller
+//   if (!DescendToLeaf(st, index, prefix)) return;                  // to a leaf
+//   if (ScanToKey(st, index, prefix) == kValueGreater) return;      // first key not smaller
 //   while (!st.fatalFlag && OnLeaf(index.scan)) {
 //     ... CurrentKey(index.scan), index.scan.entry.kind ...
 //     for (bool more = FirstDocument(st, index, d); more; more = NextDocument(st, index, d)) ...
@@ -13,12 +13,14 @@
 // A lookup value is the characters that take part in the comparison: the
 // literal prefix of a search value, a synonym name in full.
 //
-// Every block read is followed by CheckIo with the file's name. A block or
-// entry the checked decoders refuse, at the moment the reader comes to it, a
-// descent that comes back to a block it passed, and a block number above
-// 32767 are reported as a corrupt file (ReportCorruptFile, status 30). Both
+// Every block read is followed by CheckIo with the file's name (index.file.name).
+// A block or entry the checked decoders refuse, at the moment the reader
+// comes to it, a descent that comes back to a block it passed, a block
+// number above 32767 and a continuation that leads to a root, end or leaf
+// block are reported as a corrupt file (ReportCorruptFile, status 30). Both
 // reports set the fatal flag and end the operation at once: it returns false
-// (ScanToKey: 2) and reads no further block. Callers stop on the fatal flag.
+// (ScanToKey: kValueGreater) and reads no further block. Callers stop on the
+// fatal flag.
 #pragma once
 
 #include <cstdint>
