@@ -5,16 +5,23 @@
 #include <array>
 #include <cstdint>
 
+#include "search/index_block.h"
+#include "search/index_format.h"
 #include "storage/record_file.h"
 
 namespace qx {
 
 struct IndexScan {
-  std::array<uint8_t, 512> block{};  // the current index block
+  std::array<uint8_t, indexfmt::kBlockSize> block{};  // the current index block
   uint16_t blockNumber = 0;
   uint16_t entryPosition = 0;  // 1-based position in the data area
   uint16_t endPosition = 0;    // used length of the current block
   uint8_t keyLength = 0;
+  // The keyword entry at entryPosition, checked when the scan came to it; it
+  // describes the current block while that is a leaf block or the
+  // continuation block a document cursor or NextPart moved to.
+  KeywordEntryView entry;
+  uint16_t listPosition = 0;  // the document cursor: position of the current number
 };
 
 struct IndexFile {

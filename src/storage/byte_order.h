@@ -32,14 +32,9 @@ inline void AppendBE16(std::vector<uint8_t>& bytes, uint16_t v) {
   bytes.push_back(static_cast<uint8_t>(v & 0xFF));
 }
 
-// Checked forms: the word must lie wholly inside [0, limit) of the buffer.
-// They return false, leaving the value untouched, when it does not.
-inline bool GetLE16Checked(const uint8_t* base, size_t limit, size_t offset, uint16_t& value) {
-  if (offset > limit || limit - offset < 2) return false;
-  value = GetLE16(base + offset);
-  return true;
-}
-
+// Checked form for words at positions a file gives: the word must lie wholly
+// inside [0, limit) of the buffer. False, leaving the value untouched, when
+// it does not.
 inline bool GetBE16Checked(const uint8_t* base, size_t limit, size_t offset, uint16_t& value) {
   if (offset > limit || limit - offset < 2) return false;
   value = GetBE16(base + offset);

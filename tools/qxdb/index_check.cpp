@@ -83,36 +83,27 @@ class IndexChecker {
     if (leaves_.empty()) report_.Add("INV.QX0", "no leaf block");
   }
 
-  // Adds the entry data of one part to the entry; false when it is malformed.
-  bool TakePart(const KeywordEntryView& part, size_t block, Entry& e) {
-    if (e.kind == ix::kEntryDocuments) {
-      if (part.listLength < 2 || part.listLength % 2 != 0) {
-        report_.Add(At(block), "entry " + Quoted(e.key) + ": list length " +
-                                   std::to_string(part.listLength) +
-                                   " is not a positive even number");
-        return false;
+  // Adds the entry data of one part, checked by the decoder as its own kind
+  // says, to the entry.
+  void TakePart(const qx::KeywordEntryView& part, size_t block, Entry& e) {
+    const uint8_t* b = ix_.Block(block);
+    qx::IndexFault fault;
+    if (part.kind == ix::kEntryDocuments) {
+      for (size_t p = part.dataPosition; p < part.next; p += ix::kDocumentNumberSize) {
+        uint16_t document = 0;
+        if (qx::DecodeDocument(b, part, p, document, fault)) e.documents.push_back(document);
       }
-      for (size_t p = 0; p < part.listLength; p += 2) {
-        e.documents.push_back(ix_.WordAt(block, part.dataPosition + p));
+    } else if (part.kind == ix::kEntryMainSynonym || part.kind == ix::kEntrySynonym) {
+      qx::NameView name;
+      for (size_t p = part.dataPosition; p < part.next && qx::DecodeName(b, part, p, name, fault);
+           p = name.next) {
+        e.names.emplace_back(qx::NameOf(b, name));
       }
-      return true;
     }
-    for (size_t p = 0; p < part.listLength;) {
-      const size_t n = ix_.At(block, part.dataPosition + p);
-      if (n < ix::kMinKeyLength || n > ix::kMaxKeyLength || p + 1 + n > part.listLength) {
-        report_.Add(At(block), "entry " + Quoted(e.key) + ": name at data byte " +
-                                   std::to_string(p) + " has length " + std::to_string(n) +
-                                   " (1 to 20, inside the list)");
-        return false;
-      }
-      e.names.push_back(ix_.KeyAt(block, part.dataPosition + p + 1, n));
-      p += 1 + n;
-    }
-    return true;
   }
 
   void ReadLeaf(size_t leaf) {
-    std::vector<KeywordEntryView> views;
+    std::vector<qx::KeywordEntryView> views;
     std::string fault;
     if (!ReadKeywordEntries(ix_, leaf, views, fault)) {
       report_.Add(At(leaf), fault);
@@ -122,21 +113,18 @@ class IndexChecker {
       report_.Add(At(leaf), "leaf block without entries");
       return;
     }
-    ranges_[leaf] = {views.front().key, views.back().key};
+    ranges_[leaf] = {KeyOf(ix_, leaf, views.front()), KeyOf(ix_, leaf, views.back())};
     for (size_t i = 0; i < views.size(); ++i) {
-      const KeywordEntryView& v = views[i];
-      Entry e{v.key, v.kind, leaf, v.count, {}, {}};
-      if (v.key.size() < ix::kMinKeyLength || v.key.size() > ix::kMaxKeyLength) {
-        report_.Add(At(leaf), "entry at position " + std::to_string(v.position) + ": key length " +
-                                  std::to_string(v.key.size()) + " (must be 1 to 20)");
-      }
-      bool ok = TakePart(v, leaf, e);
-      if (v.mark != 0) {
+      const qx::KeywordEntryView& v = views[i];
+      Entry e{KeyOf(ix_, leaf, v), v.kind, leaf, v.documentCount, {}, {}};
+      TakePart(v, leaf, e);
+      bool ok = true;
+      if (v.continuation != 0) {
         if (i + 1 != views.size()) {
-          report_.Add(At(leaf), "entry " + Quoted(v.key) +
+          report_.Add(At(leaf), "entry " + Quoted(e.key) +
                                     " continues but is not the last entry of its leaf");
         }
-        ok = FollowContinuation(leaf, e) && ok;
+        ok = FollowContinuation(leaf, e);
       }
       if (ok) entries_.push_back(std::move(e));
     }
@@ -156,7 +144,7 @@ class IndexChecker {
                                "; the chain is cut short");
         return false;
       }
-      std::vector<KeywordEntryView> views;
+      std::vector<qx::KeywordEntryView> views;
       std::string fault;
       if (!ReadKeywordEntries(ix_, b, views, fault)) {
         report_.Add(At(b), "continuation of " + Quoted(e.key) + ": " + fault);
@@ -167,9 +155,10 @@ class IndexChecker {
                                std::to_string(views.size()) + " entries instead of one");
         if (views.empty()) return false;
       }
-      const KeywordEntryView& v = views.front();
-      if (v.key != e.key) {
-        report_.Add(At(b), "continuation repeats key " + Quoted(v.key) + " instead of " +
+      const qx::KeywordEntryView& v = views.front();
+      const std::string key = KeyOf(ix_, b, v);
+      if (key != e.key) {
+        report_.Add(At(b), "continuation repeats key " + Quoted(key) + " instead of " +
                                Quoted(e.key) + " (leaf " + std::to_string(leaf) + ")");
         return false;
       }
@@ -178,9 +167,9 @@ class IndexChecker {
                                std::to_string(v.kind) + " instead of " + std::to_string(e.kind));
       }
       continuationBlocks_.push_back(b);
-      if (!TakePart(v, b, e)) return false;
-      e.lastCount = v.count;
-      if (v.mark == 0) return true;
+      TakePart(v, b, e);
+      e.lastCount = v.documentCount;
+      if (v.continuation == 0) return true;
     }
   }
 
@@ -264,7 +253,7 @@ class IndexChecker {
       report_.Add(At(block), "the tree is deeper than 64 levels");
       return std::nullopt;
     }
-    std::vector<IndexEntryView> entries;
+    std::vector<qx::IndexEntryView> entries;
     std::string fault;
     if (!ReadIndexEntries(ix_, block, entries, fault)) {
       report_.Add(At(block), fault);
@@ -277,24 +266,27 @@ class IndexChecker {
     std::optional<KeyRange> previous;
     KeyRange all{"", ""};
     bool complete = true;
+    std::string previousKey;
     for (size_t i = 0; i < entries.size(); ++i) {
-      const IndexEntryView& e = entries[i];
+      const qx::IndexEntryView& e = entries[i];
+      const std::string key = KeyOf(ix_, block, e);
       const std::string where = At(block) + " entry " + std::to_string(i + 1);
-      if (e.key.size() < ix::kMinKeyLength || e.key.size() > ix::kMaxKeyLength) {
-        report_.Add(where, "key length " + std::to_string(e.key.size()) + " (must be 1 to 20)");
+      if (key.size() < ix::kMinKeyLength || key.size() > ix::kMaxKeyLength) {
+        report_.Add(where, "key length " + std::to_string(key.size()) + " (must be 1 to 20)");
       }
-      if (i > 0 && e.key < entries[i - 1].key) {
-        report_.Add(where, "key " + Quoted(e.key) + " is smaller than the key before it " +
-                               Quoted(entries[i - 1].key));
+      if (i > 0 && key < previousKey) {
+        report_.Add(where, "key " + Quoted(key) + " is smaller than the key before it " +
+                               Quoted(previousKey));
       }
+      previousKey = key;
       const std::optional<KeyRange> range = Child(where, e.child, depth);
-      if (range && range->smallest < e.key) {
-        report_.Add(where, "key " + Quoted(e.key) + " is greater than the smallest key " +
+      if (range && range->smallest < key) {
+        report_.Add(where, "key " + Quoted(key) + " is greater than the smallest key " +
                                Quoted(range->smallest) + " under its child " +
                                std::to_string(e.child));
       }
-      if (range && previous && e.key < previous->largest) {
-        report_.Add(where, "key " + Quoted(e.key) + " is smaller than the largest key " +
+      if (range && previous && key < previous->largest) {
+        report_.Add(where, "key " + Quoted(key) + " is smaller than the largest key " +
                                Quoted(previous->largest) + " under the previous child " +
                                std::to_string(entries[i - 1].child));
       }

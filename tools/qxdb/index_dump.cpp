@@ -25,27 +25,39 @@ std::string KindName(size_t block, uint8_t kind) {
   }
 }
 
+void DumpNames(const IndexBlocks& ix, size_t b, const qx::KeywordEntryView& e, std::ostream& out) {
+  const uint8_t* block = ix.Block(b);
+  qx::NameView name;
+  qx::IndexFault fault;
+  for (size_t p = e.dataPosition; p < e.next; p = name.next) {
+    if (!qx::DecodeName(block, e, p, name, fault)) {
+      if (fault.kind == qx::IndexFaultKind::kNamePastList) {
+        out << " <name of " << fault.value << " runs past the list>";
+      } else {
+        out << " <name of length " << fault.value << ">";
+      }
+      return;
+    }
+    out << " '" << ShowKey(std::string(qx::NameOf(block, name))) << "'";
+  }
+}
+
 void DumpKeywordEntries(const IndexBlocks& ix, size_t b, std::ostream& out) {
-  std::vector<KeywordEntryView> entries;
+  std::vector<qx::KeywordEntryView> entries;
   std::string fault;
   const bool ok = ReadKeywordEntries(ix, b, entries, fault);
-  for (const KeywordEntryView& e : entries) {
-    out << "  " << std::setw(4) << e.position << " '" << ShowKey(e.key) << "' kind " << int{e.kind}
-        << " count " << e.count << (e.mark != 0 ? " continues" : "") << " (" << e.listLength
-        << " bytes):";
+  for (const qx::KeywordEntryView& e : entries) {
+    out << "  " << std::setw(4) << e.position << " '" << ShowKey(KeyOf(ix, b, e)) << "' kind "
+        << int{e.kind} << " count " << e.documentCount << (e.continuation != 0 ? " continues" : "")
+        << " (" << e.listLength << " bytes):";
     if (e.kind == ix::kEntryDocuments) {
-      for (size_t p = 0; p + 1 < e.listLength; p += 2)
-        out << ' ' << ix.WordAt(b, e.dataPosition + p);
-    } else {
-      for (size_t p = 0; p < e.listLength;) {
-        const size_t n = ix.At(b, e.dataPosition + p);
-        if (p + 1 + n > e.listLength) {
-          out << " <name of " << n << " runs past the list>";
-          break;
-        }
-        out << " '" << ShowKey(ix.KeyAt(b, e.dataPosition + p + 1, n)) << "'";
-        p += 1 + n;
+      qx::IndexFault unused;
+      for (size_t p = e.dataPosition; p < e.next; p += ix::kDocumentNumberSize) {
+        uint16_t document = 0;
+        if (qx::DecodeDocument(ix.Block(b), e, p, document, unused)) out << ' ' << document;
       }
+    } else {
+      DumpNames(ix, b, e, out);
     }
     out << '\n';
   }
@@ -53,11 +65,12 @@ void DumpKeywordEntries(const IndexBlocks& ix, size_t b, std::ostream& out) {
 }
 
 void DumpIndexEntries(const IndexBlocks& ix, size_t b, std::ostream& out) {
-  std::vector<IndexEntryView> entries;
+  std::vector<qx::IndexEntryView> entries;
   std::string fault;
   const bool ok = ReadIndexEntries(ix, b, entries, fault);
-  for (const IndexEntryView& e : entries) {
-    out << "  " << std::setw(4) << e.position << " '" << ShowKey(e.key) << "' -> " << e.child;
+  for (const qx::IndexEntryView& e : entries) {
+    out << "  " << std::setw(4) << e.position << " '" << ShowKey(KeyOf(ix, b, e)) << "' -> "
+        << e.child;
     if (e.child < ix.Count()) out << " (" << KindName(e.child, ix.Kind(e.child)) << ")";
     out << '\n';
   }
@@ -69,7 +82,7 @@ size_t LevelsAlongFirstChildren(const IndexBlocks& ix) {
   size_t levels = 1;
   size_t b = ix::kRootBlock;
   for (size_t steps = 0; steps < ix.Count(); ++steps) {
-    std::vector<IndexEntryView> entries;
+    std::vector<qx::IndexEntryView> entries;
     std::string fault;
     ReadIndexEntries(ix, b, entries, fault);
     if (entries.empty() || entries[0].child >= ix.Count()) return levels;

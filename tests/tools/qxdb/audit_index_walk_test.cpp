@@ -1,8 +1,8 @@
-// Builds databases with the qxdb program and searches them with a reader of
-// its own that follows the search program's index algorithms step by step:
-// the descent with a comparison length, the forward scan, the step to the next
-// entry, the document cursor over continuation blocks, the wildcard walk and
-// the synonym expansion. Every key, every prefix and every value between keys
+// Builds databases with the qxdb program and searches them with the search
+// program's index reader (the descent with a comparison length, the forward
+// scan, the step to the next entry, the document cursor over continuation
+// blocks) and its wildcard match, with the term evaluation and the synonym
+// expansion written out here step by step. Every key, every prefix and every value between keys
 // must land where the search program would look, and every keyword typed the
 // way a user types it must find its documents.
 #include <gtest/gtest.h>
@@ -18,7 +18,12 @@
 
 #include "platform/cp437.h"
 #include "qxdb_process.h"
+#include "platform/scripted_console.h"
+#include "platform/host_file_system.h"
 #include "scratch_directory.h"
+#include "search/index_reader.h"
+#include "search/wildcard_match.h"
+#include "storage/file_checks.h"
 #include "storage/line_input.h"
 #include "storage/system_record.h"
 
@@ -37,34 +42,40 @@ struct Outcome {
   std::set<uint16_t> documents;
   std::vector<std::pair<std::string, int>> hits;  // key and shown count, in order
   int missingMainSynonym = 0;
-  bool failed = false;  // a block beyond the file, or a runaway walk
+  bool failed = false;  // a failed read or a corrupt structure, reported
 };
 
+// The search program's index reader on a database directory, with the term
+// evaluation and the synonym expansion written out on top of it.
 class IndexReader {
  public:
-  explicit IndexReader(std::vector<uint8_t> inv) : inv_(std::move(inv)) {}
+  explicit IndexReader(const std::string& dir) : host_(dir) {
+    st_.fs = &host_;
+    st_.console = &console_;
+    qx::OpenExisting(st_, index_.file, "B:INV.QX0", 512);
+  }
 
   Outcome Evaluate(const std::string& value, bool synonyms) {
     out_ = Outcome{};
-    reads_ = 0;
-    const size_t prefix = std::min(value.find_first_of("*?"), value.size());
-    if (!DescendToLeaf(value, prefix)) return Fail();
-    if (ScanToKey(value, prefix) == 2 || failed_) return failed_ ? Fail() : out_;
+    const size_t prefixLength = std::min(value.find_first_of("*?"), value.size());
+    const std::string_view prefix = std::string_view(value).substr(0, prefixLength);
+    if (!qx::DescendToLeaf(st_, index_, prefix)) return Fail();
+    if (qx::ScanToKey(st_, index_, prefix) == qx::kValueGreater || st_.fatalFlag) {
+      return st_.fatalFlag ? Fail() : out_;
+    }
     bool more = true;
     do {
       bool match = false;
       more = false;
-      if (Kind() == 2) {
-        const std::string key = Key(pos_, keyLength_);
-        match = MatchPattern(value, 0, key, 0);
-        more = prefix < value.size() ? match || (key.size() >= prefix &&
-                                                 key.compare(0, prefix, value, 0, prefix) == 0)
-                                     : match;
+      if (qx::OnLeaf(index_.scan)) {
+        const std::string_view key = qx::CurrentKey(index_.scan);
+        match = qx::MatchPattern(value, key);
+        more = prefixLength < value.size() ? match || key.starts_with(prefix) : match;
       }
       if (match) ProcessEntry(synonyms);
-      NextEntry();
-    } while (Kind() == 2 && more && !failed_);
-    return failed_ ? Fail() : out_;
+      if (!st_.fatalFlag) qx::NextEntry(st_, index_);
+    } while (qx::OnLeaf(index_.scan) && more && !st_.fatalFlag);
+    return st_.fatalFlag ? Fail() : out_;
   }
 
  private:
@@ -73,183 +84,88 @@ class IndexReader {
     return out_;
   }
 
-  bool ReadIndexBlock(size_t n) {
-    block_ = n;
-    if (++reads_ > 2000000 || (n + 1) * 512 > inv_.size()) {
-      failed_ = true;
-      return false;
-    }
-    std::copy_n(inv_.begin() + n * 512, 512, buffer_.begin());
-    failed_ = false;
-    return true;
-  }
-  uint8_t Kind() const { return buffer_[4]; }
-  size_t Used() const { return buffer_[2] | (buffer_[3] << 8); }
-  uint8_t At(size_t p) const { return p >= 1 && p <= 500 ? buffer_[11 + p] : 0; }
-  size_t Word(size_t p) const { return (At(p) << 8) | At(p + 1); }
-  std::string Key(size_t p, size_t k) const {
-    std::string key;
-    for (size_t i = 1; i <= k; ++i) key += static_cast<char>(At(p + i));
-    return key;
-  }
-
-  static int CompareKey(const std::string& value, size_t length, const std::string& key) {
-    const size_t n = std::min(length, key.size());
-    for (size_t i = 0; i < n; ++i) {
-      const uint8_t v = value[i], k = key[i];
-      if (v != k) return v < k ? 0 : 2;
-    }
-    if (length == key.size()) return 1;
-    return length < key.size() ? 0 : 2;
-  }
-
-  static bool MatchPattern(const std::string& pat, size_t i, const std::string& key, size_t j) {
-    for (; i < pat.size(); ++i, ++j) {
-      if (pat[i] == '*') {
-        for (size_t from = j; from <= key.size(); ++from) {
-          if (MatchPattern(pat, i + 1, key, from)) return true;
-        }
-        return false;
-      }
-      if (j == key.size() || (pat[i] != key[j] && pat[i] != '?')) return false;
-    }
-    return j == key.size();
-  }
-
-  bool DescendToLeaf(const std::string& value, size_t length) {
-    if (!ReadIndexBlock(0)) return false;
-    for (int level = 0; level < 64; ++level) {
-      size_t pos = 1;
-      const size_t end = Used();
-      while (CompareKey(value, length, Key(pos, At(pos))) == 2) {
-        pos += At(pos) + 3;
-        if (pos > end) break;
-      }
-      const size_t child = pos == 1 ? Word(1 + At(1) + 1) : Word(pos - 2);
-      if (!ReadIndexBlock(child)) return false;
-      if (Kind() == 2) return true;
-    }
-    failed_ = true;
-    return false;
-  }
-
-  int ScanToKey(const std::string& value, size_t length) {
-    pos_ = 1;
-    end_ = Used();
-    keyLength_ = At(1);
-    while (true) {
-      const int r = CompareKey(value, length, Key(pos_, keyLength_));
-      if (r != 2) return r;
-      NextEntry();
-      if (Kind() != 2 || failed_) return r;
-    }
-  }
-
-  void NextEntry() {
-    pos_ += keyLength_ + 8 + Word(pos_ + keyLength_ + 6);
-    if (pos_ > end_) {
-      do {
-        if (!ReadIndexBlock(block_ + 1)) return;
-      } while (Kind() != 0 && Kind() != 2);
-      pos_ = 1;
-      end_ = Used();
-    }
-    if (Kind() == 2) keyLength_ = At(pos_);
-  }
-
-  uint8_t EntryKind() const { return At(pos_ + keyLength_ + 1); }
-
-  uint16_t FirstDocument() {
-    list_ = pos_ + keyLength_ + 8;
-    last_ = list_ + Word(pos_ + keyLength_ + 6) - 1;
-    continuation_ = Word(pos_ + keyLength_ + 4);
-    return Word(list_);
-  }
-
-  bool NextDocument(uint16_t& d) {
-    list_ += 2;
-    if (list_ > last_) {
-      if (continuation_ == 0) return false;
-      if (!ReadIndexBlock(block_ + 1)) return false;
-      pos_ = 1;
-      end_ = Used();
-      list_ = 1 + At(1) + 8;
-      last_ = list_ + Word(1 + At(1) + 6) - 1;
-      continuation_ = Word(1 + At(1) + 4);
-    }
-    d = Word(list_);
-    return true;
-  }
-
   void ProcessEntry(bool synonyms) {
-    const uint8_t kind = EntryKind();
+    const uint8_t kind = index_.scan.entry.kind;
     if (kind == 0) {
-      uint16_t d = FirstDocument();
-      do out_.documents.insert(d);
-      while (NextDocument(d));
-      if (!failed_) out_.hits.emplace_back(Key(pos_, keyLength_), Word(pos_ + keyLength_ + 2));
+      uint16_t d = 0;
+      for (bool more = qx::FirstDocument(st_, index_, d); more;
+           more = qx::NextDocument(st_, index_, d)) {
+        out_.documents.insert(d);
+      }
+      if (!st_.fatalFlag) {
+        out_.hits.emplace_back(qx::CurrentKey(index_.scan), index_.scan.entry.documentCount);
+      }
     } else if ((kind == 2 || kind == 3) && synonyms) {
       ExpandSynonym();
     }
   }
 
   bool Lookup(const std::string& name) {
-    return DescendToLeaf(name, name.size()) && ScanToKey(name, name.size()) == 1;
+    return qx::DescendToLeaf(st_, index_, name) &&
+           qx::ScanToKey(st_, index_, name) == qx::kValueEqual;
   }
 
+  bool OnMainSynonym() const { return index_.scan.entry.kind == 2; }
+
   void ExpandSynonym() {
-    const size_t savedBlock = block_, savedEnd = end_, savedPos = pos_, savedKey = keyLength_;
-    const std::string self = Key(pos_, keyLength_);
+    const qx::IndexScanMark saved = qx::SaveScan(index_.scan);
+    const std::string self(qx::CurrentKey(index_.scan));
+    qx::IndexFault fault;
     bool expand = true;
-    if (EntryKind() == 3) {
-      const size_t at = pos_ + keyLength_ + 8;
-      const std::string main = Key(at, At(at));
-      if (Lookup(main)) {
+    if (index_.scan.entry.kind == 3) {
+      qx::NameView main;
+      if (!qx::DecodeName(index_.scan.block.data(), index_.scan.entry,
+                          index_.scan.entry.dataPosition, main, fault)) {
+        qx::ReportCorruptFile(st_, index_.file.name);
+      } else if (Lookup(std::string(qx::NameOf(index_.scan.block.data(), main)))) {
         ProcessEntry(false);
-        if (EntryKind() != 2) NextEntry();
-        if (Kind() != 2 || EntryKind() != 2) expand = false;
+        if (!st_.fatalFlag && !OnMainSynonym()) qx::NextEntry(st_, index_);
+        if (!qx::OnLeaf(index_.scan) || !OnMainSynonym()) expand = false;
       } else {
         expand = false;
       }
-      if (!expand) ++out_.missingMainSynonym;
+      if (!expand && !st_.fatalFlag) ++out_.missingMainSynonym;
     }
-    if (expand && !failed_) {
-      size_t groupBlock = block_;
-      const size_t groupKey = keyLength_;
-      size_t start = pos_ + groupKey + 8;
-      for (int part = 0; part < 1000; ++part) {
-        if ((groupBlock + 1) * 512 > inv_.size()) {
-          failed_ = true;
-          break;
-        }
-        const uint8_t* g = &inv_[groupBlock * 512];
-        auto gAt = [&](size_t p) -> uint8_t { return p >= 1 && p <= 500 ? g[11 + p] : 0; };
-        const size_t n = (gAt(start - 2) << 8) | gAt(start - 1);
-        const size_t mark = (gAt(start - 4) << 8) | gAt(start - 3);
-        for (size_t p = start; p <= start + n - 1 && n > 0 && !failed_;) {
-          std::string name;
-          for (size_t i = 1; i <= gAt(p); ++i) name += static_cast<char>(gAt(p + i));
-          if (name != self && Lookup(name)) ProcessEntry(false);
-          p += gAt(p) + 1;
-        }
-        if (failed_ || mark == 0) break;
-        ++groupBlock;
-        start = 1 + groupKey + 8;
-      }
-    }
-    const bool wasFailed = failed_;
-    ReadIndexBlock(savedBlock);
-    failed_ = failed_ || wasFailed;
-    end_ = savedEnd;
-    pos_ = savedPos;
-    keyLength_ = savedKey;
+    if (expand && !st_.fatalFlag) ExpandGroup(self);
+    qx::RestoreScan(st_, index_, saved);
   }
 
-  std::vector<uint8_t> inv_;
-  std::array<uint8_t, 512> buffer_{};
-  size_t block_ = 0, pos_ = 1, end_ = 0, keyLength_ = 0, list_ = 0, last_ = 0;
-  size_t continuation_ = 0, reads_ = 0;
-  bool failed_ = false;
+  // The names of the main synonym entry at the scan, read into a block of
+  // their own part by part, each looked up but S itself.
+  void ExpandGroup(const std::string& self) {
+    std::array<uint8_t, 512> group{};
+    uint16_t groupBlock = index_.scan.blockNumber;
+    size_t position = index_.scan.entryPosition;
+    for (bool more = true; more && !st_.fatalFlag;) {
+      qx::ReadRecord(st_, index_.file, groupBlock, group.data());
+      if (!qx::CheckIo(st_, index_.file.name)) return;
+      uint16_t used = 0;
+      qx::KeywordEntryView part;
+      qx::IndexFault fault;
+      if (!qx::DecodeUsedLength(group.data(), used, fault) ||
+          !qx::DecodeKeywordEntry(group.data(), used, position, part, fault)) {
+        qx::ReportCorruptFile(st_, index_.file.name);
+        return;
+      }
+      qx::NameView name;
+      for (size_t p = part.dataPosition; p < part.next && !st_.fatalFlag; p = name.next) {
+        if (!qx::DecodeName(group.data(), part, p, name, fault)) {
+          qx::ReportCorruptFile(st_, index_.file.name);
+          return;
+        }
+        const std::string member(qx::NameOf(group.data(), name));
+        if (member != self && Lookup(member)) ProcessEntry(false);
+      }
+      more = part.continuation != 0;
+      ++groupBlock;
+      position = 1;
+    }
+  }
+
+  qx::HostFileSystem host_;
+  qx::ScriptedConsole console_;
+  qx::Storage st_;
+  qx::IndexFile index_;
   Outcome out_;
 };
 
@@ -372,7 +288,7 @@ class IndexWalk : public ::testing::TestWithParam<const char*> {
         << err;
     ASSERT_EQ(ReadBytes(tmp_ / "db/B/DOC.QX0").size(), (kFirst + kDocuments) * 256u)
         << "one record per document, numbered from 5";
-    reader_ = std::make_unique<IndexReader>(ReadBytes(tmp_ / "db/B/INV.QX0"));
+    reader_ = std::make_unique<IndexReader>(tmp_ / "db");
   }
 
   std::set<uint16_t> DocumentsOfKeysWithPrefix(const std::string& prefix,
@@ -514,7 +430,7 @@ TEST(IndexWalkEditor, LowerCaseKeysAreFoundAsTyped) {
             "TITEL: Eins\nSTICHWORTE: löschen; Ver-Arbeitung; Ärger\n"
             "TITEL: Zwei\nSTICHWORTE: LÖSCHEN; ärger\n");
   ASSERT_EQ(RunQxdb("build e.qxt --profile editor --leaf-bytes 50 --out db", tmp), 0);
-  IndexReader reader(ReadBytes(tmp / "db/B/INV.QX0"));
+  IndexReader reader(tmp / "db");
   qx::SystemRecord config;
   qx::DecodeSystemRecord(ReadBytes(tmp / "db/QXSYS.COM").data(), config);
   const std::pair<const char*, std::set<uint16_t>> typed[] = {
@@ -535,7 +451,7 @@ TEST(IndexWalkGenerated, EveryKeyOfALimitDatabaseIsReachable) {
                     tmp),
             0);
   const std::vector<uint8_t> inv = ReadBytes(tmp / "db/B/INV.QX0");
-  IndexReader reader(inv);
+  IndexReader reader(tmp / "db");
   // Every key of the leaf sequence, from the all-matching walk.
   const Outcome all = reader.Evaluate("*", false);
   ASSERT_FALSE(all.failed);

@@ -1,0 +1,110 @@
+// Checked decoding of the blocks of INV.QX0.
+//
+// Every decoder is given the 512-byte block and the used length of its data
+// area and reads nothing outside data-area positions 1 to the used length.
+// What does not fit there, and the lengths and numbers the format rules out,
+// are refused: the decoder returns false and fills an IndexFault that says
+// what was wrong and where. The search decodes one entry, document number or
+// name at a time as it walks; the database tool decodes whole blocks.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+namespace qx {
+
+enum class IndexFaultKind : uint8_t {
+  kNone,
+  kUsedLength,          // value: the used length, above 500
+  kIndexEntryPastUsed,  // an index entry's key or child runs past the used length
+  kEntryPastUsed,       // a keyword entry's key or fixed fields run past the used length
+  kKeyLength,           // value: a keyword entry's key length, 0 or above 20
+  kListPastUsed,        // value: the list length; the entry data runs past the used length
+  kListLength,          // value: a document list's length, below 2 or odd
+  kDocumentNumber,      // value: a document number, 0 or above 32767
+  kNameLength,          // value: a name's length, 0 or above 20
+  kNamePastList,        // value: a name's length; the name runs past its part's list
+};
+
+struct IndexFault {
+  IndexFaultKind kind = IndexFaultKind::kNone;
+  uint16_t used = 0;        // used length of the block
+  uint16_t position = 0;    // position of the entry at fault
+  uint16_t dataOffset = 0;  // the number's or name's byte within the entry data, from 0
+  uint16_t value = 0;       // the length or number refused
+};
+
+// An index entry of the root block or an inner block.
+struct IndexEntryView {
+  uint16_t position = 0;  // of the key length byte
+  uint8_t keyLength = 0;  // the key follows the length byte
+  uint16_t child = 0;
+  uint16_t next = 0;  // position of the following entry
+};
+
+// A keyword entry (one part of it) of a leaf block or a continuation block.
+struct KeywordEntryView {
+  uint16_t position = 0;  // of the key length byte
+  uint8_t keyLength = 0;  // 1 to 20; the key follows the length byte
+  uint8_t kind = 0;
+  uint16_t documentCount = 0;
+  uint16_t continuation = 0;  // 0 in the last part
+  uint16_t listLength = 0;
+  uint16_t dataPosition = 0;  // first entry data byte
+  uint16_t next = 0;          // position of the following entry
+};
+
+// A name in the entry data of a synonym entry (kinds 2 and 3).
+struct NameView {
+  uint16_t position = 0;  // of the length byte
+  uint8_t length = 0;     // 1 to 20; the characters follow the length byte
+  uint16_t next = 0;      // position of the following name
+};
+
+uint8_t BlockKind(const uint8_t* block);
+
+// The used length of the block's data area: refused above 500.
+bool DecodeUsedLength(const uint8_t* block, uint16_t& used, IndexFault& fault);
+
+bool DecodeIndexEntry(const uint8_t* block, uint16_t used, size_t position, IndexEntryView& entry,
+                      IndexFault& fault);
+
+// The frame of the keyword entry at position: key length 1 to 20, and the
+// key, the fixed fields and the entry data inside the used length. The entry
+// data itself is not looked at.
+bool DecodeKeywordEntry(const uint8_t* block, uint16_t used, size_t position,
+                        KeywordEntryView& entry, IndexFault& fault);
+
+// The part holds whole document numbers, at least one.
+bool CheckDocumentList(const KeywordEntryView& entry, IndexFault& fault);
+
+// The document number at listPosition of the part's list: a word inside the
+// list, 1 to 32767.
+bool DecodeDocument(const uint8_t* block, const KeywordEntryView& entry, size_t listPosition,
+                    uint16_t& document, IndexFault& fault);
+
+// The name whose length byte is at position: it lies wholly inside the part's
+// list and has 1 to 20 characters.
+bool DecodeName(const uint8_t* block, const KeywordEntryView& entry, size_t position,
+                NameView& name, IndexFault& fault);
+
+// The entry data of a part as its kind defines it: document numbers for kind
+// 0, names for kinds 2 and 3; the data of any other kind is not read.
+bool CheckEntryData(const uint8_t* block, const KeywordEntryView& entry, IndexFault& fault);
+
+// Whole blocks: the entries from position 1, which must fill the data area up
+// to the used length exactly. On a fault, entries holds those before it.
+bool DecodeIndexBlock(const uint8_t* block, std::vector<IndexEntryView>& entries,
+                      IndexFault& fault);
+// Keyword entries with their entry data checked.
+bool DecodeKeywordBlock(const uint8_t* block, std::vector<KeywordEntryView>& entries,
+                        IndexFault& fault);
+
+// The characters of a decoded key or name, inside the block.
+std::string_view KeyOf(const uint8_t* block, const IndexEntryView& entry);
+std::string_view KeyOf(const uint8_t* block, const KeywordEntryView& entry);
+std::string_view NameOf(const uint8_t* block, const NameView& name);
+
+}  // namespace qx

@@ -1,0 +1,88 @@
+// The index reader: the descent through the tree, the forward scan over the
+// leaf sequence and the cursor over a keyword's document numbers, all on the
+// one scan state of IndexFile.
+//
+//   if (!DescendToLeaf(st, index, prefix)) return;                  // to a leaf
+//   if (ScanToKey(st, index, prefix) == kValueGreater) return;      // first key not smaller
+//   while (!st.fatalFlag && OnLeaf(index.scan)) {
+//     ... CurrentKey(index.scan), index.scan.entry.kind ...
+//     for (bool more = FirstDocument(st, index, d); more; more = NextDocument(st, index, d)) ...
+//     NextEntry(st, index);
+//   }
+//
+// A lookup value is the characters that take part in the comparison: the
+// literal prefix of a search value, a synonym name in full.
+//
+// Every block read is followed by CheckIo with the file's name (index.file.name).
+// A block or entry the checked decoders refuse, at the moment the reader
+// comes to it, a descent that comes back to a block it passed, a block
+// number above 32767 and a continuation that leads to a root, end or leaf
+// block are reported as a corrupt file (ReportCorruptFile, status 30). Both
+// reports set the fatal flag and end the operation at once: it returns false
+// (ScanToKey: kValueGreater) and reads no further block. Callers stop on the
+// fatal flag.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "search/index_file.h"
+#include "storage/storage.h"
+
+namespace qx {
+
+// Results of CompareKey and ScanToKey.
+inline constexpr int kValueSmaller = 0;
+inline constexpr int kValueEqual = 1;
+inline constexpr int kValueGreater = 2;  // ScanToKey: no key is not smaller
+
+// The value against the key over min(lengths) unsigned bytes, then the
+// shorter one is the smaller.
+int CompareKey(std::string_view value, std::string_view key);
+
+// Makes block n the current block: reads it into the scan's buffer, checked.
+bool ReadIndexBlock(Storage& st, IndexFile& index, uint16_t n);
+
+// From the root block down to a leaf block before which no leaf holds a key
+// not smaller than the value; the scan stands on that leaf.
+bool DescendToLeaf(Storage& st, IndexFile& index, std::string_view value);
+
+// From the start of the current leaf block to the first keyword entry whose
+// key is not smaller than the value: kValueEqual or kValueSmaller with the
+// scan on it, kValueGreater when the walk reached the end block.
+int ScanToKey(Storage& st, IndexFile& index, std::string_view value);
+
+// To the next keyword entry, into later leaf blocks where needed; blocks of
+// any kind other than 0 and 2 are passed over. OnLeaf then tells whether the
+// scan is still in the leaf sequence or on the end block.
+bool NextEntry(Storage& st, IndexFile& index);
+
+bool OnLeaf(const IndexScan& scan);
+std::string_view CurrentKey(const IndexScan& scan);
+
+// From a part whose continuation mark is set to the next part: the next
+// block, which is no root, end or leaf block, becomes current and the scan
+// stands on its entry at position 1.
+bool NextPart(Storage& st, IndexFile& index);
+
+// The cursor over the document numbers of the current kind-0 entry. First
+// gives the first number; Next gives the next one, following the parts in
+// the continuation blocks, and false when the list is exhausted, the scan
+// then being on the entry's last part, whose count is the keyword's total.
+// False also after a report (fatal).
+bool FirstDocument(Storage& st, IndexFile& index, uint16_t& document);
+bool NextDocument(Storage& st, IndexFile& index, uint16_t& document);
+
+// Where the scan stands, kept across a lookup in the middle of a scan.
+struct IndexScanMark {
+  uint16_t blockNumber = 0;
+  uint16_t entryPosition = 0;
+  uint16_t endPosition = 0;
+  uint8_t keyLength = 0;
+};
+
+IndexScanMark SaveScan(const IndexScan& scan);
+// Reads the saved block again and puts the scan back on the saved entry.
+bool RestoreScan(Storage& st, IndexFile& index, const IndexScanMark& mark);
+
+}  // namespace qx

@@ -1,0 +1,40 @@
+// The documents of one search step: a bit for every document number 0 to
+// 32767 in 128 groups of 256 (the group of a number is its high byte), the
+// highest group a number was added to since the bitmap was cleared, and the
+// found flag, set once the documents of a keyword entry are being taken.
+// Numbers above 32767 are no document and are passed over.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+
+namespace qx {
+
+inline constexpr uint16_t kLastBitmapDocument = 32767;
+inline constexpr size_t kBitmapGroups = 128;
+
+struct ResultBitmap {
+  std::array<uint64_t, kBitmapGroups * 4> words{};  // group g: words 4g to 4g+3
+  uint8_t highestGroup = 0;
+  bool found = false;
+};
+
+// Every bit cleared, highest group 0, found flag false.
+void ClearBitmap(ResultBitmap& bitmap);
+// Raises the highest group to the group of the number.
+void AddDocument(ResultBitmap& bitmap, uint16_t document);
+// Leaves the highest group as it is.
+void RemoveDocument(ResultBitmap& bitmap, uint16_t document);
+// Clears first to last inclusive; nothing when last is smaller than first.
+void RemoveRange(ResultBitmap& bitmap, uint16_t first, uint16_t last);
+bool HasDocument(const ResultBitmap& bitmap, uint16_t document);
+
+// The members in ascending order, group by group from group 0 up to the
+// highest group, a group without members passed over whole.
+struct BitmapCursor {
+  uint32_t next = 0;  // the first number not yet looked at
+};
+bool NextMember(const ResultBitmap& bitmap, BitmapCursor& cursor, uint16_t& document);
+
+}  // namespace qx

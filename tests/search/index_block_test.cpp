@@ -1,0 +1,196 @@
+#include "search/index_block.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "support/database_fixture.h"
+
+namespace qx {
+namespace {
+
+using qxtest::BE16;
+using qxtest::IndexBlock;
+using qxtest::KeywordEntry;
+using qxtest::KeywordEntryBytes;
+
+// A block in a buffer of exactly 512 bytes, so that a read past it is caught
+// by the address sanitizer.
+std::vector<uint8_t> Bytes(const std::string& block) {
+  return std::vector<uint8_t>(block.begin(), block.end());
+}
+
+std::string WithUsed(std::string block, uint16_t used) {
+  qxtest::PutLE16At(block, 2, used);
+  return block;
+}
+
+// Entry bytes with a list length and data given as they stand.
+std::string RawEntry(const std::string& key, uint8_t kind, uint16_t listLength,
+                     const std::string& data) {
+  return std::string(1, static_cast<char>(key.size())) + key + static_cast<char>(kind) + BE16(1) +
+         BE16(0) + BE16(listLength) + data;
+}
+
+const std::string kGood = KeywordEntryBytes({"HAUS", 0, {5, 9}});  // 16 bytes
+// One entry up to position 484, of 236 numbers.
+const std::string kFull = KeywordEntryBytes({"HAUS", 0, std::vector<uint16_t>(236, 5)});
+
+struct Refusal {
+  const char* name;
+  std::string block;
+  IndexFaultKind kind;
+  uint16_t position;
+  uint16_t value;
+  size_t entriesBefore;
+};
+
+TEST(DecodeKeywordBlock, RefusesWhatLeavesTheDataAreaOrBreaksTheFormat) {
+  const Refusal cases[] = {
+      {"used length 501", WithUsed(IndexBlock(2, kGood), 501), IndexFaultKind::kUsedLength, 0, 501,
+       0},
+      {"used length 65535", WithUsed(IndexBlock(2, kGood), 65535), IndexFaultKind::kUsedLength, 0,
+       65535, 0},
+      {"fixed fields past the used length", IndexBlock(2, kGood + kGood.substr(0, 11)),
+       IndexFaultKind::kEntryPastUsed, 17, 0, 1},
+      {"key past the used length",
+       IndexBlock(2, kGood + "\x14"
+                             "ABC"),
+       IndexFaultKind::kEntryPastUsed, 17, 0, 1},
+      {"key past a used length of 500", IndexBlock(2, kFull + "\xFF" + std::string(15, 'K')),
+       IndexFaultKind::kEntryPastUsed, 485, 0, 1},
+      {"key length 0", IndexBlock(2, kGood + RawEntry("", 0, 2, BE16(5))),
+       IndexFaultKind::kKeyLength, 17, 0, 1},
+      {"key length 21", IndexBlock(2, RawEntry(std::string(21, 'K'), 0, 2, BE16(5))),
+       IndexFaultKind::kKeyLength, 1, 21, 0},
+      {"list past the used length", IndexBlock(2, kGood + RawEntry("HOF", 0, 6, BE16(5) + BE16(6))),
+       IndexFaultKind::kListPastUsed, 17, 6, 1},
+      {"empty document list", IndexBlock(2, RawEntry("HOF", 0, 0, "")), IndexFaultKind::kListLength,
+       1, 0, 0},
+      {"document list of one byte", IndexBlock(2, RawEntry("HOF", 0, 1, "\x05")),
+       IndexFaultKind::kListLength, 1, 1, 0},
+      {"odd document list", IndexBlock(2, RawEntry("HOF", 0, 3, BE16(5) + "\x06")),
+       IndexFaultKind::kListLength, 1, 3, 0},
+      {"document 0", IndexBlock(2, kGood + RawEntry("HOF", 0, 4, BE16(5) + BE16(0))),
+       IndexFaultKind::kDocumentNumber, 17, 0, 1},
+      {"document 32768", IndexBlock(2, RawEntry("HOF", 0, 2, BE16(32768))),
+       IndexFaultKind::kDocumentNumber, 1, 32768, 0},
+      {"name of length 0", IndexBlock(2, RawEntry("HAUS", 2, 5, std::string("\x03HOF\x00", 5))),
+       IndexFaultKind::kNameLength, 1, 0, 0},
+      {"name of length 21", IndexBlock(2, RawEntry("HAUS", 3, 22, "\x15" + std::string(21, 'N'))),
+       IndexFaultKind::kNameLength, 1, 21, 0},
+      {"name past its list", IndexBlock(2, RawEntry("HAUS", 2, 5, "\x03HOF\x02Z") + kGood),
+       IndexFaultKind::kNamePastList, 1, 2, 0},
+      {"name past the list of a synonym entry", IndexBlock(2, RawEntry("HEIM", 3, 3, "\x04HAU")),
+       IndexFaultKind::kNamePastList, 1, 4, 0},
+  };
+  for (const Refusal& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::vector<uint8_t> block = Bytes(c.block);
+    std::vector<KeywordEntryView> entries;
+    IndexFault fault;
+    EXPECT_FALSE(DecodeKeywordBlock(block.data(), entries, fault));
+    EXPECT_EQ(fault.kind, c.kind);
+    EXPECT_EQ(fault.position, c.position);
+    EXPECT_EQ(fault.value, c.value);
+    EXPECT_EQ(entries.size(), c.entriesBefore);
+  }
+}
+
+TEST(DecodeKeywordBlock, AcceptsWhatTheFormatAllows) {
+  const std::string area =
+      kGood + RawEntry("HAUS", 2, 7, "\x03HOF\x02UB") +        // names, odd list length
+      RawEntry("HEIM", 3, 5, "\x04HAUS") +                     // names its main synonym
+      RawEntry("HOF", 7, 3, std::string("\x00\xFF\x09", 3)) +  // kind 7: data not read
+      RawEntry("HORT", 3, 0, "") +                             // no name: not the decoder's matter
+      RawEntry(std::string(20, 'Z'), 0, 2, BE16(32767));
+  const std::vector<uint8_t> block = Bytes(IndexBlock(2, area));
+  std::vector<KeywordEntryView> entries;
+  IndexFault fault;
+  ASSERT_TRUE(DecodeKeywordBlock(block.data(), entries, fault)) << int(fault.kind);
+  ASSERT_EQ(entries.size(), 6u);
+  EXPECT_EQ(KeyOf(block.data(), entries[0]), "HAUS");
+  EXPECT_EQ(entries[0].documentCount, 2);
+  EXPECT_EQ(entries[0].dataPosition, 1 + 4 + 8);
+  EXPECT_EQ(entries[0].next, 17);
+  EXPECT_EQ(entries[1].kind, 2);
+  EXPECT_EQ(entries[3].kind, 7);
+  EXPECT_EQ(entries[5].next, area.size() + 1);
+  NameView name;
+  ASSERT_TRUE(DecodeName(block.data(), entries[1], entries[1].dataPosition, name, fault));
+  EXPECT_EQ(NameOf(block.data(), name), "HOF");
+  ASSERT_TRUE(DecodeName(block.data(), entries[1], name.next, name, fault));
+  EXPECT_EQ(NameOf(block.data(), name), "UB");
+  EXPECT_EQ(name.next, entries[1].next);
+  // Past the last name, and a document word past the list, are refused.
+  EXPECT_FALSE(DecodeName(block.data(), entries[1], name.next, name, fault));
+  EXPECT_EQ(fault.kind, IndexFaultKind::kNamePastList);
+  uint16_t document = 0;
+  EXPECT_TRUE(
+      DecodeDocument(block.data(), entries[0], entries[0].dataPosition + 2, document, fault));
+  EXPECT_EQ(document, 9);
+  EXPECT_FALSE(DecodeDocument(block.data(), entries[0], entries[0].next, document, fault));
+  EXPECT_FALSE(DecodeDocument(block.data(), entries[0], entries[0].next - 1, document, fault));
+}
+
+TEST(DecodeKeywordEntry, AViewFromElsewhereCannotLeadOutOfTheBlock) {
+  const std::vector<uint8_t> block = Bytes(IndexBlock(2, kGood));
+  KeywordEntryView forged;
+  forged.position = 1;
+  forged.dataPosition = 499;
+  forged.listLength = 60000;
+  forged.next = 0;
+  uint16_t document = 0;
+  NameView name;
+  IndexFault fault;
+  EXPECT_FALSE(DecodeDocument(block.data(), forged, 499, document, fault));
+  EXPECT_FALSE(DecodeName(block.data(), forged, 499, name, fault));
+  KeywordEntryView entry;
+  EXPECT_FALSE(DecodeKeywordEntry(block.data(), 60000, 490, entry, fault));
+  EXPECT_EQ(fault.kind, IndexFaultKind::kUsedLength);
+  EXPECT_FALSE(DecodeKeywordEntry(block.data(), 16, 17, entry, fault));
+  EXPECT_EQ(fault.kind, IndexFaultKind::kEntryPastUsed);
+  EXPECT_FALSE(DecodeKeywordEntry(block.data(), 16, 0, entry, fault));
+}
+
+TEST(DecodeIndexBlock, EntriesFillTheUsedLength) {
+  const std::string root =
+      "\x01"
+      "A" +
+      BE16(1) +
+      "\x04"
+      "HAUS" +
+      BE16(7);
+  std::vector<IndexEntryView> entries;
+  IndexFault fault;
+  std::vector<uint8_t> block = Bytes(IndexBlock(0, root));
+  ASSERT_TRUE(DecodeIndexBlock(block.data(), entries, fault));
+  ASSERT_EQ(entries.size(), 2u);
+  EXPECT_EQ(KeyOf(block.data(), entries[1]), "HAUS");
+  EXPECT_EQ(entries[1].child, 7);
+  EXPECT_EQ(entries[1].next, root.size() + 1);
+
+  block = Bytes(IndexBlock(1, root.substr(0, root.size() - 1)));  // child word cut in half
+  EXPECT_FALSE(DecodeIndexBlock(block.data(), entries, fault));
+  EXPECT_EQ(fault.kind, IndexFaultKind::kIndexEntryPastUsed);
+  EXPECT_EQ(fault.position, 5);
+  EXPECT_EQ(entries.size(), 1u);
+
+  block = Bytes(IndexBlock(1,
+                           "\xF0"
+                           "AB"));  // key length 240 in a block of 3 bytes
+  EXPECT_FALSE(DecodeIndexBlock(block.data(), entries, fault));
+  EXPECT_EQ(fault.kind, IndexFaultKind::kIndexEntryPastUsed);
+
+  block = Bytes(WithUsed(IndexBlock(0, root), 501));
+  EXPECT_FALSE(DecodeIndexBlock(block.data(), entries, fault));
+  EXPECT_EQ(fault.kind, IndexFaultKind::kUsedLength);
+
+  block = Bytes(IndexBlock(0, ""));  // no entry: a whole block may be empty
+  EXPECT_TRUE(DecodeIndexBlock(block.data(), entries, fault));
+  EXPECT_TRUE(entries.empty());
+}
+
+}  // namespace
+}  // namespace qx
