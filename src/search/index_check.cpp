@@ -6,6 +6,9 @@
 namespace qx {
 
 void CheckIndexFile(Storage& st, IndexFile& index, const std::string& name) {
+  // A missing file stays unopened under its name, so that the first search
+  // reports its failed read with the name.
+  index.file.name = name;
   if (!FileExists(st, name)) return;
   OpenExisting(st, index.file, name, indexfmt::kBlockSize);
   if (st.fatalFlag) return;

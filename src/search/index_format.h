@@ -14,6 +14,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "storage/record_file.h"
+
 namespace qx::indexfmt {
 
 inline constexpr size_t kBlockSize = 512;
@@ -37,8 +39,8 @@ inline constexpr uint8_t kKindInner = 1;
 inline constexpr uint8_t kKindLeaf = 2;
 inline constexpr uint8_t kKindContinuation = 3;
 inline constexpr uint8_t kRootBlock = 0;
-// Record numbers are 16-bit signed: no index block lies behind this one.
-inline constexpr uint16_t kLastBlock = 32767;
+// Block n is record n: no index block lies behind the last record number.
+inline constexpr uint16_t kLastBlock = kMaxRecordNumber;
 
 // Index entry, relative to its key length byte and k = the key length.
 inline constexpr size_t kIndexEntryOverhead = 3;  // length byte + child word
@@ -63,7 +65,8 @@ inline constexpr uint16_t kContinues = 1;
 inline constexpr size_t kMinKeyLength = 1;
 inline constexpr size_t kMaxKeyLength = 20;  // also the longest synonym name
 inline constexpr uint16_t kMinDocumentNumber = 1;
-inline constexpr uint16_t kMaxDocumentNumber = 32767;
+// Document n begins at record n of DOC.QX0.
+inline constexpr uint16_t kMaxDocumentNumber = kMaxRecordNumber;
 inline constexpr size_t kDocumentNumberSize = 2;
 
 }  // namespace qx::indexfmt

@@ -9,9 +9,11 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "search/index_format.h"
+
 namespace qx {
 
-inline constexpr uint16_t kLastBitmapDocument = 32767;
+inline constexpr uint16_t kLastBitmapDocument = indexfmt::kMaxDocumentNumber;
 inline constexpr size_t kBitmapGroups = 128;
 
 struct ResultBitmap {
