@@ -49,6 +49,8 @@ TEST(MemoryFileSystem, AnswersLikeTheHost) {
   memory.Put("B/doc.qx0", "0123456789");
   const std::string expected = Script(host);
   EXPECT_EQ(Script(memory), expected);
+  EXPECT_EQ(expected, "255 255 255 255 0 0 1 0 ABCD 0 48 0 0 255 1 14 1 0 1 0 1 0 0 0 0 0 1 0")
+      << "the host as the script expects it";
   EXPECT_EQ(memory.Files().count("B/DOC.QX0"), 0u);
   EXPECT_EQ(memory.Files().at("QX1.BAT"), "AB");
   EXPECT_EQ(dir.Read("QX1.BAT"), "AB");
