@@ -2,10 +2,10 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <deque>
 
 #include "platform/host_console.h"
 #include "platform/memory_file_system.h"
+#include "platform/scripted_console.h"
 #include "qxdb/database_builder.h"
 #include "run/program_frame.h"
 #include "run/run.h"
@@ -15,32 +15,19 @@ namespace {
 
 constexpr size_t kOutputBound = size_t{64} << 20;
 
-class BoundedConsole : public qx::Console {
+// Typed lines as in the tests; what is written is only counted.
+class BoundedConsole : public qx::ScriptedConsole {
  public:
-  explicit BoundedConsole(const std::vector<std::string>& typed)
-      : lines_(typed.begin(), typed.end()) {}
+  explicit BoundedConsole(const std::vector<std::string>& typed) : ScriptedConsole(typed) {}
   void Write(const std::string& text) override { Count(text.size()); }
   void WriteRaw(const std::string& bytes) override { Count(bytes.size()); }
-  bool ReadLine(std::string& line) override {
-    line.clear();
-    if (lines_.empty()) {
-      ended_ = true;
-      return false;
-    }
-    line = lines_.front();
-    lines_.pop_front();
-    return true;
-  }
-  bool InputEnded() const override { return ended_; }
 
  private:
   void Count(size_t n) {
     written_ += n;
     if (written_ > kOutputBound) std::abort();
   }
-  std::deque<std::string> lines_;
   size_t written_ = 0;
-  bool ended_ = false;
 };
 
 Files Build() {
