@@ -25,6 +25,10 @@ const char* OpName(FaultOp op) {
       return "close";
     case FaultOp::kDelete:
       return "delete";
+    case FaultOp::kRename:
+      return "rename";
+    case FaultOp::kRemove:
+      return "remove";
     case FaultOp::kExists:
       return "exists";
     case FaultOp::kSize:
@@ -34,9 +38,9 @@ const char* OpName(FaultOp op) {
 }
 
 bool ParseOp(const std::string& word, FaultOp& op) {
-  for (FaultOp candidate :
-       {FaultOp::kAny, FaultOp::kOpen, FaultOp::kCreate, FaultOp::kRead, FaultOp::kWrite,
-        FaultOp::kLock, FaultOp::kClose, FaultOp::kDelete, FaultOp::kSize}) {
+  for (FaultOp candidate : {FaultOp::kAny, FaultOp::kOpen, FaultOp::kCreate, FaultOp::kRead,
+                            FaultOp::kWrite, FaultOp::kLock, FaultOp::kClose, FaultOp::kDelete,
+                            FaultOp::kRename, FaultOp::kRemove, FaultOp::kSize}) {
     if (word == OpName(candidate)) {
       op = candidate;
       return true;
@@ -137,14 +141,19 @@ std::string FaultFileSystem::NameOf(FileHandle handle) const {
   return "";
 }
 
-uint16_t FaultFileSystem::Injected(FaultOp op, const std::string& name, bool* shortRead) {
-  log_.push_back(std::to_string(log_.size() + 1) + " " + OpName(op) + " " + name);
+uint16_t FaultFileSystem::Injected(FaultOp op, const std::string& name, bool* shortRead,
+                                   const std::string& newName) {
+  log_.push_back(std::to_string(log_.size() + 1) + " " + OpName(op) + " " + name +
+                 (newName.empty() ? "" : " " + newName));
   if (op == FaultOp::kExists) return 0;
   uint16_t status = 0;
   for (size_t i = 0; i < plan_.rules.size(); ++i) {
     const FaultRule& rule = plan_.rules[i];
     if (rule.op != FaultOp::kAny && rule.op != op) continue;
-    if (!rule.file.empty() && ::strcasecmp(rule.file.c_str(), name.c_str()) != 0) continue;
+    const auto named = [&](const std::string& n) {
+      return !n.empty() && ::strcasecmp(rule.file.c_str(), n.c_str()) == 0;
+    };
+    if (!rule.file.empty() && !named(name) && !named(newName)) continue;
     const int n = ++seen_[i];
     if (status == 0 && (n == rule.nth || (rule.always && n > rule.nth))) {
       status = rule.status != 0 ? rule.status : UsualStatus(op);
@@ -204,6 +213,16 @@ uint16_t FaultFileSystem::CloseAndDelete(FileHandle handle) {
   }
   std::erase_if(names_, [&](const auto& entry) { return entry.first == handle; });
   return inner_.CloseAndDelete(handle);
+}
+
+uint16_t FaultFileSystem::Rename(const std::string& from, const std::string& to) {
+  if (const uint16_t status = Injected(FaultOp::kRename, from, nullptr, to)) return status;
+  return inner_.Rename(from, to);
+}
+
+uint16_t FaultFileSystem::Remove(const std::string& dosName) {
+  if (const uint16_t status = Injected(FaultOp::kRemove, dosName)) return status;
+  return inner_.Remove(dosName);
 }
 
 bool FaultFileSystem::Exists(const std::string& dosName) {

@@ -12,10 +12,24 @@
 
 namespace qx {
 
-// kExists and kSize are the directory look-ups. An existence query is logged
-// but never failed: the program takes its answer as the truth. A failed size
-// query answers that the size cannot be computed.
-enum class FaultOp { kAny, kOpen, kCreate, kRead, kWrite, kLock, kClose, kDelete, kExists, kSize };
+// kRename and kRemove change a directory by name (kDelete is the close and
+// delete of an open file). kExists and kSize are the directory look-ups. An
+// existence query is logged but never failed: the program takes its answer as
+// the truth. A failed size query answers that the size cannot be computed.
+enum class FaultOp {
+  kAny,
+  kOpen,
+  kCreate,
+  kRead,
+  kWrite,
+  kLock,
+  kClose,
+  kDelete,
+  kRename,
+  kRemove,
+  kExists,
+  kSize
+};
 
 struct FaultRule {
   FaultOp op = FaultOp::kAny;
@@ -34,11 +48,12 @@ struct FaultPlan {
 
 // Parses a plan, one directive a line ("#" starts a comment):
 //   fail OP [FILE] [#N] [status S] [always] [short]   OP: any open create
-//                                       read write lock close delete size
+//                         read write lock close delete rename remove size
 // "any" counts every operation that can fail: all but the existence queries.
 // "short" makes a failing read deliver the first half of the record only.
 //   diskfull K [status S]
-// FILE "*" stands for every file. False, with a message, on a bad line.
+// FILE "*" stands for every file; a rename matches by its old or its new
+// name. False, with a message, on a bad line.
 bool ParseFaultPlan(const std::string& text, FaultPlan& plan, std::string& error);
 
 class FaultFileSystem : public FileSystem {
@@ -51,16 +66,19 @@ class FaultFileSystem : public FileSystem {
   uint16_t Lock(FileHandle handle) override;
   uint16_t Close(FileHandle handle) override;
   uint16_t CloseAndDelete(FileHandle handle) override;
+  uint16_t Rename(const std::string& from, const std::string& to) override;
+  uint16_t Remove(const std::string& dosName) override;
   bool Exists(const std::string& dosName) override;
   bool SizeOf(const std::string& dosName, uint64_t& size) override;
 
   // Every operation seen so far, one line each: "N OP NAME" (N counts from 1),
-  // the existence queries included.
+  // the existence queries included; a rename is "N rename OLD NEW".
   const std::vector<std::string>& Log() const { return log_; }
 
  private:
   // Counts the operation and returns the status it must fail with, or 0.
-  uint16_t Injected(FaultOp op, const std::string& name, bool* shortRead = nullptr);
+  uint16_t Injected(FaultOp op, const std::string& name, bool* shortRead = nullptr,
+                    const std::string& newName = "");
   std::string NameOf(FileHandle handle) const;
 
   FileSystem& inner_;

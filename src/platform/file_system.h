@@ -38,6 +38,12 @@ class FileSystem {
   virtual uint16_t Lock(FileHandle handle) = 0;
   virtual uint16_t Close(FileHandle handle) = 0;
   virtual uint16_t CloseAndDelete(FileHandle handle) = 0;
+  // Gives the closed file `from` the name `to`, spelled as the program
+  // spells it, replacing a file of that name in one step. Both names lie on
+  // the same drive. Status 0 or 255.
+  virtual uint16_t Rename(const std::string& from, const std::string& to) = 0;
+  // Removes a closed file by its name. Status 0 or 255 (also when it is missing).
+  virtual uint16_t Remove(const std::string& dosName) = 0;
   virtual bool Exists(const std::string& dosName) = 0;
   // Size in bytes of a named file; false when it is not found.
   virtual bool SizeOf(const std::string& dosName, uint64_t& size) = 0;

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 
 #include "platform/dos_name.h"
 
@@ -140,6 +141,25 @@ uint16_t HostFileSystem::CloseAndDelete(FileHandle handle) {
   files_.erase(it);
   const int removed = ::unlink(path.c_str());
   return rc == 0 && removed == 0 ? kStatusOk : kStatusOpenFailed;
+}
+
+uint16_t HostFileSystem::Rename(const std::string& from, const std::string& to) {
+  DosName target;
+  if (!ParseDosName(to, target)) return kStatusOpenFailed;
+  const std::string source = FindExisting(from);
+  if (source.empty()) return kStatusOpenFailed;
+  const std::string spelled = Join(Join(base_, target.directory), target.file);
+  const std::string replaced = FindExisting(to);
+  if (::rename(source.c_str(), spelled.c_str()) != 0) return kStatusOpenFailed;
+  // A file of the new name in another case is replaced as well.
+  if (!replaced.empty() && replaced != spelled && replaced != source) ::unlink(replaced.c_str());
+  return kStatusOk;
+}
+
+uint16_t HostFileSystem::Remove(const std::string& dosName) {
+  const std::string path = FindExisting(dosName);
+  if (path.empty()) return kStatusOpenFailed;
+  return ::unlink(path.c_str()) == 0 ? kStatusOk : kStatusOpenFailed;
 }
 
 bool HostFileSystem::Exists(const std::string& dosName) { return !FindExisting(dosName).empty(); }

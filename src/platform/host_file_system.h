@@ -20,6 +20,8 @@ class HostFileSystem : public FileSystem {
   uint16_t Lock(FileHandle handle) override;
   uint16_t Close(FileHandle handle) override;
   uint16_t CloseAndDelete(FileHandle handle) override;
+  uint16_t Rename(const std::string& from, const std::string& to) override;
+  uint16_t Remove(const std::string& dosName) override;
   bool Exists(const std::string& dosName) override;
   bool SizeOf(const std::string& dosName, uint64_t& size) override;
 

@@ -98,6 +98,29 @@ uint16_t MemoryFileSystem::CloseAndDelete(FileHandle handle) {
   return kStatusOk;
 }
 
+uint16_t MemoryFileSystem::Rename(const std::string& from, const std::string& to) {
+  DosName target;
+  if (!ParseDosName(to, target) || !directories_.count(target.directory)) {
+    return kStatusOpenFailed;
+  }
+  const std::string source = Find(from);
+  if (source.empty()) return kStatusOpenFailed;
+  std::string bytes = std::move(files_[source]);
+  files_.erase(source);
+  const std::string replaced = Find(to);
+  if (!replaced.empty()) files_.erase(replaced);
+  const std::string path = Join(target.directory, target.file);
+  files_[path] = std::move(bytes);
+  return kStatusOk;
+}
+
+uint16_t MemoryFileSystem::Remove(const std::string& dosName) {
+  const std::string path = Find(dosName);
+  if (path.empty()) return kStatusOpenFailed;
+  files_.erase(path);
+  return kStatusOk;
+}
+
 bool MemoryFileSystem::Exists(const std::string& dosName) { return !Find(dosName).empty(); }
 
 bool MemoryFileSystem::SizeOf(const std::string& dosName, uint64_t& size) {

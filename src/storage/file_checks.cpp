@@ -65,12 +65,15 @@ void CreateBlankFile(Storage& st, RecordFile& file, const std::string& name) {
 
 bool FileExists(Storage& st, const std::string& name) { return st.fs->Exists(name); }
 
+bool FileSizeOf(Storage& st, const std::string& name, uint64_t& size) {
+  if (st.fs->SizeOf(name, size)) return true;
+  st.console->WriteLine("ERROR WHEN COMPUTING FILE SIZE");
+  return false;
+}
+
 int16_t LastRecordNumber(Storage& st, const std::string& name) {
   uint64_t size = 0;
-  if (!st.fs->SizeOf(name, size)) {
-    st.console->WriteLine("ERROR WHEN COMPUTING FILE SIZE");
-    return -1;
-  }
+  if (!FileSizeOf(st, name, size)) return -1;
   const uint64_t records = (size + kStreamRecordSize - 1) / kStreamRecordSize;
   return static_cast<int16_t>(std::min<uint64_t>(records, kMaxRecordNumber + 1) - 1);
 }

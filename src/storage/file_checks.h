@@ -45,5 +45,8 @@ void CreateBlankFile(Storage& st, RecordFile& file, const std::string& name);
 bool FileExists(Storage& st, const std::string& name);
 // Size in 128-byte records, a partial last one counting whole, minus one.
 int16_t LastRecordNumber(Storage& st, const std::string& name);
+// Size in bytes; when it cannot be computed writes the same line as
+// LastRecordNumber and returns false.
+bool FileSizeOf(Storage& st, const std::string& name, uint64_t& size);
 
 }  // namespace qx

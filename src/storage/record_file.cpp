@@ -1,5 +1,7 @@
 #include "storage/record_file.h"
 
+#include <algorithm>
+
 namespace qx {
 namespace {
 
@@ -45,6 +47,12 @@ void ReadRecord(Storage& st, RecordFile& file, int32_t n, uint8_t* buffer) {
   st.ioStatus = st.fs->Read(file.handle, OffsetOf(file, n), buffer, file.recordSize);
 }
 
+void ReadRecordPart(Storage& st, RecordFile& file, int32_t n, uint8_t* buffer, size_t length) {
+  if (!Usable(st, file, n)) return;
+  st.ioStatus = st.fs->Read(file.handle, OffsetOf(file, n), buffer,
+                            std::min<size_t>(length, file.recordSize));
+}
+
 void WriteRecord(Storage& st, RecordFile& file, int32_t n, const uint8_t* buffer) {
   if (!Usable(st, file, n)) return;
   st.ioStatus = st.fs->Write(file.handle, OffsetOf(file, n), buffer, file.recordSize);
@@ -74,6 +82,12 @@ void LockRecordFile(Storage& st, RecordFile& file) {
   if (!Usable(st, file, 0)) return;
   st.ioStatus = st.fs->Lock(file.handle);
 }
+
+void RenameFile(Storage& st, const std::string& from, const std::string& to) {
+  st.ioStatus = st.fs->Rename(from, to);
+}
+
+void RemoveFile(Storage& st, const std::string& name) { st.ioStatus = st.fs->Remove(name); }
 
 void CloseRecordFile(Storage& st, RecordFile& file) {
   if (!file.open) {

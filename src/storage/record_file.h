@@ -35,6 +35,9 @@ void CreateRecordFile(Storage& st, RecordFile& file, const std::string& name, ui
 // Record n occupies bytes n*size .. n*size+size-1. A record that does not lie
 // wholly inside the file reads with a non-zero status.
 void ReadRecord(Storage& st, RecordFile& file, int32_t n, uint8_t* buffer);
+// The first `length` bytes of record n (at most the record size), for a last
+// record that the file holds only in part; the rest of the buffer is left.
+void ReadRecordPart(Storage& st, RecordFile& file, int32_t n, uint8_t* buffer, size_t length);
 // A write beyond the end extends the file.
 void WriteRecord(Storage& st, RecordFile& file, int32_t n, const uint8_t* buffer);
 void WriteNextRecord(Storage& st, RecordFile& file, const uint8_t* buffer);
@@ -45,6 +48,11 @@ void WriteText(Storage& st, RecordFile& file, const std::string& bytes);
 // Takes the file's exclusive lock for as long as it stays open; status 255
 // while another run holds it.
 void LockRecordFile(Storage& st, RecordFile& file);
+// Directory changes by name, on files that are not open: `from` takes the
+// name `to`, replacing a file of that name in one step; a file is removed.
+// Status 0 or 255.
+void RenameFile(Storage& st, const std::string& from, const std::string& to);
+void RemoveFile(Storage& st, const std::string& name);
 // Closing a file that is not open does nothing and succeeds.
 void CloseRecordFile(Storage& st, RecordFile& file);
 void CloseAndDeleteRecordFile(Storage& st, RecordFile& file);

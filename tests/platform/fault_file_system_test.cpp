@@ -143,6 +143,21 @@ TEST_F(FaultFileSystemTest, CloseAndDeleteFaults) {
   EXPECT_TRUE(bench.dir.Exists("B/TERM.QX0"));  // a failed delete leaves the file
 }
 
+TEST_F(FaultFileSystemTest, RenameAndRemoveFaultsNameEitherFile) {
+  bench.dir.Write("B/WORK0.TMP", "w");
+  Start("fail rename B:WORK0.TXT\nfail remove #2");
+  EXPECT_EQ(bench.st.fs->Rename("B:WORK0.TMP", "B:WORK0.TXT"), 255);
+  EXPECT_TRUE(bench.dir.Exists("B/WORK0.TMP"));
+  EXPECT_EQ(bench.st.fs->Rename("B:WORK0.TMP", "B:WORK0.TXT"), 0);
+  EXPECT_EQ(bench.st.fs->Remove("B:DOC.QX0"), 0);
+  EXPECT_EQ(bench.st.fs->Remove("B:WORK0.TXT"), 255);
+  EXPECT_TRUE(bench.dir.Exists("B/WORK0.TXT"));
+  EXPECT_EQ(bench.faults->Log(),
+            (std::vector<std::string>{"1 rename B:WORK0.TMP B:WORK0.TXT",
+                                      "2 rename B:WORK0.TMP B:WORK0.TXT", "3 remove B:DOC.QX0",
+                                      "4 remove B:WORK0.TXT"}));
+}
+
 TEST_F(FaultFileSystemTest, DiskFullStopsEveryWriteAfterK) {
   Start("diskfull 3");
   RecordFile file;

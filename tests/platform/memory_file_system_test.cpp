@@ -56,5 +56,41 @@ TEST(MemoryFileSystem, AnswersLikeTheHost) {
   EXPECT_EQ(dir.Read("QX1.BAT"), "AB");
 }
 
+// Renames and removals by name: missing files, bad names, another drive,
+// a replaced file of another spelling, the new name as the program spells it.
+std::string RenameScript(FileSystem& fs) {
+  std::ostringstream out;
+  FileHandle h = -1;
+  const uint8_t bytes[] = {'N', 'E', 'W'};
+  out << fs.Open("B:WORK0.TMP", OpenMode::kCreate, h) << ' ' << fs.Write(h, 0, bytes, 3) << ' ';
+  out << fs.Close(h) << ' ';
+  out << fs.Rename("B:MISSING", "B:WORK0.TXT") << ' ';
+  out << fs.Rename("B:WORK0.TMP", "B:..") << ' ';
+  out << fs.Rename("B:WORK0.TMP", "C:WORK0.TXT") << ' ';  // no drive C
+  out << fs.Rename("b:work0.tmp", "B:WORK0.TXT") << ' ';  // replaces work0.txt
+  out << fs.Exists("B:WORK0.TMP") << ' ' << fs.Exists("B:WORK0.TXT") << ' ';
+  out << fs.Open("B:WORK0.TXT", OpenMode::kExisting, h) << ' ';
+  uint8_t buffer[3] = {};
+  out << fs.Read(h, 0, buffer, 3) << ' ' << std::string(buffer, buffer + 3) << ' ';
+  out << fs.Close(h) << ' ';
+  out << fs.Remove("B:MISSING") << ' ' << fs.Remove("B:..") << ' ';
+  out << fs.Remove("b:Work0.Txt") << ' ' << fs.Exists("B:WORK0.TXT");
+  return out.str();
+}
+
+TEST(MemoryFileSystem, RenamesAndRemovesLikeTheHost) {
+  qxtest::TempDir dir;
+  dir.Write("B/work0.txt", "OLD");
+  HostFileSystem host(dir.path());
+  MemoryFileSystem memory;
+  memory.Put("B/work0.txt", "OLD");
+  const std::string expected = RenameScript(host);
+  EXPECT_EQ(RenameScript(memory), expected);
+  EXPECT_EQ(expected, "0 0 0 255 255 255 0 0 1 0 0 NEW 0 255 255 0 0")
+      << "the host as the script expects it";
+  EXPECT_TRUE(dir.Files().empty());
+  EXPECT_TRUE(memory.Files().empty());
+}
+
 }  // namespace
 }  // namespace qx

@@ -180,6 +180,17 @@ TEST(LastRecordNumber, MissingFileWritesItsLineWithoutFatalFlag) {
   EXPECT_EQ(bench.console.LinesLeft(), 1u);  // no wait
 }
 
+TEST(FileSizeOf, BytesOfAFileOrTheSameLineAsLastRecordNumber) {
+  StorageBench bench;
+  bench.dir.Write("B/SAVE0001.QX0", std::string(131, 's'));
+  uint64_t size = 0;
+  EXPECT_TRUE(FileSizeOf(bench.st, "B:save0001.qx0", size));
+  EXPECT_EQ(size, 131u);
+  EXPECT_FALSE(FileSizeOf(bench.st, "B:SAVE0002.QX0", size));
+  EXPECT_EQ(bench.console.Output(), "ERROR WHEN COMPUTING FILE SIZE\n");
+  EXPECT_FALSE(bench.st.fatalFlag);
+}
+
 TEST(FileExists, LooksOnTheNamedDriveOnlyAndIgnoresCase) {
   StorageBench bench;
   bench.dir.Write("B/DOC.QX0", "d");

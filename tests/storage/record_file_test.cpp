@@ -98,5 +98,36 @@ TEST(RecordFile, CloseAndDeleteRemovesItAndCreateEmptiesAnOldFile) {
   EXPECT_TRUE(bench.dir.Files().empty());
 }
 
+TEST(RecordFile, PartOfALastRecordThatTheFileHoldsOnlyInPart) {
+  StorageBench bench;
+  bench.dir.Write("SAVE0001.QX0", std::string(128, 'a') + "bcd");
+  RecordFile file;
+  OpenRecordFile(bench.st, file, "SAVE0001.QX0", 128);
+  std::string buffer(128, '\x1A');
+  ReadRecordPart(bench.st, file, 1, reinterpret_cast<uint8_t*>(buffer.data()), 3);
+  EXPECT_EQ(bench.st.ioStatus, 0);
+  EXPECT_EQ(buffer, "bcd" + std::string(125, '\x1A'));
+  ReadRecordPart(bench.st, file, 1, reinterpret_cast<uint8_t*>(buffer.data()), 4);
+  EXPECT_EQ(bench.st.ioStatus, 1);
+  CloseRecordFile(bench.st, file);
+}
+
+TEST(RecordFile, RenameAndRemoveByName) {
+  StorageBench bench;
+  bench.dir.Write("B/WORK0.TXT$", "new");
+  bench.dir.Write("B/WORK0.TXT", "old");
+  RenameFile(bench.st, "B:WORK0.TXT$", "B:WORK0.TXT");
+  EXPECT_EQ(bench.st.ioStatus, 0);
+  EXPECT_EQ(bench.dir.Files(), std::vector<std::string>{"B/WORK0.TXT"});
+  EXPECT_EQ(bench.dir.Read("B/WORK0.TXT"), "new");
+  RenameFile(bench.st, "B:WORK0.TXT$", "B:WORK0.TXT");
+  EXPECT_EQ(bench.st.ioStatus, 255);
+  RemoveFile(bench.st, "B:WORK0.TXT");
+  EXPECT_EQ(bench.st.ioStatus, 0);
+  RemoveFile(bench.st, "B:WORK0.TXT");
+  EXPECT_EQ(bench.st.ioStatus, 255);
+  EXPECT_TRUE(bench.dir.Files().empty());
+}
+
 }  // namespace
 }  // namespace qx
