@@ -2,6 +2,7 @@
 
 #include "documents/document_format.h"
 #include "documents/document_headers.h"
+#include "documents/returned_text.h"
 #include "history/control_record.h"
 #include "history/history_file.h"
 #include "run/help_screen.h"
@@ -92,9 +93,8 @@ void StartRun(Run& run) {
     CheckIndexFile(st, run.index, run.DataFile(kIndexFileName));
   }
   if (!st.fatalFlag && followsHandOver) {
-    // The returned work file is stored here once documents can be handed
-    // over; until then a run after a hand-over only shows the help screen.
-    ShowHelp(run);
+    StoreReturnedText(st, run.documents, run.station.stationNumber, run.station.workFileName);
+    if (!st.fatalFlag) ShowHelp(run);
   }
   if (st.fatalFlag) {
     WaitAfterError(st);
