@@ -8,4 +8,8 @@ namespace qx {
 
 void HandleHelp(Run& run);
 
+// ver and v; ABSP and s.
+void HandleHandOver(Run& run);
+void HandleSave(Run& run);
+
 }  // namespace qx

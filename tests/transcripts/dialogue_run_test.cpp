@@ -412,11 +412,14 @@ TEST(DialogueStartup, HeaderRecordsAreWrittenBackUnchanged) {
     if (i != 256 + 8) doc[i] = static_cast<char>(i * 7);
   std::string& access = files["B/ACCESS.QX0"];
   for (size_t i = 6; i < 512; ++i) access[i] = static_cast<char>(i * 13 + 1);
+  // A hand-over writes its slot, slot 0, and nothing else of the header.
+  std::string handedOver = access;
+  handedOver.replace(12, 5, LE16(5) + LE16(0) + "\x02");
   for (const char* input : {"BEENDEN\n", "ver 5\n", ""}) {
     SCOPED_TRACE(input);
     const TranscriptResult r = RunDialogue(files, input);
     ExpectFileBytes(r, "B/DOC.QX0", doc);
-    ExpectFileBytes(r, "B/ACCESS.QX0", access);
+    ExpectFileBytes(r, "B/ACCESS.QX0", input == std::string("ver 5\n") ? handedOver : access);
     ExpectFileBytes(r, "B/TERM.QX0", files.at("B/TERM.QX0"));
   }
 }
@@ -506,6 +509,9 @@ TEST(DialogueHistory, OtherStatesAreAFreshRunAndTheFileIsNotRewritten) {
   }
 }
 
+// The save dialogue's first question; at an ended input it ends the command.
+const std::string kNumberQuestion = "\nNummer der gewünschten Speicherdatei (0-9999) eingeben: ";
+
 TEST(DialogueHistory, SelectionCommandsFollowTheCarriedState) {
   struct Case {
     uint8_t state;
@@ -519,12 +525,12 @@ TEST(DialogueHistory, SelectionCommandsFollowTheCarriedState) {
       {5, "ENT", ""},
       {5, "UND HAUS", ""},
       {5, "löschen", ""},
-      {5, "ABSP", ""},
+      {5, "ABSP", kNumberQuestion + "Falsche Nummer\n" + kNumberQuestion},
       {6, "ZEIGEN", kFindenFirst},
       {6, "UND HAUS", kFindenFirst},
       {6, "GESCH", kFindenFirst},
       {6, "ZEIGEN 17", ""},
-      {6, "ABSP 3", ""},
+      {6, "ABSP 3", "Dokument nicht gefunden\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.state) + " " + c.input);
@@ -581,7 +587,9 @@ TEST(DialogueEnding, HandOverKeepsTheHistoryAndNamesTheHandOverProgram) {
 
 TEST(DialogueEnding, HandOverAfterAHandOverKeepsTheCarriedSelection) {
   const std::string bool0 = ControlBytes(kAfterVer) + kStepRecord;
-  const TranscriptResult r = RunDialogue(WithHistory(bool0), "ve\n");
+  DatabaseOptions o = LowerCaseKept();
+  o.documents = {{5, "FUENF\r\n"}, {6, "SECHS\r\n"}, {7, "SIEBEN\r\n"}};
+  const TranscriptResult r = RunDialogue(WithHistory(bool0, o), "ve\n");
   EXPECT_TRUE(SameText(kBannerText + kIndexFaulty + kHelpText + kPromptText, r.output));
   ExpectFileBytes(r, "QX1.BAT", "QXEDIT B:WORK0.TXT\r\nQX0\r\n");
   const std::string kept = r.File("B/BOOL.QX0");
