@@ -1,0 +1,125 @@
+#include "export/hand_over.h"
+
+#include <gtest/gtest.h>
+
+#include "documents/document_bench.h"
+
+namespace qxtest {
+namespace {
+
+const std::string kWork = "B/WORK0.TXT";
+
+struct HandOverBench : DocumentBench {
+  explicit HandOverBench(const DatabaseOptions& o, const std::string& plan = "",
+                         const std::map<std::string, std::string>& replaced = {})
+      : DocumentBench(o, {""}, replaced, plan) {}
+  // Hands over by the command code and value given.
+  uint8_t HandOver(uint8_t code, const std::string& value = "") {
+    qx::SearchValue v;
+    std::copy(value.begin(), value.end(), v.text.begin());
+    v.length = static_cast<uint8_t>(value.size());
+    v.literalPrefixLength = v.length;
+    uint8_t commandCode = code;
+    qx::HandOver(run.storage, run.documents, run.history, run.cursor, commandCode, v, 0,
+                 "B:WORK0.TXT");
+    return commandCode;
+  }
+};
+
+DatabaseOptions ThreeDocuments() {
+  DatabaseOptions o;
+  o.documents = {{5, "FUENF\r\n"}, {6, "SECHS\r\n"}, {7, "SIEBEN\r\n"}};
+  return o;
+}
+
+// The slot check looks at all eight slots for the number the document's
+// first record stores; slot 0 then holds it with the word 0 and the byte 2.
+TEST(HandOver, RefusedWhileTheStoredNumberStandsInAnySlot) {
+  for (size_t slot = 0; slot < 8; ++slot) {
+    SCOPED_TRACE(slot);
+    DatabaseOptions o = ThreeDocuments();
+    o.slots[slot] = {6, 1, 1};
+    HandOverBench b(o);
+    const std::string access = b.Access();
+    EXPECT_EQ(b.HandOver(qx::kCmdV, "6"), qx::kCmdRefused);
+    EXPECT_EQ(b.Output(), "Dokument 6\n");
+    EXPECT_EQ(b.Access(), access);
+    EXPECT_FALSE(b.dir.Exists(kWork));
+    EXPECT_EQ(b.HandOver(qx::kCmdV, "7"), qx::kCmdV) << "another document goes";
+  }
+}
+
+TEST(HandOver, WritesSlotZeroAndTheWorkFile) {
+  DatabaseOptions o = ThreeDocuments();
+  o.slots[0] = {0, 9, 9};
+  o.slots[4] = {5, 1, 1};
+  // Document 7's first record says it is document 6.
+  std::string doc = DocumentFile(o);
+  doc.replace(7 * 256, 256, TextRecord(1, 0, 6, "SIEBEN\r\n"));
+  HandOverBench b(o, "", {{"B/DOC.QX0", doc}});
+  EXPECT_EQ(b.HandOver(qx::kCmdV, "0007"), qx::kCmdV);
+  EXPECT_EQ(b.Output(), "");
+  DatabaseOptions after = o;
+  after.slots[0] = {6, 0, 2};
+  EXPECT_EQ(b.Access(), AccessFile(after));
+  EXPECT_EQ(b.dir.Read(kWork), "SIEBEN\r\n" + std::string(120, '\x1A'));
+  EXPECT_EQ(b.run.cursor.document, 7);
+}
+
+TEST(HandOver, NoDocumentRefusesTheCommandAndWritesNothing) {
+  struct Case {
+    uint8_t code;
+    std::string value;
+    std::string output;
+  };
+  const std::string notFound = "Dokument nicht gefunden\n";
+  for (const Case& c :
+       {Case{qx::kCmdV, "4", notFound}, Case{qx::kCmdV, "8", notFound},
+        Case{qx::kCmdV, "5X", "Unbekannter Wert\n" + notFound},
+        Case{qx::kCmdVer, "", "Keine Dokumente mehr. Das letzte wurde angezeigt\n" + notFound}}) {
+    SCOPED_TRACE(c.value);
+    HandOverBench b(ThreeDocuments());
+    b.Select({5, 6});
+    qx::SetResumeOffset(b.run.history.control, 4);  // behind the last document
+    const std::string access = b.Access();
+    EXPECT_EQ(b.HandOver(c.code, c.value), qx::kCmdRefused);
+    EXPECT_EQ(b.Output(), c.output);
+    EXPECT_EQ(b.Access(), access);
+    EXPECT_FALSE(b.dir.Exists(kWork));
+    EXPECT_FALSE(b.run.fatal());
+  }
+}
+
+TEST(HandOver, VerTakesTheDocumentAtTheResumePosition) {
+  HandOverBench b(ThreeDocuments());
+  b.Select({5, 6, 7});
+  qx::SetResumeOffset(b.run.history.control, 2);
+  EXPECT_EQ(b.HandOver(qx::kCmdVer), qx::kCmdVer);
+  EXPECT_EQ(b.run.cursor.document, 6);
+  EXPECT_EQ(b.dir.Read(kWork), "SECHS\r\n" + std::string(121, '\x1A'));
+}
+
+// A failure after the slot was written leaves the slot: the run then ends
+// and writes the header back at its close, as the hand-over left it.
+TEST(HandOver, FailuresAreFatalAndKeepTheCommand) {
+  struct Case {
+    const char* plan;
+    uint16_t slotInMemory;
+    bool slotWritten;
+  };
+  for (const Case& c :
+       {Case{"fail read B:ACCESS.QX0 #2", 0, false}, Case{"fail write B:ACCESS.QX0", 5, false},
+        Case{"fail create B:WORK0.TXT$", 5, true}}) {
+    SCOPED_TRACE(c.plan);
+    HandOverBench b(ThreeDocuments(), c.plan);
+    const std::string access = b.Access();
+    EXPECT_EQ(b.HandOver(qx::kCmdV, "5"), qx::kCmdV);
+    EXPECT_TRUE(b.run.fatal());
+    EXPECT_EQ(b.Access() != access, c.slotWritten);
+    EXPECT_EQ(qx::GetHandOverSlot(b.run.documents.accessHeader, 0).document, c.slotInMemory);
+    EXPECT_FALSE(b.dir.Exists(kWork));
+  }
+}
+
+}  // namespace
+}  // namespace qxtest
