@@ -24,6 +24,10 @@ int main(int argc, char** argv) {
     std::puts("qxsuche: Informationssuche; ohne Argumente im Verzeichnis der Datenbank starten");
     return 0;
   }
+  // The runs of one session share their standard input (the suite starts the
+  // program again after every hand-over): a run reads no further ahead in it
+  // than the lines it takes.
+  std::setvbuf(stdin, nullptr, _IONBF, 0);
   qx::HostFileSystem host(".");
   qx::HostConsole console;
 #ifdef QX_FAULT_PLAN_HOOK

@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include "documents/fetch_document.h"
 #include "history/control_record.h"
 #include "run/help_screen.h"
 #include "support/run_bench.h"
+#include "transcripts/run_database.h"
 
 namespace qxtest {
 namespace {
@@ -144,6 +146,44 @@ TEST(StartRun, AfterAHandOverTheHelpComesLastAndTheHistoryIsKept) {
   qx::StartRun(other.run);
   EXPECT_EQ(qx::GetState(other.run.history.control), qx::histfmt::kStateFresh);
   EXPECT_EQ(other.console.Output(), kBanner + Help({}));
+}
+
+// The text that came back is the document's text from the start of the run
+// on (z 5 reads it), and ZEIGEN without a number starts behind it.
+TEST(StartRun, ReturnedTextIsStoredBeforeTheHelpScreen) {
+  DatabaseOptions db;
+  db.documents = {{5, "FUENF\r\n"}, {6, "SECHS\r\n"}};
+  db.slots[0] = {5, 0, 2};
+  const qx::SearchValue five{{'5'}, 1, 1};
+  {
+    StartBench b(db);
+    b.dir.Write("B/BOOL.QX0", HandOverHistory({5, 6}, 1));
+    b.dir.Write("B/WORK0.TXT", "NEU\r\n");
+    qx::StartRun(b.run);
+    ASSERT_FALSE(b.run.fatal());
+    EXPECT_EQ(b.console.Output(), kBanner + Help({}));
+    EXPECT_FALSE(b.dir.Exists("B/WORK0.TXT"));
+    qx::TextChain chain;
+    uint8_t code = qx::kCmdZ;
+    ASSERT_TRUE(qx::FetchDocument(b.run.storage, b.run.documents, b.run.history, b.run.cursor, code,
+                                  five, chain));
+    EXPECT_FALSE(chain.fromDocFile);
+    EXPECT_EQ(std::string(chain.record.begin() + 9, chain.record.begin() + 14), "NEU\r\n");
+    code = qx::kCmdZeigen;
+    ASSERT_TRUE(qx::FetchDocument(b.run.storage, b.run.documents, b.run.history, b.run.cursor, code,
+                                  {}, chain));
+    EXPECT_EQ(b.run.cursor.document, 6);
+  }
+  // A failure while storing ends start-up with the wait of its end.
+  StartBench b(db);
+  b.dir.Write("B/BOOL.QX0", HandOverHistory({5, 6}, 1));
+  b.dir.Write("B/WORK0.TXT", "NEU\r\n");
+  b.InjectFaults("fail write B:TERM.QX0");
+  qx::StartRun(b.run);
+  EXPECT_TRUE(b.run.fatal());
+  EXPECT_EQ(b.run.command.commandCode, qx::kCmdBeenden);
+  EXPECT_EQ(b.console.Output(),
+            kBanner + "Schreib/Lesefehler auf Datei: B:TERM.QX0 101\n" + kWait + kWait);
 }
 
 TEST(StartRun, ReportedFailuresStopWhereTheyOccur) {

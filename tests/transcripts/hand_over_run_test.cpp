@@ -1,0 +1,214 @@
+// ver and v in whole runs, and the next start that stores the returned text:
+// the work file, the change register, the history file, QX1.BAT and the
+// replacement texts, byte for byte.
+#include <gtest/gtest.h>
+
+#include "support/transcript.h"
+#include "transcripts/run_database.h"
+
+namespace qxtest {
+namespace {
+
+const std::string kBatch = "QXEDIT B:WORK0.TXT\r\nQX0\r\n";
+const std::string kStarted = Utf8(kBanner + kHelp + kPrompt);
+const std::string kPromptUtf8 = Utf8(kPrompt);
+
+std::string Fill(size_t n) { return std::string(n, '\x1A'); }
+std::string Filled(const std::string& content) {
+  return content + Fill((128 - content.size() % 128) % 128);
+}
+
+DatabaseOptions Documents() {
+  DatabaseOptions o;
+  o.system.keepLowerCase = true;  // "ver" and "v" stay lower case
+  o.documents = {{5, "FUENF\r\nalt\r\n"}, {6, "SECHS\r\n"}, {7, "SIEBEN\r\n"}};
+  return o;
+}
+
+TranscriptResult RunWith(const Files& files, const std::string& input,
+                         const std::string& plan = "") {
+  TranscriptCase c;
+  c.files = files;
+  c.input = input;
+  c.faultPlan = plan;
+  return RunTranscript(c);
+}
+
+// The files a run leaves, as the next run finds them (QX1.BAT is the suite's).
+Files Left(const TranscriptResult& r) {
+  Files files;
+  for (const std::string& name : r.Files()) files[name] = r.File(name);
+  files.erase("QX1.BAT");
+  return files;
+}
+
+// The change register after hand-overs and returns: the database's, with
+// these entries, slot 0 and last TERM.QX0 record.
+const HandOverSlotBytes kFreed{0, 0, 2};  // a returned text clears the document only
+HandOverSlotBytes HandedOver(uint16_t document) { return {document, 0, 2}; }
+
+std::string Access(DatabaseOptions o, std::vector<AccessEntryBytes> entries,
+                   HandOverSlotBytes slot0, uint16_t lastTerm = 0) {
+  o.extraEntries = std::move(entries);
+  o.slots[0] = slot0;
+  std::string access = AccessFile(o);
+  PutLE16At(access, 2, lastTerm);
+  return access;
+}
+
+TEST(HandOverRun, WorkFileHoldsTheTextAsStored) {
+  struct Case {
+    const char* name;
+    std::string text;  // document 5
+    std::string work;
+  };
+  const std::string t300(300, 't');
+  const std::string t256(256, 'u');
+  for (const Case& c : {Case{"300 bytes", t300, t300 + Fill(84)}, Case{"256 bytes", t256, t256},
+                        Case{"a record ending early", "", Filled("ERSTER TEIL\r\nZWEITER\r\n")}}) {
+    SCOPED_TRACE(c.name);
+    DatabaseOptions o = Documents();
+    o.documents[0].text = c.text;
+    Files files = MinimalDatabase(o);
+    if (c.text.empty()) {
+      // Document 5's chain: record 5, whose text ends early, then record 6.
+      files["B/DOC.QX0"].replace(5 * 256, 256, TextRecord(1, 6, 5, "ERSTER TEIL\r\n"));
+      files["B/DOC.QX0"].replace(6 * 256, 256, TextRecord(2, 0, 5, "ZWEITER\r\n"));
+    }
+    const TranscriptResult r = RunWith(files, "ver 5\n");
+    EXPECT_TRUE(SameText(kStarted, r.output));
+    EXPECT_EQ(r.exitStatus, 0);
+    ExpectFileBytes(r, "B/WORK0.TXT", c.work);
+    ExpectFileBytes(r, "QX1.BAT", kBatch);
+    ExpectFileBytes(r, "B/ACCESS.QX0", Access(o, {}, HandedOver(5)));
+    EXPECT_EQ(r.File("B/BOOL.QX0")[2], 6);
+    EXPECT_EQ(r.Files(), (std::vector<std::string>{"B/ACCESS.QX0", "B/BOOL.QX0", "B/DOC.QX0",
+                                                   "B/DUMMY1.QX0", "B/INV.QX0", "B/TERM.QX0",
+                                                   "B/WORK0.TXT", "QX1.BAT", "QXSYS.COM"}));
+  }
+}
+
+// A document that stands in a hand-over slot is refused with its number as
+// its first record stores it; nothing is written and the run goes on.
+TEST(HandOverRun, DocumentInASlotIsRefused) {
+  struct Case {
+    const char* name;
+    std::string typed;
+    size_t slot;
+    std::string shown;
+    bool stateSix = false;  // the run follows a numbered hand-over
+  };
+  for (const Case& c :
+       {Case{"slot 3", "ver 5", 3, "Dokument 5\n"},
+        Case{"the number the record stores", "ver 6", 1, "Dokument 5\n"},
+        Case{"a work file that never came back", "ver 5", 0, "Dokument 5\n", true}}) {
+    SCOPED_TRACE(c.name);
+    DatabaseOptions o = Documents();
+    o.slots[c.slot] = {5, 0, 2};
+    Files files = MinimalDatabase(o);
+    files["B/DOC.QX0"].replace(6 * 256, 256, TextRecord(1, 0, 5, "SECHS\r\n"));
+    if (c.stateSix) {
+      files["B/BOOL.QX0"] = HandOverHistory({5, 6});
+      files["B/BOOL.QX0"][2] = 6;
+    }
+    const TranscriptResult r = RunWith(files, c.typed + "\nBEENDEN\n");
+    EXPECT_TRUE(SameText(kStarted + c.shown + kPromptUtf8, r.output));
+    ExpectFileBytes(r, "B/ACCESS.QX0", files.at("B/ACCESS.QX0"));
+    EXPECT_FALSE(r.Exists("B/WORK0.TXT"));
+    ExpectFileBytes(r, "QX1.BAT", kMenuBatch);
+  }
+}
+
+TEST(HandOverRun, VerBehindTheLastDocumentHandsNothingOver) {
+  Files files = MinimalDatabase(Documents());
+  files["B/BOOL.QX0"] = HandOverHistory({5, 6}, 2);
+  const TranscriptResult r = RunWith(files, "ver\nBEENDEN\n");
+  EXPECT_TRUE(SameText(kStarted +
+                           "Keine Dokumente mehr. Das letzte wurde angezeigt\n"
+                           "Dokument nicht gefunden\n" +
+                           kPromptUtf8,
+                       r.output));
+  EXPECT_EQ(r.exitStatus, 0);
+  ExpectFileBytes(r, "B/ACCESS.QX0", files.at("B/ACCESS.QX0"));
+  EXPECT_FALSE(r.Exists("B/WORK0.TXT"));
+}
+
+// The whole loop: ver hands over the first document of the selection; the
+// text comes back edited; the next start stores it, the document reads as
+// the new text, and ver goes on with the next document; the start after that
+// stores the second text behind the first.
+TEST(HandOverRun, TheWholeLoop) {
+  const DatabaseOptions o = Documents();
+  Files files = MinimalDatabase(o);
+  files["B/BOOL.QX0"] = HandOverHistory({5, 6, 7});
+  const TranscriptResult first = RunWith(files, "ver\n");
+  EXPECT_EQ(first.exitStatus, 0);
+  ExpectFileBytes(first, "QX1.BAT", kBatch);
+  ExpectFileBytes(first, "B/WORK0.TXT", Filled("FUENF\r\nalt\r\n"));
+  ExpectFileBytes(first, "B/ACCESS.QX0", Access(o, {}, HandedOver(5)));
+  const std::string history = first.File("B/BOOL.QX0");
+  ASSERT_EQ(history.size(), 1024u);
+  EXPECT_EQ(history.substr(0, 14),
+            HandOverHistory({5, 6, 7}, 1).substr(0, 8) + LE16(5) + LE16(1) + LE16(2));
+
+  Files edited = Left(first);
+  edited["B/WORK0.TXT"] = Filled("FUENF NEU\r\nneu\r\n");
+  const TranscriptResult second = RunWith(edited, "ABSP 5\n1\nN\nN\nN\nN\nver\n");
+  EXPECT_EQ(second.exitStatus, 0);
+  const std::string stored = TextRecord(1, 0, 5, "FUENF NEU\r\nneu\r\n");
+  ExpectFileBytes(second, "B/TERM.QX0", std::string(256, '\0') + stored);
+  ExpectFileBytes(second, "B/DUMMY1.QX0",
+                  std::string(256, '\0') + stored + std::string(3 * 256, '\0'));
+  ExpectFileBytes(second, "B/ACCESS.QX0", Access(o, {{5, 1, 'C', 'U'}}, HandedOver(6), 1));
+  ExpectFileBytes(second, "B/SAVE0001.QX0", Filled("FUENF NEU\r\nneu\r\n"));
+  ExpectFileBytes(second, "B/WORK0.TXT", Filled("SECHS\r\n"));
+  EXPECT_EQ(second.File("B/BOOL.QX0").substr(8, 6), LE16(6) + LE16(1) + LE16(4));
+
+  edited = Left(second);
+  edited["B/WORK0.TXT"] = "SECHS NEU\r\n";  // the read-back ends at the end of the file too
+  const TranscriptResult third = RunWith(edited, "BEENDEN\n");
+  EXPECT_TRUE(SameText(kStarted, third.output));
+  ExpectFileBytes(third, "B/TERM.QX0",
+                  std::string(256, '\0') + stored + TextRecord(1, 0, 6, "SECHS NEU\r\n"));
+  ExpectFileBytes(third, "B/ACCESS.QX0",
+                  Access(o, {{5, 1, 'C', 'U'}, {6, 2, 'C', 'U'}}, kFreed, 2));
+  EXPECT_FALSE(third.Exists("B/WORK0.TXT"));
+  EXPECT_FALSE(third.Exists("B/BOOL.QX0"));
+  ExpectFileBytes(third, "QX1.BAT", kMenuBatch);
+}
+
+// A fatal error inside ver: the run returns to the main menu, the history
+// goes, and the slot that was written stays, so the document is refused
+// until the slot is cleared.
+TEST(HandOverRun, FatalErrorInsideVerLeavesTheSlotWritten) {
+  struct Case {
+    const char* name;
+    std::string extension, plan, report;
+  };
+  for (const Case& c : {Case{"work file cannot be created", "T/X", "",
+                             "Fehler beim Öffnen der Datei: B:WORK0.T/X 255\n"},
+                        Case{"work file cannot take its name", "TXT", "fail rename",
+                             "Fehler beim Öffnen der Datei: B:WORK0.TXT 255\n"},
+                        Case{"a record of the text cannot be read", "TXT", "fail read B:DOC.QX0 #3",
+                             "Schreib/Lesefehler auf Datei: B:DOC.QX0 100\n"}}) {
+    SCOPED_TRACE(c.name);
+    DatabaseOptions o = Documents();
+    o.system.workFileExtension = c.extension;
+    o.documents[0].text = std::string(300, 't');  // two records
+    Files files = MinimalDatabase(o);
+    files["B/BOOL.QX0"] = HandOverHistory({5, 6, 7});
+    const TranscriptResult r = RunWith(files, "ver\n\n", c.plan);
+    EXPECT_TRUE(SameText(kStarted + c.report + Utf8(kWait), r.output));
+    EXPECT_EQ(r.exitStatus, 1);
+    ExpectFileBytes(r, "QX1.BAT", kMenuBatch);
+    EXPECT_FALSE(r.Exists("B/BOOL.QX0"));
+    ExpectFileBytes(r, "B/ACCESS.QX0", Access(o, {}, HandedOver(5)));
+    for (const std::string& f : r.Files()) EXPECT_FALSE(f.starts_with("B/WORK0")) << f;
+
+    const TranscriptResult next = RunWith(Left(r), "ver 5\nBEENDEN\n");
+    EXPECT_TRUE(SameText(kStarted + "Dokument 5\n" + kPromptUtf8, next.output));
+  }
+}
+
+}  // namespace
+}  // namespace qxtest
