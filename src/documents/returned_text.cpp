@@ -91,10 +91,14 @@ void StoreReturnedText(Storage& st, DocumentFiles& d, uint8_t stationNumber,
   AccessEntryPlace place;
   if (!FindAccessEntry(st, d, document, place)) return;
   SetLastTermRecord(d.accessHeader, static_cast<uint16_t>(last));
-  slot.document = 0;
-  SetHandOverSlot(d.accessHeader, stationNumber, slot);
   SetEntryReplacement(d, place, static_cast<uint16_t>(first));
   if (!WriteAccessEntry(st, d, StatusAfterReturn(place.status), place)) return;
+  // The slot is freed only once the entry names the new text: a failed entry
+  // write leaves the document handed over, its text safe in the work file,
+  // instead of a free slot and a text that no entry names.
+  slot.document = 0;
+  SetHandOverSlot(d.accessHeader, stationNumber, slot);
+  if (!WriteAccessHeader(st, d)) return;
   RemoveFile(st, workFileName);
   CheckClose(st, workFileName);
 }

@@ -17,8 +17,9 @@ namespace qx {
 // or when the station's slot holds no document (the text was stored by a run
 // that ended before it could close). The work file's text is its bytes up to
 // its first 0x1A or its end; a failed read is reported, never taken for the
-// end. Once the change register is written the work file is removed, so that
-// no later start stores it a second time. Failures are reported (fatal).
+// end. The slot is freed only after the entry names the new text; once the
+// change register is written the work file is removed, so that no later
+// start stores it a second time. Failures are reported (fatal).
 void StoreReturnedText(Storage& st, DocumentFiles& d, uint8_t stationNumber,
                        const std::string& workFileName);
 

@@ -149,6 +149,8 @@ TEST(StoreReturnedText, FailuresAreReportedAndKeepTheWorkFile) {
     EXPECT_EQ(b.Output(), c.report + kWait);
     EXPECT_EQ(b.Access(), access);
     EXPECT_EQ(b.dir.Read(kWork), "NEU\r\n");
+    // What the close of the run writes back: the document still handed over.
+    EXPECT_EQ(qx::GetHandOverSlot(b.run.documents.accessHeader, 0).document, 6);
   }
 }
 
