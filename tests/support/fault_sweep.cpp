@@ -17,18 +17,54 @@ const std::string kHistory = "B/BOOL.QX0";
 struct Operation {
   std::string op;
   std::string name;
+  std::string target;  // the new name of a rename
 };
 
 Operation Parse(const std::string& line) {
   std::istringstream in(line);
   std::string number;
   Operation o;
-  in >> number >> o.op >> o.name;
+  in >> number >> o.op >> o.name >> o.target;
   return o;
 }
 
 bool CanFail(const Operation& o) { return o.op != "exists"; }
 bool Opens(const Operation& o) { return o.op == "open" || o.op == "create"; }
+// Directory changes and look-ups by name need no open file.
+bool ByName(const Operation& o) {
+  return o.op == "exists" || o.op == "size" || o.op == "rename" || o.op == "remove";
+}
+bool Removes(const Operation& o) { return o.op == "delete" || o.op == "remove"; }
+
+// "B:WORK0.TXT" lies at "B/WORK0.TXT", "QX1.BAT" at "QX1.BAT".
+std::string PathOf(const std::string& dosName) {
+  if (dosName.size() > 2 && dosName[1] == ':')
+    return dosName.substr(0, 1) + "/" + dosName.substr(2);
+  return dosName;
+}
+
+std::string Reported(const FaultDialogue& d, const std::string& name) {
+  const auto it = d.reportedAs.find(name);
+  return it == d.reportedAs.end() ? name : it->second;
+}
+
+// The index of the clean run's nth operation "OP NAME" (or "rename OLD NEW").
+size_t IndexOf(const std::vector<std::string>& log, const std::string& operation, int nth) {
+  int seen = 0;
+  for (size_t i = 0; i < log.size(); ++i) {
+    if (log[i].substr(log[i].find(' ') + 1) == operation && ++seen == nth) return i;
+  }
+  ADD_FAILURE() << "the clean run has no operation " << operation << " #" << nth;
+  return log.size();
+}
+
+size_t LastIndexOf(const std::vector<std::string>& log, const std::string& operation) {
+  size_t last = log.size();
+  for (size_t i = 0; i < log.size(); ++i) {
+    if (log[i].substr(log[i].find(' ') + 1) == operation) last = i;
+  }
+  return last;
+}
 
 // The read of the control record at start-up: an unreadable one only makes
 // the history file start anew.
@@ -46,14 +82,17 @@ std::string Status4(int status) {
 
 // The console lines of the failed operation's report; "" when the failure
 // is not reported at all.
-std::string ReportOf(const Operation& failed) {
+std::string ReportOf(const FaultDialogue& d, const Operation& failed) {
   if (failed.name == "QXSYS.COM") {
     return failed.op == "close" ? "" : "Schreib/Lesefehler auf Datei: QXSYS.COM\n";
   }
   if (failed.op == "size") return "ERROR WHEN COMPUTING FILE SIZE\n";
-  std::string message = "Fehler bei Dateiabschluss: ";
+  std::string message = "Fehler bei Dateiabschluss: ";  // also a failed removal
   int status = 255;
-  if (Opens(failed) || failed.op == "lock") {  // a held lock is a failed open
+  // A file that cannot take its name is one that cannot be created.
+  const std::string name = Reported(d, failed.op == "rename" ? failed.target : failed.name);
+  if (Opens(failed) || failed.op == "lock" ||
+      failed.op == "rename") {  // a held lock is a failed open
     message =
         "Fehler beim \x99"
         "ffnen der Datei: ";
@@ -64,7 +103,7 @@ std::string ReportOf(const Operation& failed) {
     message = "Schreib/Lesefehler auf Datei: ";
     status = 101;
   }
-  return message + failed.name + Status4(status) + "\n" + kWait;
+  return message + name + Status4(status) + "\n" + kWait;
 }
 
 // Every operation other than an open, a create or a directory look-up falls
@@ -76,7 +115,7 @@ void ExpectOnlyOpenedFilesTouched(const std::vector<std::string>& log, size_t fa
     const Operation o = Parse(log[i]);
     if (Opens(o)) {
       if (i != failedIndex) opened.insert(o.name);
-    } else if (o.op != "exists" && o.op != "size") {
+    } else if (!ByName(o)) {
       EXPECT_TRUE(opened.count(o.name)) << log[i];
     }
   }
@@ -90,18 +129,64 @@ bool OpenedHistory(const std::vector<std::string>& log, size_t failedIndex) {
   return false;
 }
 
+bool Staged(const FaultDialogue& d, const std::string& rel) {
+  for (const FaultStage& stage : d.stages) {
+    if (stage.files.count(rel)) return true;
+  }
+  return false;
+}
+
 // The data files the dialogue does not change are as they were laid out, and
-// no file is left that neither the layout nor a clean run has.
-void ExpectFilesKept(const FaultDialogue& d, const SweepRun& clean, const SweepRun& r) {
+// no file is left that neither the layout nor a clean run has, except one
+// whose deletion failed (from the failed operation on).
+void ExpectFilesKept(const FaultDialogue& d, const SweepRun& clean, const SweepRun& r,
+                     size_t failedIndex) {
   for (const auto& [rel, bytes] : d.files) {
-    if (rel == kHistory || d.mayChange.count(rel)) continue;
+    if (rel == kHistory || d.mayChange.count(rel) || Staged(d, rel)) continue;
     const auto it = r.files.find(rel);
     ASSERT_NE(it, r.files.end()) << rel << " is gone";
     EXPECT_TRUE(it->second == bytes) << rel << " changed";
   }
+  std::set<std::string> undeleted;
+  for (size_t i = failedIndex; i < r.log.size(); ++i) {
+    const Operation o = Parse(r.log[i]);
+    if (Removes(o)) undeleted.insert(PathOf(o.name));
+  }
   for (const auto& [rel, bytes] : r.files) {
     if (rel == kHistory) continue;  // the history rules are checked apart
-    EXPECT_TRUE(d.files.count(rel) || clean.files.count(rel)) << rel << " should not exist";
+    EXPECT_TRUE(d.files.count(rel) || clean.files.count(rel) || undeleted.count(rel))
+        << rel << " should not exist";
+  }
+}
+
+// The staged files as a failure at operation failedIndex of the clean run
+// leaves them.
+void ExpectStagedFiles(const FaultDialogue& d, const SweepRun& clean, size_t failedIndex,
+                       const Files& files) {
+  std::map<std::string, std::optional<std::string>> expected;
+  for (const FaultStage& stage : d.stages) {
+    for (const auto& [rel, bytes] : stage.files) {
+      const auto laid = d.files.find(rel);
+      if (laid != d.files.end()) {
+        expected.emplace(rel, laid->second);
+      } else {
+        expected.emplace(rel, std::nullopt);
+      }
+    }
+  }
+  for (const FaultStage& stage : d.stages) {
+    if (IndexOf(clean.log, stage.after, stage.nth) >= failedIndex) break;
+    for (const auto& [rel, bytes] : stage.files) expected[rel] = bytes;
+  }
+  for (const auto& [rel, bytes] : expected) {
+    const auto it = files.find(rel);
+    if (!bytes) {
+      EXPECT_EQ(it, files.end()) << rel << " should not exist";
+    } else if (it == files.end()) {
+      ADD_FAILURE() << rel << " is missing";
+    } else {
+      EXPECT_TRUE(it->second == *bytes) << rel << " differs from what the failure must leave";
+    }
   }
 }
 
@@ -117,21 +202,42 @@ int WritesBefore(const std::vector<std::string>& log, size_t index) {
   return n;
 }
 
-void CheckOnce(const FaultDialogue& d, const SweepRun& clean, size_t index, const SweepRun& r) {
+// A run of the same dialogue whose history file cannot be read: the same as
+// one without the file.
+struct WithoutHistory {
+  bool laid = false;
+  SweepRun run;
+};
+
+void CheckOnce(const FaultDialogue& d, const SweepRun& clean, const WithoutHistory& fresh,
+               size_t index, const SweepRun& r) {
   const Operation failed = Parse(clean.log[index]);
   ASSERT_GT(r.log.size(), index);
   EXPECT_EQ(r.log[index], clean.log[index]) << "the same operations up to the failed one";
   ExpectOnlyOpenedFilesTouched(r.log, index);
-  ExpectFilesKept(d, clean, r);
+  ExpectFilesKept(d, clean, r, index);
+  const auto batchOf = [](const SweepRun& run) {
+    return run.files.count("QX1.BAT") ? run.files.at("QX1.BAT") : "";
+  };
 
-  const std::string report =
-      IsControlRecordRead(clean.log, index) ? std::string() : ReportOf(failed);
-  if (report.empty()) {
-    EXPECT_EQ(r.output, clean.output);
-    EXPECT_EQ(r.exitStatus, clean.exitStatus);
-    EXPECT_EQ(r.files.count("QX1.BAT") ? r.files.at("QX1.BAT") : "", kMenuBatchBytes);
+  if (IsControlRecordRead(clean.log, index)) {
+    // No report: the run goes on as one that finds no history file.
+    EXPECT_TRUE(fresh.laid);
+    EXPECT_EQ(r.output, fresh.run.output);
+    EXPECT_EQ(r.exitStatus, fresh.run.exitStatus);
+    EXPECT_EQ(batchOf(r), batchOf(fresh.run));
     return;
   }
+  const std::string report = ReportOf(d, failed);
+  if (report.empty()) {
+    // Not reported: the run goes on as the clean one.
+    EXPECT_EQ(r.output, clean.output);
+    EXPECT_EQ(r.exitStatus, clean.exitStatus);
+    EXPECT_EQ(batchOf(r), batchOf(clean));
+    ExpectStagedFiles(d, clean, clean.log.size(), r.files);
+    return;
+  }
+  ExpectStagedFiles(d, clean, index, r.files);
   const size_t at = r.output.find(report);
   EXPECT_NE(at, std::string::npos) << r.output;
   EXPECT_EQ(r.output.find(report, at + 1), std::string::npos) << "reported once";
@@ -139,18 +245,26 @@ void CheckOnce(const FaultDialogue& d, const SweepRun& clean, size_t index, cons
   EXPECT_EQ(r.exitStatus, 1);
   // The history file goes at the close, unless deleting it failed; one left
   // by an earlier run stays when this run never opened it, and one whose
-  // lock another run holds is that run's.
+  // lock another run holds is that run's. After a hand-over it stays from
+  // the write of its control record on.
   const bool historyOpened = OpenedHistory(r.log, index);
-  EXPECT_EQ(r.files.count(kHistory) == 1, failed.op == "delete" || failed.op == "lock" ||
-                                              (d.files.count(kHistory) && !historyOpened));
-  const std::string batch = r.files.count("QX1.BAT") ? r.files.at("QX1.BAT") : "";
+  const bool keptByHandOver =
+      clean.files.count(kHistory) && index >= LastIndexOf(clean.log, "write B:BOOL.QX0");
+  EXPECT_EQ(r.files.count(kHistory) == 1,
+            (failed.op == "delete" && failed.name == "B:BOOL.QX0") || failed.op == "lock" ||
+                (d.files.count(kHistory) && !historyOpened) || keptByHandOver);
+  // The run ends with the main menu; a batch file that fails itself is the
+  // clean run's as far as it got.
+  const std::string batch = batchOf(r);
   if (failed.name != "QX1.BAT") {
     EXPECT_EQ(batch, kMenuBatchBytes);
   } else if (failed.op == "create") {
     EXPECT_FALSE(r.files.count("QX1.BAT"));
   } else if (failed.op == "write") {
-    EXPECT_TRUE(kMenuBatchBytes.starts_with(batch));
-    EXPECT_NE(batch, kMenuBatchBytes);
+    EXPECT_TRUE(batchOf(clean).starts_with(batch));
+    EXPECT_NE(batch, batchOf(clean));
+  } else if (failed.op == "close") {
+    EXPECT_EQ(batch, batchOf(clean));
   }
 }
 
@@ -158,12 +272,13 @@ void CheckLater(const FaultDialogue& d, const SweepRun& clean, size_t index, con
   ASSERT_GT(r.log.size(), index);
   EXPECT_EQ(r.log[index], clean.log[index]);
   ExpectOnlyOpenedFilesTouched(r.log, index);
-  ExpectFilesKept(d, clean, r);
+  ExpectFilesKept(d, clean, r, index);
   EXPECT_EQ(r.exitStatus, 1);
   // The first report is the failed operation's.
   const Operation failed = Parse(clean.log[index]);
   if (failed.op == "write") {
-    EXPECT_NE(r.output.find("Schreib/Lesefehler auf Datei: " + failed.name), std::string::npos)
+    EXPECT_NE(r.output.find("Schreib/Lesefehler auf Datei: " + Reported(d, failed.name)),
+              std::string::npos)
         << r.output;
   }
 }
@@ -186,6 +301,18 @@ int SweepDialogue(const FaultDialogue& d, SweepMode mode) {
   SCOPED_TRACE(d.name);
   const SweepRun clean = RunDialogue(d, "");
   EXPECT_EQ(clean.exitStatus, 0) << clean.output;
+  EXPECT_EQ(clean.files.count("QX1.BAT") ? clean.files.at("QX1.BAT") : "",
+            d.cleanBatch.empty() ? kMenuBatchBytes : d.cleanBatch);
+  {
+    SCOPED_TRACE("the clean run leaves what its last stage says");
+    ExpectStagedFiles(d, clean, clean.log.size(), clean.files);
+  }
+  WithoutHistory fresh;
+  if (d.files.count(kHistory)) {
+    FaultDialogue without = d;
+    without.files.erase(kHistory);
+    fresh = {true, RunDialogue(without, "")};
+  }
   int cases = 0;
   for (size_t i = 0; i < clean.log.size(); ++i) {
     const Operation o = Parse(clean.log[i]);
@@ -195,7 +322,7 @@ int SweepDialogue(const FaultDialogue& d, SweepMode mode) {
     ++cases;
     switch (mode) {
       case SweepMode::kOnce:
-        CheckOnce(d, clean, i,
+        CheckOnce(d, clean, fresh, i,
                   RunDialogue(d, "fail any #" + std::to_string(Ordinal(clean.log, i))));
         break;
       case SweepMode::kFromNthOn:

@@ -6,10 +6,14 @@
 // uniform rules of file errors: one report of the failed operation, the run
 // ended with status 1, the user sent back to the main menu, nothing touched
 // that the run never opened, and the data files as the dialogue may leave
-// them. A command joins the sweep by adding a dialogue to a table.
+// them, and where a dialogue says so, the exact bytes the failure leaves. A
+// hand-over dialogue's clean run ends with the hand-over batch and keeps the
+// history file; a failure from the history's last write on keeps it too. A
+// command joins the sweep by adding a dialogue to a table.
 #pragma once
 
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -18,11 +22,27 @@ namespace qxtest {
 
 using Files = std::map<std::string, std::string>;  // relative path -> bytes
 
+// What a failure leaves once the clean run's operation `after` (the nth of
+// its kind, e.g. "write B:ACCESS.QX0" #2) has been passed: a failure at a
+// later operation leaves these files with exactly these bytes, nullopt for a
+// file that must not exist. Before the first stage is passed each of them is
+// as laid out (or absent when it was not laid out).
+struct FaultStage {
+  std::string after;
+  int nth = 1;
+  std::map<std::string, std::optional<std::string>> files;
+};
+
 struct FaultDialogue {
   std::string name;
   Files files;                      // laid out before the run ("QXSYS.COM", "B/DOC.QX0", ...)
   std::vector<std::string> typed;   // console lines, code page 437
   std::set<std::string> mayChange;  // data files the dialogue may change; the others stay
+  std::string cleanBatch = {};      // QX1.BAT of the clean run; empty: the main menu's
+  // Files whose failures the run reports under another name (a file written
+  // under a temporary name is reported under the name it is to take).
+  std::map<std::string, std::string> reportedAs = {};
+  std::vector<FaultStage> stages = {};  // in the order of their operations
 };
 
 // One in-process run of the program.

@@ -22,12 +22,138 @@ Files LaterRun() {
   return later;
 }
 
+// The editor's character table keeps "ver" lower case.
+Files EditorDatabase() { return BuiltDatabase(qxdb::Profile::kEditor); }
+
+// A database whose last run handed a document over with "ver": the
+// selection is documents 5, 6 and 7, resuming at the first.
+Files AfterVer() {
+  Files files = EditorDatabase();
+  files["B/BOOL.QX0"] = HandOverHistory({5, 6, 7});
+  return files;
+}
+
+// A document's text as the database stores it in its first record.
+std::string TextOf(const Files& files, uint16_t document) {
+  const std::string text = files.at("B/DOC.QX0").substr(size_t{document} * 256 + 9, 247);
+  return text.substr(0, text.find('\x1A'));
+}
+std::string TitleOf(const Files& files, uint16_t document) {
+  const std::string text = TextOf(files, document);
+  return text.substr(0, text.find('\r'));
+}
+std::string Filled(const std::string& content) {
+  return content + std::string((128 - content.size() % 128) % 128, '\x1A');
+}
+
+// The change register with slot 0 holding a document (0 keeps word and byte).
+std::string WithSlot0(std::string access, uint16_t document, uint8_t byte = 2) {
+  access.replace(12, 5, LE16(document) + LE16(0) + std::string(1, static_cast<char>(byte)));
+  return access;
+}
+
+const std::string kHandOverBatch = "QXEDIT B:WORK0.TXT\r\nQX0\r\n";
+const std::map<std::string, std::string> kWorkTemp = {{"B:WORK0.TXT$", "B:WORK0.TXT"}};
+
+FaultDialogue SaveIntoANewFile() {
+  const Files files = AfterVer();
+  const std::string content =
+      "Vorwort\r\n\x0C" + TextOf(files, 5) + "\x0C" + TextOf(files, 6) + "\x0C" + TextOf(files, 7);
+  return {"ABSP into a new file",
+          files,
+          {"ABSP", "1", "J", "N", "N", "J", "Vorwort", "..."},
+          {},
+          {},
+          {},
+          {{"create B:SAVE0001.QX0", 1, {{"B/SAVE0001.QX0", ""}}},
+           {"write B:SAVE0001.QX0", 1, {{"B/SAVE0001.QX0", Filled(content)}}}}};
+}
+
+FaultDialogue SaveIntoAnExtendedFile() {
+  Files files = AfterVer();
+  files["B/SAVE0001.QX0"] = Filled("Alt");
+  const auto body = [&](uint16_t d) {
+    const std::string text = TextOf(files, d);
+    return text.substr(text.find('\n') + 1);
+  };
+  return {"ABSP into an extended file",
+          files,
+          {"ABSP", "1", "J", "N", "J", "N"},
+          {},
+          {},
+          {},
+          {{"write B:SAVE0001.QX0",
+            1,
+            {{"B/SAVE0001.QX0", Filled("Alt\r\n" + body(5) + body(6) + body(7))}}}}};
+}
+
+FaultDialogue SaveOneDocument() {
+  const Files files = EditorDatabase();
+  return {"s",
+          files,
+          {"ABSP 6", "2", "N", "N", "J", "N"},
+          {},
+          {},
+          {},
+          {{"create B:SAVE0002.QX0", 1, {{"B/SAVE0002.QX0", ""}}},
+           {"write B:SAVE0002.QX0", 1, {{"B/SAVE0002.QX0", Filled(TitleOf(files, 6) + "\r\n")}}}}};
+}
+
+// ver and v: from the change register's read in the hand-over on, a failure
+// leaves slot 0 written; the work file exists only whole, from its rename on.
+FaultDialogue HandOver(const std::string& name, const Files& files, const std::string& typed,
+                       uint16_t document, int accessRead) {
+  return {
+      name,
+      files,
+      {typed},
+      {},
+      kHandOverBatch,
+      kWorkTemp,
+      {{"read B:ACCESS.QX0",
+        accessRead,
+        {{"B/ACCESS.QX0", WithSlot0(files.at("B/ACCESS.QX0"), document)}}},
+       {"rename B:WORK0.TXT$ B:WORK0.TXT", 1, {{"B/WORK0.TXT", Filled(TextOf(files, document))}}}}};
+}
+
+// The start after a hand-over of document 5 stores its returned text in
+// TERM.QX0 record 1. The register passes three states: the last TERM.QX0
+// record counted, the entry written, the slot freed; the work file goes last.
+FaultDialogue StoreTheReturnedText() {
+  Files files = AfterVer();
+  const std::string original = files.at("B/ACCESS.QX0");
+  files["B/ACCESS.QX0"] = WithSlot0(original, 5);
+  files["B/DUMMY1.QX0"] = std::string(5 * 256, '\0');
+  files["B/WORK0.TXT"] = Filled("Haus am See, neu\r\n");
+  std::string counted = files.at("B/ACCESS.QX0").substr(0, 512);
+  PutLE16At(counted, 2, 1);  // lastTermRecord
+  std::string entry = counted;
+  PutLE16At(entry, 0, 1);  // entryCount
+  entry += LE16(5) + LE16(1) + LE16(1) + "CU" + std::string(504, '\0');
+  return {"next start stores the returned text",
+          files,
+          {"BEENDEN"},
+          {"B/TERM.QX0", "B/DUMMY1.QX0"},
+          {},
+          {},
+          {{"close B:WORK0.TXT", 1, {{"B/ACCESS.QX0", counted}}},
+           {"write B:ACCESS.QX0", 1, {{"B/ACCESS.QX0", entry}}},
+           {"write B:ACCESS.QX0", 2, {{"B/ACCESS.QX0", WithSlot0(entry, 0)}}},
+           {"remove B:WORK0.TXT", 1, {{"B/WORK0.TXT", std::nullopt}}}}};
+}
+
 // The dialogues of the sweep; every command joins with a row of its own.
 std::vector<FaultDialogue> Dialogues() {
   return {
       {"first run, BEENDEN", BuiltDatabase(), {"BEENDEN"}, {}},
       {"later run, BEENDEN", LaterRun(), {"BEENDEN"}, {}},
       {"HILFE", BuiltDatabase(), {"HILFE", "BEENDEN"}, {}},
+      SaveIntoANewFile(),
+      SaveIntoAnExtendedFile(),
+      SaveOneDocument(),
+      HandOver("ver", AfterVer(), "ver", 5, 3),
+      HandOver("v", EditorDatabase(), "ver 7", 7, 2),
+      StoreTheReturnedText(),
   };
 }
 
