@@ -43,12 +43,19 @@ std::string Escaped(const std::string& text) {
   return out;
 }
 
-// The environment of the child: ours without the program's fault variables,
-// plus the ones this case sets.
+// The environment of the child: ours without the program's fault variables
+// and the ones this case sets, plus those.
 std::vector<std::string> ChildEnvironment(const std::vector<std::string>& extra) {
+  const auto setByCase = [&](const char* e) {
+    for (const std::string& x : extra) {
+      const size_t n = x.find('=') + 1;
+      if (std::strncmp(e, x.c_str(), n) == 0) return true;
+    }
+    return false;
+  };
   std::vector<std::string> env;
   for (char** e = environ; *e != nullptr; ++e) {
-    if (std::strncmp(*e, "QXSUCHE_", 8) != 0) env.emplace_back(*e);
+    if (std::strncmp(*e, "QXSUCHE_", 8) != 0 && !setByCase(*e)) env.emplace_back(*e);
   }
   env.insert(env.end(), extra.begin(), extra.end());
   return env;
@@ -92,17 +99,25 @@ TranscriptResult RunTranscript(const TranscriptCase& c) {
   root.Write("stdin", c.input);
 
   const bool faultBuild = !c.faultPlan.empty() || c.wantFaultLog;
-  std::vector<std::string> args{std::string(QX_BINARY_DIR) +
-                                (faultBuild ? "/qxsuche_faults" : "/qxsuche")};
+  const std::string program = !c.program.empty() ? c.program
+                              : faultBuild       ? "qxsuche_faults"
+                                                 : "qxsuche";
+  std::vector<std::string> args{std::string(QX_BINARY_DIR) + "/" + program};
   args.insert(args.end(), c.arguments.begin(), c.arguments.end());
-  std::vector<std::string> extra;
+  std::vector<std::string> extra = c.environment;
   if (faultBuild) extra.push_back("QXSUCHE_FAULT_PLAN=" + c.faultPlan);
   if (c.wantFaultLog) extra.push_back("QXSUCHE_FAULT_LOG=" + root.PathOf("fault.log"));
   std::vector<std::string> env = ChildEnvironment(extra);
   std::vector<char*> argv = Pointers(args);
   std::vector<char*> envp = Pointers(env);
 
-  const int in = ::open(root.PathOf("stdin").c_str(), O_RDONLY | O_CLOEXEC);
+  int pipeEnds[2] = {-1, -1};
+  if (c.inputThroughPipe && ::pipe2(pipeEnds, O_CLOEXEC) != 0) {
+    ADD_FAILURE() << "pipe failed";
+    return result;
+  }
+  const int in =
+      c.inputThroughPipe ? pipeEnds[0] : ::open(root.PathOf("stdin").c_str(), O_RDONLY | O_CLOEXEC);
   const int out =
       ::open(root.PathOf("stdout").c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
   const int err =
@@ -123,6 +138,18 @@ TranscriptResult RunTranscript(const TranscriptCase& c) {
   ::close(in);
   ::close(out);
   ::close(err);
+  if (c.inputThroughPipe) {
+    // A program that ends before it read everything closes the pipe: no signal.
+    const auto previous = ::signal(SIGPIPE, SIG_IGN);
+    for (size_t done = 0; pid > 0 && done < c.input.size();) {
+      const ssize_t n = ::write(pipeEnds[1], c.input.data() + done, c.input.size() - done);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) break;
+      done += static_cast<size_t>(n);
+    }
+    ::close(pipeEnds[1]);
+    ::signal(SIGPIPE, previous);
+  }
   if (pid < 0) {
     ADD_FAILURE() << "fork failed";
     return result;

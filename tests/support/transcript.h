@@ -20,10 +20,13 @@ struct TranscriptCase {
   std::map<std::string, std::string> files;  // relative path -> bytes ("QXSYS.COM", "B/DOC.QX0")
   std::function<void(const std::string& dir)> setup;  // optional, after the files
   std::string input;                                  // typed lines, UTF-8, each ended by "\n"
-  std::string faultPlan;               // non-empty: the fault build runs with this plan
-  bool wantFaultLog = false;           // the fault build logs every file operation
-  std::vector<std::string> arguments;  // command-line arguments, normally none
-  int timeoutSeconds = 30;             // a program still running then is killed
+  bool inputThroughPipe = false;  // standard input a pipe, as from another program; else a file
+  std::string faultPlan;          // non-empty: the fault build runs with this plan
+  bool wantFaultLog = false;      // the fault build logs every file operation
+  std::vector<std::string> arguments;    // command-line arguments, normally none
+  std::string program;                   // another program of the build ("qxsuite"); empty: qxsuche
+  std::vector<std::string> environment;  // "NAME=VALUE" set for the program
+  int timeoutSeconds = 30;               // a program still running then is killed
 };
 
 struct TranscriptResult {
@@ -42,7 +45,8 @@ struct TranscriptResult {
 };
 
 // Runs QX_BINARY_DIR/qxsuche (or qxsuche_faults when the case has a fault plan
-// or wants the log). A failure to start or a timeout fails the current test.
+// or wants the log, or the program the case names). A failure to start or a timeout fails the
+// current test.
 TranscriptResult RunTranscript(const TranscriptCase& c);
 
 // Equal texts, or a failure showing the first differing line of each with the
