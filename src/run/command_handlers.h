@@ -7,5 +7,10 @@
 namespace qx {
 
 void HandleHelp(Run& run);
+// FINDEN, UND, NICHT and ODER.
+void HandleSearchStep(Run& run);
+void HandleIndexListing(Run& run);
+// SYN and the second s, which no typed word gives.
+void HandleSynonymSwitch(Run& run);
 
 }  // namespace qx

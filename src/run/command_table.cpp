@@ -18,10 +18,10 @@ constexpr bool k_ = false;
 constexpr std::array<CommandRow, kCommandCodeCount> kCommandTable = {{
 //  code          handler      value      selection   resume   rework   with a value
   {kCmdNone,      nullptr,     k_,        k_,         k_,      k_,      kCmdNone},
-  {kCmdFinden,    nullptr,     k_,        k_,         k_,      k_,      kCmdNone},
-  {kCmdUnd,       nullptr,     k_,        kSelection, k_,      k_,      kCmdNone},
-  {kCmdNicht,     nullptr,     k_,        kSelection, k_,      k_,      kCmdNone},
-  {kCmdOder,      nullptr,     k_,        kSelection, k_,      k_,      kCmdNone},
+  {kCmdFinden,    HandleSearchStep, k_,        k_,         k_,      k_,      kCmdNone},
+  {kCmdUnd,       HandleSearchStep, k_,        kSelection, k_,      k_,      kCmdNone},
+  {kCmdNicht,     HandleSearchStep, k_,        kSelection, k_,      k_,      kCmdNone},
+  {kCmdOder,      HandleSearchStep, k_,        kSelection, k_,      k_,      kCmdNone},
   {kCmdVer,       nullptr,     kOptional, kSelection, kResets, k_,      kCmdV},
   {kCmdV,         nullptr,     k_,        k_,         k_,      k_,      kCmdNone},
   {kCmdZ,         nullptr,     k_,        k_,         k_,      k_,      kCmdNone},
@@ -33,11 +33,11 @@ constexpr std::array<CommandRow, kCommandCodeCount> kCommandTable = {{
   {kCmdTitel,     nullptr,     kOptional, kSelection, kResets, k_,      kCmdNone},
   {kCmdEnt,       nullptr,     kOptional, kSelection, k_,      k_,      kCmdNone},
   {kCmdGesch,     nullptr,     kOptional, kSelection, k_,      k_,      kCmdNone},
-  {kCmdIndex,     nullptr,     k_,        k_,         k_,      k_,      kCmdNone},
+  {kCmdIndex,     HandleIndexListing, k_,        k_,         k_,      k_,      kCmdNone},
   {kCmdHilfe,     HandleHelp,  kOptional, k_,         k_,      kRework, kCmdNone},
   {kCmdBeenden,   nullptr,     kOptional, k_,         k_,      kRework, kCmdNone},
-  {kCmdSyn,       nullptr,     k_,        k_,         k_,      k_,      kCmdNone},
-  {kCmdSyn2,      nullptr,     k_,        k_,         k_,      k_,      kCmdNone},
+  {kCmdSyn,       HandleSynonymSwitch, k_,        k_,         k_,      k_,      kCmdNone},
+  {kCmdSyn2,      HandleSynonymSwitch, k_,        k_,         k_,      k_,      kCmdNone},
   {kCmdRefused,   nullptr,     k_,        k_,         k_,      k_,      kCmdNone},
 }};
 // clang-format on

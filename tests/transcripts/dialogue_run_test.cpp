@@ -517,7 +517,7 @@ TEST(DialogueHistory, SelectionCommandsFollowTheCarriedState) {
       {5, "TITEL", ""},
       {5, "GESCH", ""},
       {5, "ENT", ""},
-      {5, "UND HAUS", ""},
+      {5, "UND HAUS", "Kein Dokument erfüllte alle Bedingungen. Befehl ignoriert\n"},
       {5, "löschen", ""},
       {5, "ABSP", ""},
       {6, "ZEIGEN", kFindenFirst},
