@@ -7,6 +7,7 @@
 #include "support/fault_sweep.h"
 #include "support/transcript.h"
 #include "transcripts/run_database.h"
+#include "transcripts/search_dialogue.h"
 
 namespace qxtest {
 namespace {
@@ -22,12 +23,30 @@ Files LaterRun() {
   return later;
 }
 
+// Searches meet a tree of three levels, continuation blocks, a synonym
+// group and more keys than a page of INDEX shows.
+Files SearchDatabase() {
+  std::vector<std::vector<std::string>> keys(30);
+  for (size_t i = 0; i < keys.size(); ++i) {
+    keys[i] = {"TEXT", "WORT" + std::to_string(10 + i)};
+  }
+  keys[0].push_back("HAUS");
+  keys[1].push_back("GEB\u00c4UDE");
+  keys[2].push_back("HEIM");
+  return BuiltSearchDatabase(keys, {50, 2, true}, {{"HAUS", "GEB\u00c4UDE", "HEIM", "WOHNSTATT"}});
+}
+
 // The dialogues of the sweep; every command joins with a row of its own.
 std::vector<FaultDialogue> Dialogues() {
   return {
       {"first run, BEENDEN", BuiltDatabase(), {"BEENDEN"}, {}},
       {"later run, BEENDEN", LaterRun(), {"BEENDEN"}, {}},
       {"HILFE", BuiltDatabase(), {"HILFE", "BEENDEN"}, {}},
+      {"FINDEN, UND, NICHT, ODER with synonyms",
+       SearchDatabase(),
+       {"SYN EIN", "FINDEN WOHNSTATT", "ODER TEXT", "UND W*", "NICHT HEIM", "BEENDEN"},
+       {}},
+      {"INDEX", SearchDatabase(), {"INDEX", "N", "INDEX WORT3*", "J", "BEENDEN"}, {}},
   };
 }
 
