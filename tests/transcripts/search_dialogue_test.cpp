@@ -191,9 +191,9 @@ std::string OtherKinds() {
 
 TEST(SearchDialogue, IndexesOfOtherBlockKindsAreSearchedAlike) {
   const SearchDialogue d = RunSearchDialogue(
-      CraftedDatabase(OtherKinds()),
-      {"FINDEN *", "FINDEN B", "FINDEN C", "FINDEN D", "FINDEN E", "FINDEN Z", "FINDEN ?"});
-  ASSERT_EQ(d.replies.size(), 8u);
+      CraftedDatabase(OtherKinds()), {"FINDEN *", "FINDEN B", "FINDEN C", "FINDEN D", "FINDEN E",
+                                      "FINDEN Z", "FINDEN ?", "INDEX"});
+  ASSERT_EQ(d.replies.size(), 9u);
   // D's entry is of a kind that takes part in no search: passed over silently.
   EXPECT_EQ(d.replies[0], "   A (2), B (3), C (1), M (1), Z (1)\n" + Found(8));
   EXPECT_EQ(d.replies[1], "   B (3)\n" + Found(3));
@@ -202,6 +202,7 @@ TEST(SearchDialogue, IndexesOfOtherBlockKindsAreSearchedAlike) {
   EXPECT_EQ(d.replies[4], kNothingFound);
   EXPECT_EQ(d.replies[5], "   Z (1)\n" + Found(1));
   EXPECT_EQ(d.replies[6], "   A (2), B (3), C (1), M (1), Z (1)\n" + Found(8));
+  EXPECT_EQ(d.replies[7], "\nA (2)\nB (3)\nC (1)\nD (4)\nM (1)\nZ (1)\nEnde. Keine Worte mehr\n");
   EXPECT_EQ(d.run.exitStatus, 0);
 }
 

@@ -186,6 +186,28 @@ TEST(SynonymDialogue, GroupsTheToolDoesNotWrite) {
   }
 }
 
+//   0 root: HAUS -> 1, HEIM -> 3
+//   1 leaf: HAUS (documents), HAUS (group, goes on)   2 kind 77: the group's rest
+//   3 leaf: HEIM, HOF                                  4 end
+TEST(SynonymDialogue, AGroupGoesOnInABlockOfAnyOtherKind) {
+  auto entry = [](const std::string& key, uint16_t child) {
+    return std::string(1, static_cast<char>(key.size())) + key + BE16(child);
+  };
+  const std::string inv =
+      IndexBlock(0, entry("HAUS", 1) + entry("HEIM", 3)) +
+      IndexBlock(2, KeywordEntryBytes({"HAUS", 0, {5}}) +
+                        KeywordEntryBytes({"HAUS", 2, {}, Names({"HEIM"}), 1}, 1)) +
+      IndexBlock(77, KeywordEntryBytes({"HAUS", 2, {}, Names({"HOF"}), 2})) +
+      IndexBlock(2, KeywordEntryBytes({"HEIM", 0, {6}}) + KeywordEntryBytes({"HOF", 0, {7}})) +
+      IndexBlock(0, "");
+  const SearchDialogue d =
+      RunSearchDialogue(CraftedDatabase(inv), {"SYN EIN", "FINDEN HAUS", "FINDEN H*", "INDEX"});
+  ASSERT_EQ(d.replies.size(), 5u);
+  EXPECT_EQ(d.replies[1], "   HAUS (1), HEIM (1), HOF (1)\n" + Found(3));
+  EXPECT_EQ(d.replies[2], "   HAUS (1), HEIM (1), HOF (1), HEIM (1), HOF (1)\n" + Found(3));
+  EXPECT_EQ(d.replies[3], "\nHAUS (1)\nHAUS (S)\nHEIM (1)\nHOF (1)\nEnde. Keine Worte mehr\n");
+}
+
 // A history file left by a run that handed a document over ("ver"): state
 // 5, synonym search on, a selection of one record.
 std::string HandOverHistory() {
