@@ -8,4 +8,12 @@ namespace qx {
 
 void HandleHelp(Run& run);
 
+// z, ZEIGEN and TITEL; löschen and l.
+void HandleShowDocuments(Run& run);
+void HandleDeleteDocuments(Run& run);
+
+// ENT and GESCH.
+void HandleStepBack(Run& run);
+void HandleShowHistory(Run& run);
+
 }  // namespace qx
