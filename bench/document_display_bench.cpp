@@ -18,6 +18,7 @@
 #include "documents/text_record.h"
 #include "history/step_history.h"
 #include "history/step_list.h"
+#include "platform/forwarding_file_system.h"
 #include "platform/host_file_system.h"
 #include "qxdb/corpus_generator.h"
 #include "qxdb/database_builder.h"
@@ -41,9 +42,9 @@ class NullConsole : public qx::Console {
 };
 
 // Counts the records read from each file.
-class CountingFileSystem : public qx::FileSystem {
+class CountingFileSystem : public qx::ForwardingFileSystem {
  public:
-  explicit CountingFileSystem(qx::FileSystem& inner) : inner_(inner) {}
+  explicit CountingFileSystem(qx::FileSystem& inner) : ForwardingFileSystem(inner) {}
   uint16_t Open(const std::string& name, qx::OpenMode mode, qx::FileHandle& handle) override {
     const uint16_t status = inner_.Open(name, mode, handle);
     names_[handle] = name;
@@ -53,19 +54,9 @@ class CountingFileSystem : public qx::FileSystem {
     ++reads[names_[h]];
     return inner_.Read(h, offset, data, size);
   }
-  uint16_t Write(qx::FileHandle h, uint64_t offset, const uint8_t* data, size_t size) override {
-    return inner_.Write(h, offset, data, size);
-  }
-  uint16_t Close(qx::FileHandle h) override { return inner_.Close(h); }
-  uint16_t CloseAndDelete(qx::FileHandle h) override { return inner_.CloseAndDelete(h); }
-  bool Exists(const std::string& name) override { return inner_.Exists(name); }
-  bool SizeOf(const std::string& name, uint64_t& size) override {
-    return inner_.SizeOf(name, size);
-  }
   std::map<std::string, uint64_t> reads;
 
  private:
-  qx::FileSystem& inner_;
   std::map<qx::FileHandle, std::string> names_;
 };
 

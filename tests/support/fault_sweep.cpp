@@ -5,6 +5,7 @@
 #include <map>
 #include <sstream>
 
+#include "platform/forwarding_file_system.h"
 #include "run/program_frame.h"
 #include "support/dialogue_texts.h"
 #include "support/run_bench.h"
@@ -121,10 +122,10 @@ void ExpectStatesOfTheCleanRun(const FaultDialogue& d, const SweepRun& clean, co
 
 // Records, for the files a dialogue may change, their bytes after every
 // write that reached them.
-class StateRecorder : public qx::FileSystem {
+class StateRecorder : public qx::ForwardingFileSystem {
  public:
   StateRecorder(qx::FileSystem& inner, const TempDir& dir, const std::set<std::string>& watched)
-      : inner_(inner), dir_(dir) {
+      : ForwardingFileSystem(inner), dir_(dir) {
     for (const std::string& rel : watched) states[rel].push_back(dir.Read(rel));
   }
 
@@ -132,9 +133,6 @@ class StateRecorder : public qx::FileSystem {
     const uint16_t status = inner_.Open(dosName, mode, handle);
     if (status == qx::kStatusOk) names_[handle] = RelativePath(dosName);
     return status;
-  }
-  uint16_t Read(qx::FileHandle h, uint64_t offset, uint8_t* data, size_t size) override {
-    return inner_.Read(h, offset, data, size);
   }
   uint16_t Write(qx::FileHandle h, uint64_t offset, const uint8_t* data, size_t size) override {
     const uint16_t status = inner_.Write(h, offset, data, size);
@@ -144,13 +142,6 @@ class StateRecorder : public qx::FileSystem {
     }
     return status;
   }
-  uint16_t Close(qx::FileHandle h) override { return inner_.Close(h); }
-  uint16_t CloseAndDelete(qx::FileHandle h) override { return inner_.CloseAndDelete(h); }
-  bool Exists(const std::string& dosName) override { return inner_.Exists(dosName); }
-  bool SizeOf(const std::string& dosName, uint64_t& size) override {
-    return inner_.SizeOf(dosName, size);
-  }
-
   std::map<std::string, std::vector<std::string>> states;
 
  private:
@@ -161,7 +152,6 @@ class StateRecorder : public qx::FileSystem {
     return dosName.substr(0, colon) + "/" + dosName.substr(colon + 1);
   }
 
-  qx::FileSystem& inner_;
   const TempDir& dir_;
   std::map<qx::FileHandle, std::string> names_;
 };
