@@ -9,9 +9,12 @@
 namespace qx {
 namespace {
 
+// A text ends at its end mark whatever the character table says of it: a
+// table that hid 0x1A would show the last record again and again.
 bool PassedOver(const SystemRecord& config, uint8_t c) {
-  if (c == docfmt::kEndOfText || c == kCarriageReturn) return false;
-  return config.charClassTable[c].cls == sysrec::kClassHiddenInDisplay || (c < 32 && c != kTab);
+  if (c == docfmt::kEndOfText) return false;
+  if (config.charClassTable[c].cls == sysrec::kClassHiddenInDisplay) return true;
+  return c < 32 && c != kTab && c != kCarriageReturn;
 }
 
 }  // namespace

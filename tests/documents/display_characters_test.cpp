@@ -55,11 +55,13 @@ TEST(NextDisplayChar, TranslatesThenPassesOverHiddenAndControlCharacters) {
        [](qx::SystemRecord& c) { c.displayTable['x'] = 0x02; }, "AB"},
       {"translated into the end mark", "AxB",
        [](qx::SystemRecord& c) { c.displayTable['x'] = 0x1A; }, "A"},
-      {"carriage return and end mark are never hidden", "A\r\nB\r\n",
+      // Class 4 hides a carriage return like any character, but the end
+      // mark still ends the text.
+      {"class 4 below 32", "A\r\nB\r\n",
        [](qx::SystemRecord& c) {
          for (int i = 0; i < 32; ++i) c.charClassTable[i].cls = 4;
        },
-       "A\rB\r"},
+       "AB"},
       {"tab hidden by its class", "A\tB", [](qx::SystemRecord& c) { c.charClassTable[9].cls = 4; },
        "AB"},
       // The fill behind the text shows as X up to the record's end, and the
