@@ -3,7 +3,7 @@
 # under AddressSanitizer and UndefinedBehaviorSanitizer.
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: all build test test-plain test-sanitize demo bench clean
+.PHONY: all build test test-plain test-sanitize demo bench fuzz clean
 
 all: build
 
@@ -30,5 +30,15 @@ demo: build
 bench: build
 	build/qxbench
 
+# libFuzzer targets (clang): each runs FUZZ_SECONDS from its seeds and the
+# kept regressions; crashes land in build-fuzz/artifacts/<target>/.
+FUZZ_SECONDS ?= 60
+fuzz:
+	fuzz/need_clang.sh
+	cmake -S . -B build-fuzz -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DQX_FUZZ=ON -DQX_BENCH=OFF >/dev/null
+	cmake --build build-fuzz -j $(JOBS) --target fuzz_targets
+	fuzz/run_fuzz.sh build-fuzz $(FUZZ_SECONDS)
+
 clean:
-	rm -rf build build-sanitize
+	rm -rf build build-sanitize build-fuzz

@@ -13,4 +13,12 @@ void HandleIndexListing(Run& run);
 // SYN and the second s, which no typed word gives.
 void HandleSynonymSwitch(Run& run);
 
+// z, ZEIGEN and TITEL; löschen and l.
+void HandleShowDocuments(Run& run);
+void HandleDeleteDocuments(Run& run);
+
+// ENT and GESCH.
+void HandleStepBack(Run& run);
+void HandleShowHistory(Run& run);
+
 }  // namespace qx

@@ -130,7 +130,7 @@ std::string HelpText(RunBench& b) {
 }
 
 TEST(RunCommandLoop, CommandsWithoutHandlerWriteNothingAndTheLoopEndsWithBeenden) {
-  LoopBench b(qx::histfmt::kStateFresh, {"ZEIGEN 17", "ABSP 3", "HILFE", "BEENDEN", "HILFE"});
+  LoopBench b(qx::histfmt::kStateFresh, {"ABSP 3", "ABSP 7", "HILFE", "BEENDEN", "HILFE"});
   b.run.command.commandCode = qx::kCmdHilfe;
   qx::RunCommandLoop(b.run);
   EXPECT_EQ(b.run.command.commandCode, qx::kCmdBeenden);

@@ -20,9 +20,12 @@ using Files = std::map<std::string, std::string>;  // relative path -> bytes
 
 struct FaultDialogue {
   std::string name;
-  Files files;                      // laid out before the run ("QXSYS.COM", "B/DOC.QX0", ...)
-  std::vector<std::string> typed;   // console lines, code page 437
-  std::set<std::string> mayChange;  // data files the dialogue may change; the others stay
+  Files files;                     // laid out before the run ("QXSYS.COM", "B/DOC.QX0", ...)
+  std::vector<std::string> typed;  // console lines, code page 437
+  // Data files the dialogue may change; the others stay. A run that fails
+  // leaves each of them as the clean run had it at one of its moments: as
+  // laid out or after one of the clean run's writes to it.
+  std::set<std::string> mayChange;
 };
 
 // One in-process run of the program.
@@ -31,6 +34,9 @@ struct SweepRun {
   int exitStatus = -1;
   std::vector<std::string> log;  // "N op NAME", every file operation
   Files files;                   // every file left in the run's directory
+  // Each file of the dialogue's mayChange as laid out and after every write
+  // to it, in order.
+  std::map<std::string, std::vector<std::string>> states;
 };
 
 SweepRun RunDialogue(const FaultDialogue& d, const std::string& faultPlan);

@@ -6,6 +6,7 @@
 
 #include "support/fault_sweep.h"
 #include "support/transcript.h"
+#include "transcripts/carried_history.h"
 #include "transcripts/run_database.h"
 #include "transcripts/search_dialogue.h"
 
@@ -36,6 +37,22 @@ Files SearchDatabase() {
   return BuiltSearchDatabase(keys, {50, 2, true}, {{"HAUS", "GEB\u00c4UDE", "HEIM", "WOHNSTATT"}});
 }
 
+// A run after "ver" that carries a selection of the three documents, the
+// current step behind a FINDEN, and a change register whose entry for 6
+// names a replacement text.
+Files CarriedSelection(qxdb::Profile profile = qxdb::Profile::kReader) {
+  Files files = BuiltDatabase(profile);
+  files["B/BOOL.QX0"] = CarriedHistory({{1, "HAUS", {5, 7}}, {4, "SEE", {5, 6, 7}}});
+  files["B/TERM.QX0"] += TextRecord(1, 0, 6, "NEU\r\nneu\r\n");
+  std::string& access = files["B/ACCESS.QX0"];
+  PutLE16At(access, 0, 1);  // entryCount
+  PutLE16At(access, 2, 1);  // lastTermRecord
+  access += LE16(6) + LE16(1) + LE16(1) + "CU" + std::string(504, '\0');
+  return files;
+}
+
+const std::string kLoeschen = "l\x94schen";
+
 // The dialogues of the sweep; every command joins with a row of its own.
 std::vector<FaultDialogue> Dialogues() {
   return {
@@ -47,6 +64,13 @@ std::vector<FaultDialogue> Dialogues() {
        {"SYN EIN", "FINDEN WOHNSTATT", "ODER TEXT", "UND W*", "NICHT HEIM", "BEENDEN"},
        {}},
       {"INDEX", SearchDatabase(), {"INDEX", "N", "INDEX WORT3*", "J", "BEENDEN"}, {}},
+      {"ZEIGEN, TITEL", CarriedSelection(), {"ZEIGEN", "TITEL", "TITEL 1", "BEENDEN"}, {}},
+      {"z", BuiltDatabase(), {"ZEIGEN 6", "ZEIGEN 4", "ZEIGEN X", "BEENDEN"}, {}},
+      {"GESCH, ENT", CarriedSelection(), {"GESCH", "ENT", "GESCH", "ENT 5", "BEENDEN"}, {}},
+      {"l\x94schen, l",
+       CarriedSelection(qxdb::Profile::kEditor),
+       {kLoeschen, "J", kLoeschen + " 6", "J", kLoeschen + " 3", "J", "BEENDEN"},
+       {"B/ACCESS.QX0"}},
   };
 }
 

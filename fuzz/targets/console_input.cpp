@@ -1,0 +1,11 @@
+#include "fuzz_run.h"
+#include "fuzz_targets.h"
+
+namespace qxfuzz {
+
+int FuzzConsoleInput(const uint8_t* data, size_t size) {
+  RunProgramOnInput(BaseDatabase(), std::string(reinterpret_cast<const char*>(data), size));
+  return 0;
+}
+
+}  // namespace qxfuzz
