@@ -18,6 +18,7 @@
 #include "history/control_record.h"
 #include "history/history_file.h"
 #include "platform/console.h"
+#include "platform/forwarding_file_system.h"
 #include "platform/memory_file_system.h"
 #include "qxdb/corpus_generator.h"
 #include "qxdb/database_builder.h"
@@ -30,10 +31,10 @@
 namespace {
 
 // Counts the reads of one file.
-class CountingFileSystem : public qx::FileSystem {
+class CountingFileSystem : public qx::ForwardingFileSystem {
  public:
   CountingFileSystem(qx::FileSystem& inner, std::string counted)
-      : inner_(inner), counted_(std::move(counted)) {}
+      : ForwardingFileSystem(inner), counted_(std::move(counted)) {}
   size_t reads = 0;
 
   uint16_t Open(const std::string& name, qx::OpenMode mode, qx::FileHandle& handle) override {
@@ -45,19 +46,8 @@ class CountingFileSystem : public qx::FileSystem {
     if (h == countedHandle_) ++reads;
     return inner_.Read(h, offset, data, size);
   }
-  uint16_t Write(qx::FileHandle h, uint64_t offset, const uint8_t* data, size_t size) override {
-    return inner_.Write(h, offset, data, size);
-  }
-  uint16_t Lock(qx::FileHandle h) override { return inner_.Lock(h); }
-  uint16_t Close(qx::FileHandle h) override { return inner_.Close(h); }
-  uint16_t CloseAndDelete(qx::FileHandle h) override { return inner_.CloseAndDelete(h); }
-  bool Exists(const std::string& name) override { return inner_.Exists(name); }
-  bool SizeOf(const std::string& name, uint64_t& size) override {
-    return inner_.SizeOf(name, size);
-  }
 
  private:
-  qx::FileSystem& inner_;
   std::string counted_;
   qx::FileHandle countedHandle_ = -1;
 };
