@@ -147,6 +147,21 @@ TEST(SearchCorruption, ACorruptSynonymGroupEndsTheRunLikeAFailedRead) {
   for (const Case& c : cases) ExpectEndedByTheReport(c);
 }
 
+// Start-up leaves a missing index to the first command that reads it.
+TEST(SearchCorruption, AMissingIndexIsTheFirstReadsFailure) {
+  Files files = CraftedDatabase(std::vector<KeywordEntry>{{"HAUS", 0, {5, 6}}});
+  files.erase("B/INV.QX0");
+  for (const char* line : {"FINDEN HAUS", "INDEX"}) {
+    SCOPED_TRACE(line);
+    const SearchDialogue d = RunSearchDialogue(files, {line});
+    ASSERT_EQ(d.replies.size(), 1u);
+    EXPECT_EQ(d.replies[0],
+              ReadFailed("INV.QX0", 103) + (std::string(line) == "INDEX" ? "" : kNothingFound));
+    EXPECT_EQ(d.run.exitStatus, 1);
+    EXPECT_FALSE(d.run.Exists("B/INV.QX0"));
+  }
+}
+
 // The history file a "ver" left: state 5, the selection in record 1.
 std::string CarriedSelection(const std::vector<uint16_t>& documents) {
   std::string control(512, '\0');
