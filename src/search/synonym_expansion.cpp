@@ -113,8 +113,9 @@ void ExpandSynonym(TermEvaluation& e) {
   const std::string word(CurrentKey(e.index.scan));
   const bool found = e.index.scan.entry.kind != ix::kEntrySynonym || FindMainSynonym(e);
   if (found) TakeGroup(e, word);
-  // A report ends the evaluation: the scan is not needed any more.
-  if (!e.st.fatalFlag) RestoreScan(e.st, e.index, mark);
+  // The scan goes back to the entry the expansion started from, also after a
+  // report.
+  RestoreScan(e.st, e.index, mark);
 }
 
 }  // namespace qx

@@ -20,9 +20,11 @@ void EvaluateSearchValue(TermEvaluation& e, const SearchValue& value, bool synon
     const bool match = MatchPattern(whole, key);
     const bool goesOn = match || (value.HasWildcard() && key.starts_with(prefix));
     if (match) ProcessEntry(e, synonymSearch);
-    // The key that ends the walk is the last one read: nothing behind it is needed.
-    if (e.st.fatalFlag || !goesOn) return;
-    if (!NextEntry(e.st, e.index) || !OnLeaf(e.index.scan)) return;
+    if (e.st.fatalFlag) return;
+    // The walk steps on behind every key it takes, also behind the one that
+    // ends it, so that its reads (and a failing one) are the same whatever
+    // the key.
+    if (!NextEntry(e.st, e.index) || !OnLeaf(e.index.scan) || !goesOn) return;
   }
 }
 

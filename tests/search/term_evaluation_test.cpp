@@ -47,7 +47,7 @@ Evaluated Evaluate(const std::string& value, const std::string& plan = "# every 
 }
 
 // One block per tree level, then the leaves and continuation blocks the scan
-// crosses up to the key that ends it, which is the last one read.
+// crosses up to the key that ends it, and the step behind that key.
 TEST(EvaluateSearchValue, ReadsTheBlocksDownToTheKeysAndAcrossThemOnly) {
   struct Case {
     std::string value;
@@ -56,8 +56,8 @@ TEST(EvaluateSearchValue, ReadsTheBlocksDownToTheKeysAndAcrossThemOnly) {
   };
   const Case cases[] = {
       {"A", "   A (1)", 2},  // root, leaf 1; B ends the walk
-      {"B?", "", 2},         // C ends it
-      {"C", "   C (1)", 3},  // H in leaf 2 ends it
+      {"B?", "", 3},         // C ends it; the step behind C reads leaf 2
+      {"C", "   C (1)", 5},  // H in leaf 2 ends it; behind it lie block 3 and leaf 4
       {"H", "   H (2)", 5},  // the descent enters leaf 1; P ends it
       {"H*", "   H (2)", 5},
       {"Z", "", 3},  // root, leaf 4, the end block
@@ -71,6 +71,18 @@ TEST(EvaluateSearchValue, ReadsTheBlocksDownToTheKeysAndAcrossThemOnly) {
     EXPECT_EQ(r.reads, c.reads);
     EXPECT_EQ(r.bitmap.found, !c.hits.empty());
   }
+}
+
+// The step behind the key that ends the walk reads on, so a block it cannot
+// read is reported after the hit.
+TEST(EvaluateSearchValue, TheStepBehindTheLastKeyReadsOn) {
+  SearchBench b(Layout().substr(0, 2 * 512));  // the root and leaf 1 only
+  qx::ResultBitmap bitmap;
+  qx::ClearBitmap(bitmap);
+  qx::TermEvaluation e{b.run.storage, b.run.index, bitmap, qx::kCmdFinden, {}};
+  qx::EvaluateSearchValue(e, SearchValueOf("C"), false);
+  EXPECT_EQ(b.console.Output(), "   C (1)Schreib/Lesefehler auf Datei: B:INV.QX0   1\n" + kWait);
+  EXPECT_TRUE(b.run.fatal());
 }
 
 TEST(EvaluateSearchValue, NichtTakesTheDocumentsOutAndShowsTheFullCount) {
