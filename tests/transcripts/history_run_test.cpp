@@ -79,8 +79,7 @@ TEST(HistoryDialogue, EntBeyondTheHistoryOrWithABadValueKeepsTheSelection) {
 
 // The carried state 5 keeps the resume position for ZEIGEN; ENT 0 reads the
 // step's own command as the state, after which ZEIGEN starts at the first
-// document. The builder's character table hides control characters, yet
-// lines still end.
+// document.
 TEST(HistoryDialogue, EntZeroOnlyReadsTheStateAfresh) {
   const std::string bahnhof = "\n     6  Bahnhof der Stadt\n" + std::string(75, '-') + "\nText\n";
   const std::string haus = "\n     5  Haus am See\n" + std::string(75, '-') + "\nText\n" +
@@ -89,6 +88,24 @@ TEST(HistoryDialogue, EntZeroOnlyReadsTheStateAfresh) {
   EXPECT_TRUE(SameText(Utf8(kPrompt + bahnhof + kPrompt + kPrompt + kHead + kStepFinden + kStepUnd +
                             kStepOder + kPrompt + haus + kPrompt),
                        Dialogue(ThreeSteps(), "ZEIGEN\nENT 0\nGESCH\nZEIGEN\n")));
+}
+
+// The steps of this run, made by the search: GESCH after FINDEN, UND and
+// ODER; ENT 2 back to the FINDEN selection; the next step is written right
+// behind it, over the dropped UND step's record, as GESCH then reads it.
+TEST(HistoryDialogue, StepsOfThisRunAndANewStepAfterEnt) {
+  const std::string found = " Dokument(e) erf\x81llt(en) alle Bedingungen\n";
+  const std::string shown = Dialogue(BuiltDatabase(),
+                                     "FINDEN HAUS\nUND SEE\nODER STADT\nGESCH\nENT 2\nUND GARTEN\n"
+                                     "GESCH\nTITEL\n");
+  EXPECT_TRUE(SameText(
+      Utf8(kPrompt + "   HAUS (2)\n2" + found + kPrompt + "   SEE (1)\n1" + found + kPrompt +
+           "   STADT (1)\n2" + found + kPrompt + kHead + kStepFinden + kStepUnd +
+           "     0  Oder      STADT" + std::string(16, ' ') + "   2\n" + kPrompt + kPrompt +
+           "   GARTEN (1)\n1" + found + kPrompt + kHead + "     1  Finde     HAUS" +
+           std::string(17, ' ') + "   2\n" + "     0  Und       GARTEN" + std::string(15, ' ') +
+           "   1\n" + kPrompt + "\n     7  Der Garten\n" + kPrompt),
+      shown));
 }
 
 }  // namespace
