@@ -7,6 +7,7 @@
 #include "qxdb/build_command.h"
 #include "qxdb/command_help.h"
 #include "qxdb/command_line.h"
+#include "qxdb/corpus_export.h"
 #include "qxdb/corpus_generator.h"
 #include "qxdb/database_builder.h"
 #include "qxdb/database_check.h"
@@ -64,15 +65,39 @@ int RunBuild(const std::vector<std::string>& args, std::ostream& out, std::ostre
 
 constexpr size_t kMostDocuments = 32763;
 
+namespace {
+
+// The command that makes the corpus, at the top of its export.
+std::string GenerateHeading(const GenerateOptions& g) {
+  return "qxdb generate --documents " + std::to_string(g.documents) + " --keywords " +
+         std::to_string(g.keywords) + " --seed " + std::to_string(g.seed) + " --synonym-groups " +
+         std::to_string(g.synonymGroups) + " --keywords-per-document " +
+         std::to_string(g.keywordsPerDocument);
+}
+
+}  // namespace
+
 int RunGenerate(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
   if (AsksForHelp(args)) return Help("generate", out);
   Arguments a;
-  const std::set<std::string> own = {"--out",  "--documents",      "--keywords",
-                                     "--seed", "--synonym-groups", "--keywords-per-document"};
+  const std::set<std::string> own = {"--out",
+                                     "--export",
+                                     "--documents",
+                                     "--keywords",
+                                     "--seed",
+                                     "--synonym-groups",
+                                     "--keywords-per-document"};
   Status st = ParseArguments(args, With(kSettingOptions, own), kSettingFlags, a);
   if (!st.ok) return Fail(err, st, kBadUsage);
-  if (!a.Has("--out") || !a.Has("--documents") || !a.Has("--keywords") || !a.positional.empty()) {
-    return Fail(err, Error("generate needs --documents N --keywords V --out DIR"), kBadUsage);
+  if ((!a.Has("--out") && !a.Has("--export")) || !a.Has("--documents") || !a.Has("--keywords") ||
+      !a.positional.empty()) {
+    return Fail(err,
+                Error("generate needs --documents N --keywords V and --out DIR or --export FILE"),
+                kBadUsage);
+  }
+  if (a.Has("--export") && ExportStem(a.values.at("--export")).empty()) {
+    return Fail(err, Error(a.values.at("--export") + ": the export's name must end in .qxt"),
+                kBadUsage);
   }
   GenerateOptions g;
   size_t seed = 1;
@@ -96,7 +121,16 @@ int RunGenerate(const std::vector<std::string>& args, std::ostream& out, std::os
   if (st = ApplySettingOptions(a, input.system, input.index); !st.ok)
     return Fail(err, st, kBadUsage);
   if (st = GenerateCorpus(g, input); !st.ok) return Fail(err, st, kBadUsage);
-  return Build(input, a.values.at("--out"), out, err);
+  if (a.Has("--export")) {
+    CorpusExport exported;
+    if (st = exported.Open(a.values.at("--export"), GenerateHeading(g)); !st.ok) {
+      return Fail(err, st, kFailed);
+    }
+    for (const SourceDocument& d : input.documents) exported.AddDocument(d);
+    for (const SynonymGroup& group : input.synonyms) exported.AddSynonymGroup(group);
+    if (st = exported.Close(); !st.ok) return Fail(err, st, kFailed);
+  }
+  return a.Has("--out") ? Build(input, a.values.at("--out"), out, err) : 0;
 }
 
 int RunDump(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {

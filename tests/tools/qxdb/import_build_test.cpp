@@ -257,7 +257,8 @@ TEST(ImportBuild, HelpOfTheToolAndOfEachCommand) {
   } cases[] = {
       {"--help", "qxdb COMMAND --help"},  {"build --help", "--title-keys"},
       {"build --help", "--fields"},       {"build --help", "3 built with records skipped"},
-      {"generate --help", "--documents"}, {"dump --help", "--history"},
+      {"generate --help", "--documents"}, {"generate --help", "--export FILE.qxt"},
+      {"dump --help", "--history"},
       {"check --help", "violation"},      {"help build", "--encoding latin1|cp1252"},
   };
   for (const auto& c : cases) {
