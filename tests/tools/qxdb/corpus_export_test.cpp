@@ -1,6 +1,7 @@
-// qxdb generate --export: the exported sources build the very database that
-// generate wrote, the command writes what the library's builder makes of the
-// same corpus, and the table beside the sources loads into a full-text table.
+// qxdb generate at the document limit and its export: the database keeps its
+// bytes, the exported sources build the very database that generate wrote,
+// the command writes what the library's builder makes of the same corpus, and
+// the table beside the sources loads into a full-text table.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -33,7 +34,16 @@ struct CorpusCase {
   const char* settings;  // given to generate and to build alike
   char drive;
   std::function<void(DatabaseInput&)> applySettings;
+  // FNV-1a of each of kDatabaseFiles as the tool wrote them before it
+  // streamed its builds.
+  uint64_t fileHashes[5];
 };
+
+uint64_t Fnv1a(const std::vector<uint8_t>& bytes) {
+  uint64_t h = 0xcbf29ce484222325ull;
+  for (uint8_t b : bytes) h = (h ^ b) * 0x100000001b3ull;
+  return h;
+}
 
 std::string CorpusArgs(const GenerateOptions& g) {
   return "--documents " + std::to_string(g.documents) + " --keywords " +
@@ -48,7 +58,13 @@ std::string PathIn(const std::string& db, char drive, const std::string& file) {
 
 const std::vector<CorpusCase>& Cases() {
   static const std::vector<CorpusCase> cases = {
-      {"limit", {32763, 60000, 1, 1000, 8}, "", 'B', [](DatabaseInput&) {}},
+      {"limit",
+       {32763, 60000, 1, 1000, 8},
+       "",
+       'B',
+       [](DatabaseInput&) {},
+       {0xfe724fd3cb0098a6, 0x6926c6522053bcef, 0xcc3623d1c97bd74e, 0x1fb72755f23977cb,
+        0xd80ac658736bb725}},
       {"settings",
        {700, 2500, 9, 60, 3},
        "--profile editor --leaf-bytes 120 --index-entries 5 --inner-between-leaves --drive c",
@@ -57,9 +73,23 @@ const std::vector<CorpusCase>& Cases() {
          in.system.profile = Profile::kEditor;
          in.system.drive = 'C';
          in.index = {120, 5, true};
-       }},
+       },
+       {0x1abe7aaf9f527137, 0x39724a49c8e0968a, 0x6be9f2459622dc17, 0x735d51cd1ca677cf,
+        0xd80ac658736bb725}},
   };
   return cases;
+}
+
+TEST(CorpusExport, TheGeneratedDatabaseKeepsItsBytes) {
+  for (const CorpusCase& c : Cases()) {
+    ScratchDirectory tmp;
+    ASSERT_EQ(RunQxdb("generate " + CorpusArgs(c.corpus) + " " + c.settings + " --out gen", tmp), 0)
+        << c.name;
+    for (size_t f = 0; f < std::size(kDatabaseFiles); ++f) {
+      EXPECT_EQ(Fnv1a(ReadBytes(PathIn(tmp / "gen", c.drive, kDatabaseFiles[f]))), c.fileHashes[f])
+          << c.name << " " << kDatabaseFiles[f];
+    }
+  }
 }
 
 TEST(CorpusExport, BuildOfTheExportGivesTheGeneratedDatabase) {
