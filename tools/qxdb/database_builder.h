@@ -18,7 +18,8 @@
 // keyword_normalizer.h): with the reader profile "Bahn-Hof" gives the key
 // BAHNHOF, "See" gives SEE. Synonym names are normalised the same way and must
 // give one key each. MakeDatabaseImage does the same in memory without writing
-// anything. BuildDatabase writes into a temporary directory beside dir and
+// anything (database_assembler.h builds from documents given one at a time,
+// as qxdb build and generate do). BuildDatabase writes into a temporary directory beside dir and
 // renames it at the end, replacing an existing dir only if it is empty or
 // holds a QXSYS.COM; on an error nothing is left behind.
 #pragma once
@@ -45,8 +46,9 @@ struct DatabaseImage {
   std::vector<std::string> warnings;      // "FILE:LINE: ..." for dropped characters
   std::vector<std::string> warningKinds;  // what warnings[i] is about, for summaries
   // When DOC.QX0 cannot hold them all: how many documents, from the first,
-  // fit (0 otherwise).
+  // fit (0 otherwise), and where the first that does not fit came from.
   size_t documentsThatFit = 0;
+  Origin firstLeftOver;
 };
 
 Status MakeDatabaseImage(const DatabaseInput& input, DatabaseImage& image);
