@@ -112,7 +112,7 @@ std::optional<SourceEncoding> SourceEncodingByName(const std::string& name) {
   return std::nullopt;
 }
 
-Status DecodeSourceText(const std::string& bytes, SourceEncoding declared, const std::string& file,
+Status DecodeSourceText(std::string bytes, SourceEncoding declared, const std::string& file,
                         std::string& utf8) {
   if (bytes.rfind("\xFF\xFE", 0) == 0) return FromUtf16(bytes, false, file, utf8);
   if (bytes.rfind("\xFE\xFF", 0) == 0) return FromUtf16(bytes, true, file, utf8);
@@ -120,7 +120,8 @@ Status DecodeSourceText(const std::string& bytes, SourceEncoding declared, const
   if (marked || declared == SourceEncoding::kUtf8) {
     const size_t from = marked ? 3 : 0;
     if (Status st = ValidUtf8(bytes, from, file); !st.ok) return st;
-    utf8 = bytes.substr(from);
+    bytes.erase(0, from);
+    utf8 = std::move(bytes);
     return Ok();
   }
   return FromSingleByte(bytes, declared == SourceEncoding::kLatin1 ? "ISO-8859-1" : "CP1252", file,

@@ -16,16 +16,21 @@ size_t BytesOfChars(const std::string& s, size_t n) {
 
 }  // namespace
 
+bool NextLine(const std::string& text, size_t& at, std::string_view& line) {
+  if (at == 0 && text.rfind("\xEF\xBB\xBF", 0) == 0) at = 3;
+  if (at >= text.size()) return false;
+  size_t end = text.find_first_of("\r\n", at);
+  if (end == std::string::npos) end = text.size();
+  line = std::string_view(text).substr(at, end - at);
+  const bool crLf = end + 1 < text.size() && text[end] == '\r' && text[end + 1] == '\n';
+  at = end + (crLf ? 2 : 1);
+  return true;
+}
+
 std::vector<std::string> SplitLines(const std::string& text) {
   std::vector<std::string> lines;
-  size_t start = text.rfind("\xEF\xBB\xBF", 0) == 0 ? 3 : 0;
-  while (start < text.size()) {
-    size_t end = text.find_first_of("\r\n", start);
-    if (end == std::string::npos) end = text.size();
-    lines.push_back(text.substr(start, end - start));
-    const bool crLf = end + 1 < text.size() && text[end] == '\r' && text[end + 1] == '\n';
-    start = end + (crLf ? 2 : 1);
-  }
+  std::string_view line;
+  for (size_t at = 0; NextLine(text, at, line);) lines.emplace_back(line);
   return lines;
 }
 
