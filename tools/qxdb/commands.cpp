@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <iostream>
+#include <optional>
 
 #include "qxdb/build_command.h"
 #include "qxdb/command_help.h"
@@ -12,6 +13,7 @@
 #include "qxdb/database_builder.h"
 #include "qxdb/database_check.h"
 #include "qxdb/database_dump.h"
+#include "qxdb/streamed_build.h"
 
 namespace qxdb {
 namespace {
@@ -24,15 +26,6 @@ std::set<std::string> With(std::set<std::string> a, const std::set<std::string>&
 int Fail(std::ostream& err, const Status& st, int code) {
   err << "qxdb: " << st.message << '\n';
   return code;
-}
-
-int Build(DatabaseInput& input, const std::string& dir, std::ostream& out, std::ostream& err) {
-  BuildResult result;
-  const Status st = BuildDatabase(input, dir, result);
-  for (const std::string& w : result.warnings) err << "qxdb: warning: " << w << '\n';
-  if (!st.ok) return Fail(err, st, kFailed);
-  SummarizeDatabase(result, dir, out);
-  return 0;
 }
 
 // "--help" anywhere among a sub-command's arguments asks for its help.
@@ -117,20 +110,41 @@ int RunGenerate(const std::vector<std::string>& args, std::ostream& out, std::os
         << kMostDocuments << "\n";
     g.documents = kMostDocuments;
   }
-  DatabaseInput input;
-  if (st = ApplySettingOptions(a, input.system, input.index); !st.ok)
+  DatabaseInput settings;
+  if (st = ApplySettingOptions(a, settings.system, settings.index); !st.ok)
     return Fail(err, st, kBadUsage);
-  if (st = GenerateCorpus(g, input); !st.ok) return Fail(err, st, kBadUsage);
+  CorpusGenerator generator;
+  if (st = generator.Start(g); !st.ok) return Fail(err, st, kBadUsage);
+  // The documents go to the database and the export as they are made.
+  std::optional<StreamedBuild> build;
+  if (a.Has("--out")) {
+    build.emplace();
+    if (st = build->Open(a.values.at("--out"), settings); !st.ok) return Fail(err, st, kFailed);
+  }
+  std::optional<CorpusExport> exported;
   if (a.Has("--export")) {
-    CorpusExport exported;
-    if (st = exported.Open(a.values.at("--export"), GenerateHeading(g)); !st.ok) {
+    exported.emplace();
+    if (st = exported->Open(a.values.at("--export"), GenerateHeading(g)); !st.ok) {
       return Fail(err, st, kFailed);
     }
-    for (const SourceDocument& d : input.documents) exported.AddDocument(d);
-    for (const SynonymGroup& group : input.synonyms) exported.AddSynonymGroup(group);
-    if (st = exported.Close(); !st.ok) return Fail(err, st, kFailed);
   }
-  return a.Has("--out") ? Build(input, a.values.at("--out"), out, err) : 0;
+  SourceDocument d;
+  while (generator.NextDocument(d)) {
+    if (exported) exported->AddDocument(d);
+    if (build && !(st = build->AddDocument(d)).ok) return Fail(err, st, kFailed);
+  }
+  for (const SynonymGroup& group : generator.SynonymGroups()) {
+    if (exported) exported->AddSynonymGroup(group);
+    if (build) build->AddSynonymGroup(group);
+  }
+  if (exported && !(st = exported->Close()).ok) return Fail(err, st, kFailed);
+  if (!build) return 0;
+  BuildResult result;
+  st = build->Finish(result);
+  for (const std::string& w : result.warnings) err << "qxdb: warning: " << w << '\n';
+  if (!st.ok) return Fail(err, st, kFailed);
+  SummarizeDatabase(result, a.values.at("--out"), out);
+  return 0;
 }
 
 int RunDump(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
