@@ -74,16 +74,29 @@ Status CorpusGenerator::Start(const GenerateOptions& o) {
   cdf_.resize(V);
   double sum = 0;
   for (size_t r = 0; r < V; ++r) cdf_[r] = (sum += 1.0 / static_cast<double>(r + 1));
+  step_ = sum / static_cast<double>(V);
+  guide_.resize(V + 1);
+  for (size_t b = 0; b < V; ++b) {
+    guide_[b] = static_cast<uint32_t>(
+        std::upper_bound(cdf_.begin(), cdf_.end(), static_cast<double>(b) * step_) - cdf_.begin());
+  }
+  guide_[V] = static_cast<uint32_t>(V);
   keys_.resize(V);
   for (size_t i = 0; i < V; ++i) keys_[i] = GeneratedKey(i);
   covering_ = std::min(o.keywordsPerDocument, (V + o.documents - 1) / o.documents);
   return Ok();
 }
 
+// The first rank whose cumulative weight exceeds u, searched between the
+// guides of the buckets beside u's: a rounding of u / step_ cannot move u
+// out of them, so the rank is the one a search of the whole table finds.
 size_t CorpusGenerator::DrawKey() {
+  const size_t V = cdf_.size();
   const double u = Uniform(rng_) * cdf_.back();
-  const size_t rank = std::min<size_t>(std::upper_bound(cdf_.begin(), cdf_.end(), u) - cdf_.begin(),
-                                       cdf_.size() - 1);
+  const size_t b = std::min(static_cast<size_t>(u / step_), V - 1);
+  const auto from = cdf_.begin() + guide_[b > 0 ? b - 1 : 0];
+  const auto to = cdf_.begin() + guide_[std::min(b + 2, V)];
+  const size_t rank = std::min<size_t>(std::upper_bound(from, to, u) - cdf_.begin(), V - 1);
   return rankToKey_[rank];
 }
 

@@ -44,7 +44,9 @@ class CorpusGenerator {
   GenerateOptions options_;
   uint64_t rng_ = 0;
   std::vector<uint32_t> rankToKey_;  // rank r (0-based) of the Zipf distribution
-  std::vector<double> cdf_;
+  std::vector<double> cdf_;          // cumulative weight up to and including each rank
+  std::vector<uint32_t> guide_;      // bucket b: the first rank whose weight exceeds b * step_
+  double step_ = 0;
   std::vector<std::string> keys_;
   size_t covering_ = 0;  // keywords of each document that go through the keys in turn
   size_t next_ = 0;      // documents made so far

@@ -32,6 +32,10 @@ std::string Hex(uint8_t byte) {
 
 Status ValidUtf8(const std::string& text, size_t from, const std::string& file) {
   for (size_t at = from; at < text.size();) {
+    if (static_cast<unsigned char>(text[at]) < 0x80 && text[at] != '\0') {
+      ++at;
+      continue;
+    }
     if (text[at] == '\0') {
       return SourceError(file, LineAt(text, at),
                          "NUL byte: a UTF-16 file needs its byte order mark");
