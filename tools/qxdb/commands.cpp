@@ -41,6 +41,25 @@ int Help(const std::string& command, std::ostream& out) {
   return 0;
 }
 
+// The documents go to the database and the export as they are made; the
+// generator's tables go before the index is made.
+Status GenerateInto(const GenerateOptions& g, StreamedBuild* build, CorpusExport* exported) {
+  CorpusGenerator generator;
+  if (Status st = generator.Start(g); !st.ok) return st;
+  SourceDocument d;
+  while (generator.NextDocument(d)) {
+    if (exported) exported->AddDocument(d);
+    if (build) {
+      if (Status st = build->AddDocument(d); !st.ok) return st;
+    }
+  }
+  for (const SynonymGroup& group : generator.SynonymGroups()) {
+    if (exported) exported->AddSynonymGroup(group);
+    if (build) build->AddSynonymGroup(group);
+  }
+  return Ok();
+}
+
 }  // namespace
 
 int RunBuild(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
@@ -113,9 +132,7 @@ int RunGenerate(const std::vector<std::string>& args, std::ostream& out, std::os
   DatabaseInput settings;
   if (st = ApplySettingOptions(a, settings.system, settings.index); !st.ok)
     return Fail(err, st, kBadUsage);
-  CorpusGenerator generator;
-  if (st = generator.Start(g); !st.ok) return Fail(err, st, kBadUsage);
-  // The documents go to the database and the export as they are made.
+  if (st = CheckGenerateOptions(g); !st.ok) return Fail(err, st, kBadUsage);
   std::optional<StreamedBuild> build;
   if (a.Has("--out")) {
     build.emplace();
@@ -128,14 +145,8 @@ int RunGenerate(const std::vector<std::string>& args, std::ostream& out, std::os
       return Fail(err, st, kFailed);
     }
   }
-  SourceDocument d;
-  while (generator.NextDocument(d)) {
-    if (exported) exported->AddDocument(d);
-    if (build && !(st = build->AddDocument(d)).ok) return Fail(err, st, kFailed);
-  }
-  for (const SynonymGroup& group : generator.SynonymGroups()) {
-    if (exported) exported->AddSynonymGroup(group);
-    if (build) build->AddSynonymGroup(group);
+  if (st = GenerateInto(g, build ? &*build : nullptr, exported ? &*exported : nullptr); !st.ok) {
+    return Fail(err, st, kFailed);
   }
   if (exported && !(st = exported->Close()).ok) return Fail(err, st, kFailed);
   if (!build) return 0;

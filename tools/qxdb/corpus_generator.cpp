@@ -55,7 +55,7 @@ std::string GeneratedKey(size_t n) {
   return key;
 }
 
-Status CorpusGenerator::Start(const GenerateOptions& o) {
+Status CheckGenerateOptions(const GenerateOptions& o) {
   const size_t maxDocuments = qx::kMaxRecordNumber - qx::docfmt::kFirstDocument + 1;
   if (o.documents < 1 || o.documents > maxDocuments) {
     return Error("documents must be 1 to " + std::to_string(maxDocuments));
@@ -64,6 +64,11 @@ Status CorpusGenerator::Start(const GenerateOptions& o) {
   if (o.keywordsPerDocument < 1 || o.keywordsPerDocument > 16) {
     return Error("keywords per document must be 1 to 16");
   }
+  return Ok();
+}
+
+Status CorpusGenerator::Start(const GenerateOptions& o) {
+  if (Status st = CheckGenerateOptions(o); !st.ok) return st;
   options_ = o;
   rng_ = o.seed;
   next_ = 0;

@@ -23,6 +23,9 @@ struct GenerateOptions {
   size_t keywordsPerDocument = 8;  // 1 to 16
 };
 
+// An error when the options ask for what cannot be generated.
+Status CheckGenerateOptions(const GenerateOptions& options);
+
 // The corpus a document at a time, for builds that hold no more than the
 // document at hand:
 //

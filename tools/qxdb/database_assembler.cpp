@@ -137,6 +137,7 @@ Status DatabaseAssembler::Finish(DatabaseImage& image) {
   report(keyWarnings_);
   if (!keysFailure_.ok) return keysFailure_;
   const std::vector<KeywordEntry> entries = keys_.Entries();
+  keys_ = KeywordTable();  // the entries hold all the index needs
   if (Status st = MakeIndexFile(entries, index_, image.index); !st.ok) return st;
   if (!doc_.Flush()) return Error("DOC.QX0 cannot be written");
   image.documents = std::move(doc_.Bytes());
