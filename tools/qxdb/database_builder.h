@@ -36,7 +36,7 @@ namespace qxdb {
 
 struct DatabaseImage {
   std::vector<uint8_t> system;            // QXSYS.COM
-  std::vector<uint8_t> documents;         // DOC.QX0
+  std::vector<uint8_t> documents;         // DOC.QX0, unless it was streamed to its file
   std::vector<uint8_t> access;            // ACCESS.QX0
   std::vector<uint8_t> term;              // TERM.QX0
   IndexFile index;                        // INV.QX0 and its shape
