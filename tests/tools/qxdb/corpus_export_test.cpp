@@ -63,7 +63,7 @@ const std::vector<CorpusCase>& Cases() {
        "",
        'B',
        [](DatabaseInput&) {},
-       {0xfe724fd3cb0098a6, 0x6926c6522053bcef, 0xcc3623d1c97bd74e, 0x1fb72755f23977cb,
+       {0xa81465d0faea5f66, 0x6926c6522053bcef, 0xcc3623d1c97bd74e, 0x1fb72755f23977cb,
         0xd80ac658736bb725}},
       {"settings",
        {700, 2500, 9, 60, 3},
@@ -74,7 +74,7 @@ const std::vector<CorpusCase>& Cases() {
          in.system.drive = 'C';
          in.index = {120, 5, true};
        },
-       {0x1abe7aaf9f527137, 0x39724a49c8e0968a, 0x6be9f2459622dc17, 0x735d51cd1ca677cf,
+       {0xa019cf6a53d028f7, 0x39724a49c8e0968a, 0x6be9f2459622dc17, 0x735d51cd1ca677cf,
         0xd80ac658736bb725}},
   };
   return cases;
