@@ -11,16 +11,23 @@ namespace qxfuzz {
 
 // QXSYS.COM as the input; a dialogue that uses its tables and texts.
 int FuzzSystemFile(const uint8_t* data, size_t size);
-// Typed lines, any bytes, cut at line feeds, into the command loop.
+// Standard input, any bytes, through the host's console into the command loop.
 int FuzzConsoleInput(const uint8_t* data, size_t size);
+// INV.QX0 as the input; searches of every kind, synonyms and index pages.
+int FuzzIndexFile(const uint8_t* data, size_t size);
+// DOC.QX0, TERM.QX0 and ACCESS.QX0 cut from the input; display and deletion.
+int FuzzDocumentFiles(const uint8_t* data, size_t size);
+// BOOL.QX0 of a run after a hand-over; the selection commands on it.
+int FuzzHistoryFile(const uint8_t* data, size_t size);
 
 struct Target {
   const char* name;
   int (*run)(const uint8_t* data, size_t size);
 };
 inline constexpr Target kTargets[] = {
-    {"system_file", FuzzSystemFile},
-    {"console_input", FuzzConsoleInput},
+    {"system_file", FuzzSystemFile},   {"console_input", FuzzConsoleInput},
+    {"index_file", FuzzIndexFile},     {"document_files", FuzzDocumentFiles},
+    {"history_file", FuzzHistoryFile},
 };
 
 }  // namespace qxfuzz

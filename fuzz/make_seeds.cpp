@@ -8,12 +8,69 @@
 #include <vector>
 
 #include "fuzz_run.h"
+#include "history/control_record.h"
+#include "history/history_file.h"
+#include "history/step_history.h"
+#include "history/step_list.h"
+#include "platform/memory_file_system.h"
+#include "platform/scripted_console.h"
+#include "qxdb/corpus_generator.h"
+#include "qxdb/database_builder.h"
+#include "storage/record_file.h"
 
 namespace {
 
 void Write(const std::filesystem::path& dir, const std::string& name, const std::string& bytes) {
   std::filesystem::create_directories(dir);
   std::ofstream(dir / name, std::ios::binary) << bytes;
+}
+
+// A history file as a run that ended with "ver" leaves it: FINDEN, UND and
+// ODER steps, the resume position in the current one.
+std::string HistoryAfterHandOver() {
+  qx::MemoryFileSystem fs;
+  fs.MakeDirectory("B");
+  qx::ScriptedConsole console;
+  qx::Storage st{&fs, &console};
+  qx::HistoryFile history;
+  qx::OpenHistoryFile(st, history, "B:BOOL.QX0");
+  const auto step = [&](uint8_t command, const char* word, std::vector<uint16_t> docs) {
+    qx::SearchValue value;
+    for (const char* c = word; *c != 0; ++c) value.text[value.length++] = *c;
+    value.literalPrefixLength = value.length;
+    size_t at = 0;
+    const qx::StepListWritten w = qx::WriteStepList(st, history, command, value, [&](uint16_t& d) {
+      if (at == docs.size()) return false;
+      d = docs[at++];
+      return true;
+    });
+    qx::PushStep(history.control, command, w.first, w.records);
+  };
+  std::vector<uint16_t> many;
+  for (uint16_t d = 5; d < 600; d += 2) many.push_back(d);
+  step(1, "HAUS", many);
+  step(2, "GARTEN*", {5, 7, 9});
+  step(4, "B?CH", {5, 6, 7, 9, 11});
+  qx::SetState(history.control, 5);
+  qx::SetResumeRecord(history.control, qx::GetCurrentFirst(history.control));
+  qx::SetResumeOffset(history.control, 2);
+  qx::WriteRecord(st, history.file, 0, history.control.bytes.data());
+  qx::CloseRecordFile(st, history.file);
+  return fs.Files().at("B/BOOL.QX0");
+}
+
+std::string IndexOfGenerated() {
+  qxdb::GenerateOptions settings;
+  settings.documents = 400;
+  settings.keywords = 300;
+  settings.synonymGroups = 20;
+  settings.seed = 7;
+  qxdb::DatabaseInput in;
+  qxdb::GenerateCorpus(settings, in);
+  in.index.leafBytes = 120;
+  qxdb::DatabaseImage image;
+  qxdb::MakeDatabaseImage(in, image);
+  return std::string(image.index.bytes.begin(), image.index.bytes.end());
 }
 
 }  // namespace
@@ -38,5 +95,11 @@ int main(int argc, char** argv) {
   for (size_t i = 0; i < dialogues.size(); ++i) {
     Write(root / "console_input", "dialogue" + std::to_string(i), dialogues[i]);
   }
+  Write(root / "index_file", "base", db.at("B/INV.QX0"));
+  Write(root / "index_file", "generated", IndexOfGenerated());
+  const std::string sep = "\xFF\xFE\xFD\xFC";
+  Write(root / "document_files", "base",
+        db.at("B/DOC.QX0") + sep + db.at("B/TERM.QX0") + sep + db.at("B/ACCESS.QX0"));
+  Write(root / "history_file", "after_ver", HistoryAfterHandOver());
   return 0;
 }

@@ -26,7 +26,7 @@ Walk WalkChain(const std::vector<uint16_t>& nexts) {
   qx::TextChain chain;
   Walk w;
   bool ok = qx::StartTextChain(b.run.storage, b.run.documents, true, 5, chain);
-  while (ok) {
+  while (ok && w.letters.size() < 100) {
     w.letters += static_cast<char>(qx::TextBytes(chain.record.data())[0]);
     ok = qx::NextTextRecord(b.run.storage, b.run.documents, chain);
   }

@@ -37,6 +37,12 @@ TEST(FuzzRegressions, TargetsRunOnTheirBaseInputs) {
   EXPECT_EQ(FuzzSystemFile(reinterpret_cast<const uint8_t*>(system.data()), system.size()), 0);
   const std::string typed = "FINDEN HAUS\nZEIGEN\nN\nBEENDEN\n";
   EXPECT_EQ(FuzzConsoleInput(reinterpret_cast<const uint8_t*>(typed.data()), typed.size()), 0);
+  const std::string& index = BaseDatabase().at("B/INV.QX0");
+  EXPECT_EQ(FuzzIndexFile(reinterpret_cast<const uint8_t*>(index.data()), index.size()), 0);
+  const std::string documents = BaseDatabase().at("B/DOC.QX0");
+  EXPECT_EQ(FuzzDocumentFiles(reinterpret_cast<const uint8_t*>(documents.data()), documents.size()),
+            0);
+  EXPECT_EQ(FuzzHistoryFile(reinterpret_cast<const uint8_t*>(documents.data()), 600), 0);
   // A run on the base database ends with BEENDEN and exit status 0.
   EXPECT_EQ(RunProgramOn(BaseDatabase(), {"HILFE", "BEENDEN"}), 0);
 }

@@ -129,12 +129,16 @@ std::string HelpText(RunBench& b) {
   return other.console.Output();
 }
 
-TEST(RunCommandLoop, CommandsWithoutHandlerWriteNothingAndTheLoopEndsWithBeenden) {
-  LoopBench b(qx::histfmt::kStateFresh, {"FINDEN HAUS", "SYN EIN", "HILFE", "BEENDEN", "HILFE"});
+// Every command runs its handler in its turn (s 3 and s 7 name no document);
+// BEENDEN, which has none, ends the loop and leaves the rest unread.
+TEST(RunCommandLoop, EachCommandRunsItsHandlerAndTheLoopEndsWithBeenden) {
+  LoopBench b(qx::histfmt::kStateFresh, {"ABSP 3", "ABSP 7", "HILFE", "BEENDEN", "HILFE"});
   b.run.command.commandCode = qx::kCmdHilfe;
   qx::RunCommandLoop(b.run);
   EXPECT_EQ(b.run.command.commandCode, qx::kCmdBeenden);
-  EXPECT_EQ(b.console.Output(), kPrompt + kPrompt + kPrompt + HelpText(b) + kPrompt);
+  const std::string notFound = "Dokument nicht gefunden\n";
+  EXPECT_EQ(b.console.Output(),
+            kPrompt + notFound + kPrompt + notFound + kPrompt + HelpText(b) + kPrompt);
   EXPECT_EQ(b.console.LinesLeft(), 1u);
 }
 

@@ -6,7 +6,7 @@
 #include "history/control_record.h"
 #include "run/help_screen.h"
 #include "support/run_bench.h"
-#include "transcripts/run_database.h"
+#include "transcripts/carried_history.h"
 
 namespace qxtest {
 namespace {
@@ -157,7 +157,7 @@ TEST(StartRun, ReturnedTextIsStoredBeforeTheHelpScreen) {
   const qx::SearchValue five{{'5'}, 1, 1};
   {
     StartBench b(db);
-    b.dir.Write("B/BOOL.QX0", HandOverHistory({5, 6}, 1));
+    b.dir.Write("B/BOOL.QX0", CarriedHistory({{1, "", {5, 6}}}, 2));
     b.dir.Write("B/WORK0.TXT", "NEU\r\n");
     qx::StartRun(b.run);
     ASSERT_FALSE(b.run.fatal());
@@ -176,7 +176,7 @@ TEST(StartRun, ReturnedTextIsStoredBeforeTheHelpScreen) {
   }
   // A failure while storing ends start-up with the wait of its end.
   StartBench b(db);
-  b.dir.Write("B/BOOL.QX0", HandOverHistory({5, 6}, 1));
+  b.dir.Write("B/BOOL.QX0", CarriedHistory({{1, "", {5, 6}}}, 2));
   b.dir.Write("B/WORK0.TXT", "NEU\r\n");
   b.InjectFaults("fail write B:TERM.QX0");
   qx::StartRun(b.run);

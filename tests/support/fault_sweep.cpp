@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <sstream>
 
+#include "platform/forwarding_file_system.h"
 #include "run/program_frame.h"
 #include "support/dialogue_texts.h"
 #include "support/run_bench.h"
@@ -190,6 +192,55 @@ void ExpectStagedFiles(const FaultDialogue& d, const SweepRun& clean, size_t fai
   }
 }
 
+// A file left as the clean run had it at one of its moments.
+void ExpectStatesOfTheCleanRun(const FaultDialogue& d, const SweepRun& clean, const SweepRun& r) {
+  for (const std::string& rel : d.mayChange) {
+    const auto states = clean.states.find(rel);
+    if (states == clean.states.end()) continue;
+    const auto left = r.files.find(rel);
+    const std::string bytes = left == r.files.end() ? "" : left->second;
+    bool seen = false;
+    for (const std::string& state : states->second) seen = seen || state == bytes;
+    EXPECT_TRUE(seen) << rel << " is in none of the states the clean run passes through";
+  }
+}
+
+// Records, for the files a dialogue may change, their bytes after every
+// write that reached them.
+class StateRecorder : public qx::ForwardingFileSystem {
+ public:
+  StateRecorder(qx::FileSystem& inner, const TempDir& dir, const std::set<std::string>& watched)
+      : ForwardingFileSystem(inner), dir_(dir) {
+    for (const std::string& rel : watched) states[rel].push_back(dir.Read(rel));
+  }
+
+  uint16_t Open(const std::string& dosName, qx::OpenMode mode, qx::FileHandle& handle) override {
+    const uint16_t status = inner_.Open(dosName, mode, handle);
+    if (status == qx::kStatusOk) names_[handle] = RelativePath(dosName);
+    return status;
+  }
+  uint16_t Write(qx::FileHandle h, uint64_t offset, const uint8_t* data, size_t size) override {
+    const uint16_t status = inner_.Write(h, offset, data, size);
+    const auto it = names_.find(h);
+    if (status == qx::kStatusOk && it != names_.end() && states.count(it->second)) {
+      states[it->second].push_back(dir_.Read(it->second));
+    }
+    return status;
+  }
+  std::map<std::string, std::vector<std::string>> states;
+
+ private:
+  // "B:ACCESS.QX0" is the file B/ACCESS.QX0 of the run's directory.
+  static std::string RelativePath(const std::string& dosName) {
+    const size_t colon = dosName.find(':');
+    if (colon == std::string::npos) return dosName;
+    return dosName.substr(0, colon) + "/" + dosName.substr(colon + 1);
+  }
+
+  const TempDir& dir_;
+  std::map<qx::FileHandle, std::string> names_;
+};
+
 int Ordinal(const std::vector<std::string>& log, size_t index) {
   int n = 0;
   for (size_t i = 0; i <= index; ++i) n += CanFail(Parse(log[i])) ? 1 : 0;
@@ -202,15 +253,10 @@ int WritesBefore(const std::vector<std::string>& log, size_t index) {
   return n;
 }
 
-// A run of the same dialogue whose history file cannot be read: the same as
-// one without the file.
-struct WithoutHistory {
-  bool laid = false;
-  SweepRun run;
-};
-
-void CheckOnce(const FaultDialogue& d, const SweepRun& clean, const WithoutHistory& fresh,
-               size_t index, const SweepRun& r) {
+// fresh: the clean run of the dialogue without its history file, which is
+// how a run goes on whose control record cannot be read.
+void CheckOnce(const FaultDialogue& d, const SweepRun& clean, const SweepRun& fresh, size_t index,
+               const SweepRun& r) {
   const Operation failed = Parse(clean.log[index]);
   ASSERT_GT(r.log.size(), index);
   EXPECT_EQ(r.log[index], clean.log[index]) << "the same operations up to the failed one";
@@ -220,12 +266,13 @@ void CheckOnce(const FaultDialogue& d, const SweepRun& clean, const WithoutHisto
     return run.files.count("QX1.BAT") ? run.files.at("QX1.BAT") : "";
   };
 
-  if (IsControlRecordRead(clean.log, index)) {
+  const bool controlRecord = IsControlRecordRead(clean.log, index);
+  ExpectStatesOfTheCleanRun(d, controlRecord ? fresh : clean, r);
+  if (controlRecord) {
     // No report: the run goes on as one that finds no history file.
-    EXPECT_TRUE(fresh.laid);
-    EXPECT_EQ(r.output, fresh.run.output);
-    EXPECT_EQ(r.exitStatus, fresh.run.exitStatus);
-    EXPECT_EQ(batchOf(r), batchOf(fresh.run));
+    EXPECT_EQ(r.output, fresh.output);
+    EXPECT_EQ(r.exitStatus, fresh.exitStatus);
+    EXPECT_EQ(batchOf(r), batchOf(fresh));
     return;
   }
   const std::string report = ReportOf(d, failed);
@@ -273,6 +320,7 @@ void CheckLater(const FaultDialogue& d, const SweepRun& clean, size_t index, con
   EXPECT_EQ(r.log[index], clean.log[index]);
   ExpectOnlyOpenedFilesTouched(r.log, index);
   ExpectFilesKept(d, clean, r, index);
+  ExpectStatesOfTheCleanRun(d, clean, r);
   EXPECT_EQ(r.exitStatus, 1);
   // The first report is the failed operation's.
   const Operation failed = Parse(clean.log[index]);
@@ -288,12 +336,18 @@ void CheckLater(const FaultDialogue& d, const SweepRun& clean, size_t index, con
 SweepRun RunDialogue(const FaultDialogue& d, const std::string& faultPlan) {
   RunBench b(d.typed);
   b.Lay(d.files);
-  b.InjectFaults(faultPlan);
+  qx::FaultPlan plan;
+  std::string error;
+  EXPECT_TRUE(qx::ParseFaultPlan(faultPlan, plan, error)) << error;
+  StateRecorder recorder(b.host, b.dir, d.mayChange);
+  qx::FaultFileSystem faults(recorder, std::move(plan));
+  b.run.storage.fs = &faults;
   SweepRun r;
   r.exitStatus = qx::RunProgram(b.run);
   r.output = b.console.Output();
-  r.log = b.faults->Log();
+  r.log = faults.Log();
   for (const std::string& rel : b.dir.Files()) r.files[rel] = b.dir.Read(rel);
+  r.states = recorder.states;
   return r;
 }
 
@@ -307,12 +361,9 @@ int SweepDialogue(const FaultDialogue& d, SweepMode mode) {
     SCOPED_TRACE("the clean run leaves what its last stage says");
     ExpectStagedFiles(d, clean, clean.log.size(), clean.files);
   }
-  WithoutHistory fresh;
-  if (d.files.count(kHistory)) {
-    FaultDialogue without = d;
-    without.files.erase(kHistory);
-    fresh = {true, RunDialogue(without, "")};
-  }
+  FaultDialogue withoutHistory = d;
+  withoutHistory.files.erase(kHistory);
+  const SweepRun fresh = d.files.count(kHistory) ? RunDialogue(withoutHistory, "") : clean;
   int cases = 0;
   for (size_t i = 0; i < clean.log.size(); ++i) {
     const Operation o = Parse(clean.log[i]);

@@ -35,10 +35,13 @@ struct FaultStage {
 
 struct FaultDialogue {
   std::string name;
-  Files files;                      // laid out before the run ("QXSYS.COM", "B/DOC.QX0", ...)
-  std::vector<std::string> typed;   // console lines, code page 437
-  std::set<std::string> mayChange;  // data files the dialogue may change; the others stay
-  std::string cleanBatch = {};      // QX1.BAT of the clean run; empty: the main menu's
+  Files files;                     // laid out before the run ("QXSYS.COM", "B/DOC.QX0", ...)
+  std::vector<std::string> typed;  // console lines, code page 437
+  // Data files the dialogue may change; the others stay. A run that fails
+  // leaves each of them as the clean run had it at one of its moments: as
+  // laid out or after one of the clean run's writes to it.
+  std::set<std::string> mayChange;
+  std::string cleanBatch = {};  // QX1.BAT of the clean run; empty: the main menu's
   // Files whose failures the run reports under another name (a file written
   // under a temporary name is reported under the name it is to take).
   std::map<std::string, std::string> reportedAs = {};
@@ -51,6 +54,9 @@ struct SweepRun {
   int exitStatus = -1;
   std::vector<std::string> log;  // "N op NAME", every file operation
   Files files;                   // every file left in the run's directory
+  // Each file of the dialogue's mayChange as laid out and after every write
+  // to it, in order.
+  std::map<std::string, std::vector<std::string>> states;
 };
 
 SweepRun RunDialogue(const FaultDialogue& d, const std::string& faultPlan);

@@ -83,6 +83,14 @@ std::string CloseFailed(const std::string& name) {
 // What an ordinary start-up shows before the first prompt.
 const std::string kStarted = kBannerText + kHelpText;
 
+// A numbered document that is not there, and a number that is no number:
+// the empty line that every display begins with, then the refusals.
+const std::string kShownNotFound = "\nDokument nicht gefunden\n";
+const std::string kShownBadNumber = "\nUnbekannter Wert\nDokument nicht gefunden\n";
+// ZEIGEN 5 of the fixture's one document.
+const std::string kShownFirstDocument =
+    "\n     5  ERSTES DOKUMENT\n" + std::string(75, '-') + "\nText\n";
+
 Files Database(const DatabaseOptions& options = {}) { return MinimalDatabase(options); }
 
 DatabaseOptions LowerCaseKept() {
@@ -427,7 +435,16 @@ TEST(DialogueStartup, HeaderRecordsAreWrittenBackUnchanged) {
 // ---------------------------------------------------------------------------
 // The history file carried over from the previous run.
 
-Files WithHistory(const std::string& bool0, DatabaseOptions o = LowerCaseKept()) {
+// The fixture's document 5 and two more, so that the carried selection's
+// documents 5, 6 and 7 are there.
+DatabaseOptions SelectedDocuments() {
+  DatabaseOptions o = LowerCaseKept();
+  o.documents.push_back({6, "ZWEITES\r\nZwei\r\n"});
+  o.documents.push_back({7, "DRITTES\r\n"});
+  return o;
+}
+
+Files WithHistory(const std::string& bool0, DatabaseOptions o = SelectedDocuments()) {
   Files files = Database(o);
   files["B/INV.QX0"][4] = 2;  // "Suchindex fehlerhaft" marks where the help screen stands
   files["B/BOOL.QX0"] = bool0;
@@ -436,6 +453,10 @@ Files WithHistory(const std::string& bool0, DatabaseOptions o = LowerCaseKept())
 
 const Control kAfterVer{5, 1, 1, 1, 5, 1, 2, {{1, 1}}};
 const std::string kStepRecord = StepRecord(1, "HAUS", {5, 6, 7});
+// ZEIGEN from the carried resume position: documents 6 and 7.
+const std::string kShownFromResume = "\n     6  ZWEITES\n" + std::string(75, '-') + "\nZwei\n" +
+                                     std::string(75, '=') + "\n     7  DRITTES\n" +
+                                     std::string(75, '-') + "\n";
 
 TEST(DialogueHistory, RunAfterAHandOverShowsTheHelpAfterTheIndexCheck) {
   for (const uint8_t state : {5, 6}) {
@@ -487,8 +508,9 @@ TEST(DialogueHistory, HistoryFileIsFoundWhateverTheCaseOfItsName) {
   files.erase("B/BOOL.QX0");
   files["B/bool.qx0"] = ControlBytes(kAfterVer) + kStepRecord;
   const TranscriptResult r = RunDialogue(files, "ZEIGEN\nBEENDEN\n");
-  EXPECT_TRUE(
-      SameText(kBannerText + kIndexFaulty + kHelpText + kPromptText + kPromptText, r.output));
+  EXPECT_TRUE(SameText(
+      kBannerText + kIndexFaulty + kHelpText + kPromptText + kShownFromResume + kPromptText,
+      r.output));
   EXPECT_FALSE(r.Exists("B/bool.qx0"));
   EXPECT_FALSE(r.Exists("B/BOOL.QX0"));
 }
@@ -519,17 +541,23 @@ TEST(DialogueHistory, SelectionCommandsFollowTheCarriedState) {
     std::string shown;
   };
   const std::vector<Case> cases = {
-      {5, "ZEIGEN", ""},
-      {5, "TITEL", ""},
-      {5, "GESCH", ""},
+      {5, "ZEIGEN", kShownFromResume},
+      {5, "TITEL", "\n     5  ERSTES DOKUMENT\n     6  ZWEITES\n     7  DRITTES\n"},
+      {5, "GESCH",
+       "   Nr   Kommando  Suchkriterium       Anzahl der Dokumente\n\n"
+       "     1  Finde     HAUS                    3\n"
+       "     0  Finde     HAUS                    3\n"},
       {5, "ENT", ""},
-      {5, "UND HAUS", ""},
-      {5, "löschen", ""},
+      {5, "UND HAUS", "Kein Dokument erfüllte alle Bedingungen. Befehl ignoriert\n"},
+      // The next line, BEENDEN, is the answer.
+      {5, "löschen",
+       "Wollen Sie Dokumente wirklich löschen? Antworten Sie dann mit J "
+       "Löschung nicht durchgeführt\n"},
       {5, "ABSP", kNumberQuestion + "Falsche Nummer\n" + kNumberQuestion},
       {6, "ZEIGEN", kFindenFirst},
       {6, "UND HAUS", kFindenFirst},
       {6, "GESCH", kFindenFirst},
-      {6, "ZEIGEN 17", ""},
+      {6, "ZEIGEN 17", kShownNotFound},
       {6, "ABSP 3", "Dokument nicht gefunden\n"},
   };
   for (const Case& c : cases) {
@@ -627,7 +655,8 @@ TEST(DialogueEnding, EndedInputAtThePromptEndsLikeBeenden) {
     Files files = Database();
     files["QX1.BAT"] = std::string(100, 'X');  // replaced, not overwritten in place
     const TranscriptResult r = RunDialogue(files, input);
-    EXPECT_TRUE(SameText(kStarted + kPromptText + (*input ? kPromptText : ""), r.output));
+    EXPECT_TRUE(
+        SameText(kStarted + kPromptText + (*input ? kShownNotFound + kPromptText : ""), r.output));
     EXPECT_EQ(0, r.exitStatus);
     ExpectFileBytes(r, "QX1.BAT", kMenuBatchBytes);
     EXPECT_FALSE(r.Exists("B/BOOL.QX0"));
@@ -861,12 +890,12 @@ TEST(DialogueInput, LinesAreCutAtEightyCharacters) {
     return out;
   };
   ExpectResponses({}, {
-                          {"ZEIGEN" + Blanks(73) + "1", ""},
+                          {"ZEIGEN" + Blanks(73) + "1", kShownNotFound},
                           {"ZEIGEN" + Blanks(74) + "1", kFindenFirst},
                           {"ZEIGEN" + Blanks(74) + "17" + std::string(18, 'X'), kFindenFirst},
-                          {"ZEIGEN " + repeat(ss, 72) + "1", ""},
+                          {"ZEIGEN " + repeat(ss, 72) + "1", kShownNotFound},
                           {"ZEIGEN " + repeat(ss, 73) + "1", kFindenFirst},
-                          {"ZEIGEN" + Blanks(73) + "1\r", ""},
+                          {"ZEIGEN" + Blanks(73) + "1\r", kShownNotFound},
                       });
 }
 
@@ -903,7 +932,7 @@ TEST(DialogueInput, CharacterClassesDecideWhatPasses) {
     SCOPED_TRACE(static_cast<int>(c.cls));
     DatabaseOptions o;
     o.system.classOverrides[static_cast<uint8_t>('#')] = {c.cls, '5'};
-    ExpectResponses(o, {{"ZEIGEN #", c.passes ? "" : kFindenFirst}});
+    ExpectResponses(o, {{"ZEIGEN #", c.passes ? kShownFirstDocument : kFindenFirst}});
   }
 }
 
@@ -912,10 +941,10 @@ TEST(DialogueInput, DigitsWildcardsAndBlanksPassWhateverTheTable) {
   for (const char c : {'1', '*', '?', ' '}) o.system.classOverrides[static_cast<uint8_t>(c)] = {};
   o.system.classOverrides[static_cast<uint8_t>('Q')] = {1, '%'};  // '%' itself is class 0
   ExpectResponses(o, {
-                         {"ZEIGEN 1", ""},
-                         {"ZEIGEN *", ""},
-                         {"ZEIGEN ?", ""},
-                         {"ZEIGEN Q", ""},  // a replacement is not looked up again
+                         {"ZEIGEN 1", kShownNotFound},
+                         {"ZEIGEN *", kShownBadNumber},
+                         {"ZEIGEN ?", kShownBadNumber},
+                         {"ZEIGEN Q", kShownBadNumber},  // a replacement is not looked up again
                      });
 }
 

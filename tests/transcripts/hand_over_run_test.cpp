@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "support/transcript.h"
+#include "transcripts/carried_history.h"
 #include "transcripts/run_database.h"
 
 namespace qxtest {
@@ -108,7 +109,7 @@ TEST(HandOverRun, DocumentInASlotIsRefused) {
     Files files = MinimalDatabase(o);
     files["B/DOC.QX0"].replace(6 * 256, 256, TextRecord(1, 0, 5, "SECHS\r\n"));
     if (c.stateSix) {
-      files["B/BOOL.QX0"] = HandOverHistory({5, 6});
+      files["B/BOOL.QX0"] = CarriedHistory({{1, "", {5, 6}}});
       files["B/BOOL.QX0"][2] = 6;
     }
     const TranscriptResult r = RunWith(files, c.typed + "\nBEENDEN\n");
@@ -121,7 +122,7 @@ TEST(HandOverRun, DocumentInASlotIsRefused) {
 
 TEST(HandOverRun, VerBehindTheLastDocumentHandsNothingOver) {
   Files files = MinimalDatabase(Documents());
-  files["B/BOOL.QX0"] = HandOverHistory({5, 6}, 2);
+  files["B/BOOL.QX0"] = CarriedHistory({{1, "", {5, 6}}}, 4);
   const TranscriptResult r = RunWith(files, "ver\nBEENDEN\n");
   EXPECT_TRUE(SameText(kStarted +
                            "Keine Dokumente mehr. Das letzte wurde angezeigt\n"
@@ -140,7 +141,7 @@ TEST(HandOverRun, VerBehindTheLastDocumentHandsNothingOver) {
 TEST(HandOverRun, TheWholeLoop) {
   const DatabaseOptions o = Documents();
   Files files = MinimalDatabase(o);
-  files["B/BOOL.QX0"] = HandOverHistory({5, 6, 7});
+  files["B/BOOL.QX0"] = CarriedHistory({{1, "", {5, 6, 7}}});
   const TranscriptResult first = RunWith(files, "ver\n");
   EXPECT_EQ(first.exitStatus, 0);
   ExpectFileBytes(first, "QX1.BAT", kBatch);
@@ -149,12 +150,19 @@ TEST(HandOverRun, TheWholeLoop) {
   const std::string history = first.File("B/BOOL.QX0");
   ASSERT_EQ(history.size(), 1024u);
   EXPECT_EQ(history.substr(0, 14),
-            HandOverHistory({5, 6, 7}, 1).substr(0, 8) + LE16(5) + LE16(1) + LE16(2));
+            CarriedHistory({{1, "", {5, 6, 7}}}, 2).substr(0, 8) + LE16(5) + LE16(1) + LE16(2));
 
   Files edited = Left(first);
   edited["B/WORK0.TXT"] = Filled("FUENF NEU\r\nneu\r\n");
-  const TranscriptResult second = RunWith(edited, "ABSP 5\n1\nN\nN\nN\nN\nver\n");
+  const TranscriptResult second = RunWith(edited, "ZEIGEN 5\nZEIGEN\nABSP 5\n1\nN\nN\nN\nN\nver\n");
   EXPECT_EQ(second.exitStatus, 0);
+  // ZEIGEN 5 shows the new text; ZEIGEN goes on behind the document handed over.
+  const std::string dashes = std::string(75, '-') + "\n";
+  const std::string equals = std::string(75, '=') + "\n";
+  EXPECT_TRUE(SameText(
+      kStarted + Utf8("\n     5  FUENF NEU\n" + dashes + "neu\n" + kPrompt + "\n     6  SECHS\n" +
+                      dashes + equals + "     7  SIEBEN\n" + dashes + kPrompt),
+      second.output.substr(0, second.output.find("\nNummer der"))));
   const std::string stored = TextRecord(1, 0, 5, "FUENF NEU\r\nneu\r\n");
   ExpectFileBytes(second, "B/TERM.QX0", std::string(256, '\0') + stored);
   ExpectFileBytes(second, "B/DUMMY1.QX0",
@@ -196,7 +204,7 @@ TEST(HandOverRun, FatalErrorInsideVerLeavesTheSlotWritten) {
     o.system.workFileExtension = c.extension;
     o.documents[0].text = std::string(300, 't');  // two records
     Files files = MinimalDatabase(o);
-    files["B/BOOL.QX0"] = HandOverHistory({5, 6, 7});
+    files["B/BOOL.QX0"] = CarriedHistory({{1, "", {5, 6, 7}}});
     const TranscriptResult r = RunWith(files, "ver\n\n", c.plan);
     EXPECT_TRUE(SameText(kStarted + c.report + Utf8(kWait), r.output));
     EXPECT_EQ(r.exitStatus, 1);

@@ -8,11 +8,9 @@
 
 #include <map>
 #include <string>
-#include <vector>
 
 #include "platform/cp437.h"
 #include "qxdb/database_builder.h"
-#include "support/database_fixture.h"
 #include "support/dialogue_texts.h"
 
 namespace qxtest {
@@ -50,27 +48,6 @@ inline void SetIndexState(Files& files, uint16_t state) {
 }
 inline void SetRevisionState(Files& files, uint8_t state) {
   files["B/DOC.QX0"][256 + 8] = static_cast<char>(state);
-}
-
-// BOOL.QX0 as a run that ended with "ver" leaves it: state 5, the current
-// selection one FINDEN step of these documents (at most 246) in record 1,
-// the next run resuming at entry `resume` (from 0).
-inline std::string HandOverHistory(const std::vector<uint16_t>& documents, uint16_t resume = 0) {
-  std::string control(512, '\0');
-  control[2] = 5;
-  PutLE16At(control, 4, 1);   // currentFirst
-  PutLE16At(control, 6, 1);   // currentCount
-  PutLE16At(control, 10, 1);  // resumeRecord
-  PutLE16At(control, 12, static_cast<uint16_t>(2 * resume));
-  std::string step(512, '\0');
-  const auto count = static_cast<uint16_t>(documents.size());
-  PutLE16At(step, 0, 1);
-  PutLE16At(step, 9, count);
-  step[11] = 1;  // FINDEN, with an empty value
-  step.replace(14, 2, BE16(count));
-  step.replace(18, 2, BE16(static_cast<uint16_t>(2 * count)));
-  for (size_t i = 0; i < documents.size(); ++i) step.replace(20 + 2 * i, 2, BE16(documents[i]));
-  return control + step;
 }
 
 inline std::string Utf8(const std::string& cp437) { return qx::Cp437ToUtf8(cp437); }

@@ -6,7 +6,9 @@
 
 #include "support/fault_sweep.h"
 #include "support/transcript.h"
+#include "transcripts/carried_history.h"
 #include "transcripts/run_database.h"
+#include "transcripts/search_dialogue.h"
 
 namespace qxtest {
 namespace {
@@ -22,6 +24,35 @@ Files LaterRun() {
   return later;
 }
 
+// Searches meet a tree of three levels, continuation blocks, a synonym
+// group and more keys than a page of INDEX shows.
+Files SearchDatabase() {
+  std::vector<std::vector<std::string>> keys(30);
+  for (size_t i = 0; i < keys.size(); ++i) {
+    keys[i] = {"TEXT", "WORT" + std::to_string(10 + i)};
+  }
+  keys[0].push_back("HAUS");
+  keys[1].push_back("GEB\u00c4UDE");
+  keys[2].push_back("HEIM");
+  return BuiltSearchDatabase(keys, {50, 2, true}, {{"HAUS", "GEB\u00c4UDE", "HEIM", "WOHNSTATT"}});
+}
+
+// A run after "ver" that carries a selection of the three documents, the
+// current step behind a FINDEN, and a change register whose entry for 6
+// names a replacement text.
+Files CarriedSelection(qxdb::Profile profile = qxdb::Profile::kReader) {
+  Files files = BuiltDatabase(profile);
+  files["B/BOOL.QX0"] = CarriedHistory({{1, "HAUS", {5, 7}}, {4, "SEE", {5, 6, 7}}});
+  files["B/TERM.QX0"] += TextRecord(1, 0, 6, "NEU\r\nneu\r\n");
+  std::string& access = files["B/ACCESS.QX0"];
+  PutLE16At(access, 0, 1);  // entryCount
+  PutLE16At(access, 2, 1);  // lastTermRecord
+  access += LE16(6) + LE16(1) + LE16(1) + "CU" + std::string(504, '\0');
+  return files;
+}
+
+const std::string kLoeschen = "l\x94schen";
+
 // The editor's character table keeps "ver" lower case.
 Files EditorDatabase() { return BuiltDatabase(qxdb::Profile::kEditor); }
 
@@ -29,7 +60,7 @@ Files EditorDatabase() { return BuiltDatabase(qxdb::Profile::kEditor); }
 // selection is documents 5, 6 and 7, resuming at the first.
 Files AfterVer() {
   Files files = EditorDatabase();
-  files["B/BOOL.QX0"] = HandOverHistory({5, 6, 7});
+  files["B/BOOL.QX0"] = CarriedHistory({{1, "", {5, 6, 7}}});
   return files;
 }
 
@@ -154,6 +185,18 @@ std::vector<FaultDialogue> Dialogues() {
       HandOver("ver", AfterVer(), "ver", 5, 3),
       HandOver("v", EditorDatabase(), "ver 7", 7, 2),
       StoreTheReturnedText(),
+      {"FINDEN, UND, NICHT, ODER with synonyms",
+       SearchDatabase(),
+       {"SYN EIN", "FINDEN WOHNSTATT", "ODER TEXT", "UND W*", "NICHT HEIM", "BEENDEN"},
+       {}},
+      {"INDEX", SearchDatabase(), {"INDEX", "N", "INDEX WORT3*", "J", "BEENDEN"}, {}},
+      {"ZEIGEN, TITEL", CarriedSelection(), {"ZEIGEN", "TITEL", "TITEL 1", "BEENDEN"}, {}},
+      {"z", BuiltDatabase(), {"ZEIGEN 6", "ZEIGEN 4", "ZEIGEN X", "BEENDEN"}, {}},
+      {"GESCH, ENT", CarriedSelection(), {"GESCH", "ENT", "GESCH", "ENT 5", "BEENDEN"}, {}},
+      {"l\x94schen, l",
+       CarriedSelection(qxdb::Profile::kEditor),
+       {kLoeschen, "J", kLoeschen + " 6", "J", kLoeschen + " 3", "J", "BEENDEN"},
+       {"B/ACCESS.QX0"}},
   };
 }
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "support/transcript.h"
+#include "transcripts/carried_history.h"
 #include "transcripts/run_database.h"
 
 namespace qxtest {
@@ -25,7 +26,7 @@ Files SaveDatabase(uint8_t lineEndStyle = 0) {
   o.system.lineEndStyle = lineEndStyle;
   o.documents = {{5, kD5}, {6, kD6}, {7, kD7}};
   Files files = MinimalDatabase(o);
-  files["B/BOOL.QX0"] = HandOverHistory({5, 6});
+  files["B/BOOL.QX0"] = CarriedHistory({{1, "", {5, 6}}});
   return files;
 }
 

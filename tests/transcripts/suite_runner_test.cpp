@@ -8,6 +8,7 @@
 #include <fstream>
 
 #include "support/transcript.h"
+#include "transcripts/carried_history.h"
 #include "transcripts/run_database.h"
 
 namespace qxtest {
@@ -30,7 +31,7 @@ Files Session() {
   o.system.keepLowerCase = true;
   o.documents = {{5, "Haus\r\nalt\r\n"}, {6, "SECHS\r\n"}};
   Files files = MinimalDatabase(o);
-  files["B/BOOL.QX0"] = HandOverHistory({5, 6});
+  files["B/BOOL.QX0"] = CarriedHistory({{1, "", {5, 6}}});
   return files;
 }
 

@@ -2,6 +2,7 @@
 
 #include "qxdb/progress_line.h"
 #include "qxdb/source_files.h"
+#include "qxdb/streamed_build.h"
 
 namespace qxdb {
 namespace {
@@ -88,14 +89,15 @@ void SummarizeDatabase(const BuildResult& r, const std::string& dir, std::ostrea
 }
 
 int BuildFromSources(const Arguments& a, std::ostream& out, std::ostream& err, bool progress) {
-  DatabaseInput input;
+  DatabaseInput settings;
   SourceOptions options;
-  if (Status st = ApplySettingOptions(a, input.system, input.index); !st.ok) {
+  if (Status st = ApplySettingOptions(a, settings.system, settings.index); !st.ok) {
     return Fail(err, st.message, kBadUsage);
   }
   if (Status st = SourceOptionsOf(a, options); !st.ok) return Fail(err, st.message, kBadUsage);
-  input.capitalKeys = a.flags.count("--capital-keys") != 0;
-  input.strict = options.strict;
+  settings.capitalKeys = a.flags.count("--capital-keys") != 0;
+  settings.strict = options.strict;
+  const std::string& dir = a.values.at("--out");
 
   SourceReport report;
   LoadTotals totals;
@@ -105,19 +107,24 @@ int BuildFromSources(const Arguments& a, std::ostream& out, std::ostream& err, b
     report.warnings.Print(err);
     return Fail(err, message, kFailed);
   };
+  StreamedBuild build;
+  if (Status st = build.Open(dir, settings); !st.ok) return failed(st.message);
+  const DocumentSink sink = [&](SourceDocument& d) { return build.AddDocument(d); };
   for (const std::string& source : a.positional) {
-    line.Show(input.documents.size(), "reading " + source);
-    Status st = LoadSourceFile(source, options, input.documents, report, totals);
+    line.Show(build.Documents(), "reading " + source);
+    Status st = LoadSourceFile(source, options, sink, report, totals);
     if (!st.ok) return failed(st.message);
   }
   if (a.Has("--synonyms")) {
-    Status st = LoadSynonymFile(a.values.at("--synonyms"), options.encoding, input.synonyms);
+    std::vector<SynonymGroup> groups;
+    Status st = LoadSynonymFile(a.values.at("--synonyms"), options.encoding, groups);
     if (!st.ok) return failed(st.message);
+    for (const SynonymGroup& g : groups) build.AddSynonymGroup(g);
   }
-  const size_t references = input.documents.size();
-  line.Show(references, "building " + a.values.at("--out"));
+  const size_t references = build.Documents();
+  line.Show(references, "building " + dir);
   BuildResult result;
-  const Status st = BuildDatabase(input, a.values.at("--out"), result);
+  const Status st = build.Finish(result);
   line.Done();
   report.warnings.Print(err);
   WarningLog built;
@@ -129,7 +136,7 @@ int BuildFromSources(const Arguments& a, std::ostream& out, std::ostream& err, b
   if (!st.ok) {
     const size_t fit = result.documentsThatFit;
     if (fit > 0 && fit < references) {
-      return Fail(err, CapacityMessage(input.documents[fit].origin, fit, references), kFailed);
+      return Fail(err, CapacityMessage(result.firstLeftOver, fit, references), kFailed);
     }
     if (references > 0 && totals.withoutKeywords == references && !options.titleKeys) {
       return Fail(err,
@@ -141,7 +148,7 @@ int BuildFromSources(const Arguments& a, std::ostream& out, std::ostream& err, b
     return Fail(err, st.message, kFailed);
   }
   PrintSummary(references, report, totals, options.titleKeys, out);
-  SummarizeDatabase(result, a.values.at("--out"), out);
+  SummarizeDatabase(result, dir, out);
   return report.skipped > 0 ? kBuiltWithSkips : 0;
 }
 

@@ -6,7 +6,7 @@ const char kUsage[] =
     "usage: qxdb build SOURCE... --out DIR [--synonyms FILE] [--strict] [--title-keys]\n"
     "                  [--fields LIST] [--format ris|bib|qxt] [--encoding latin1|cp1252]\n"
     "                  [--capital-keys] [settings]\n"
-    "       qxdb generate --documents N --keywords V --seed S --out DIR\n"
+    "       qxdb generate --documents N --keywords V --seed S --out DIR|--export FILE.qxt\n"
     "                     [--synonym-groups G] [--keywords-per-document K] [settings]\n"
     "       qxdb dump DIR [--index|--documents|--access|--history]\n"
     "       qxdb check DIR\n"
@@ -57,12 +57,18 @@ constexpr char kBuildHelp[] =
     "Settings (QXSYS.COM and the index shape): see qxdb --help.\n";
 
 constexpr char kGenerateHelp[] =
-    "usage: qxdb generate --documents N --keywords V --seed S --out DIR\n"
+    "usage: qxdb generate --documents N --keywords V --seed S --out DIR|--export FILE.qxt\n"
     "                     [--synonym-groups G] [--keywords-per-document K] [settings]\n"
     "\n"
     "Makes a deterministic synthetic database: N one-record documents (at most\n"
     "32763), K keywords each (default 8) drawn from V generated keys with a Zipf\n"
-    "distribution, and G synonym groups of two to five members.\n";
+    "distribution, and G synonym groups of two to five members.\n"
+    "\n"
+    "--export FILE.qxt writes the same corpus as sources (with --out as well, or\n"
+    "alone): FILE.qxt and the synonym file FILE.syn, which\n"
+    "  qxdb build FILE.qxt --synonyms FILE.syn --out DIR [the same settings]\n"
+    "turns into the same database, and FILE.tsv, a line per document: number,\n"
+    "title, text and keywords, separated by tabs, for full-text tools.\n";
 
 constexpr char kDumpHelp[] =
     "usage: qxdb dump DIR [--index|--documents|--access|--history]\n"

@@ -3,14 +3,17 @@
 #include <unistd.h>
 
 #include <iostream>
+#include <optional>
 
 #include "qxdb/build_command.h"
 #include "qxdb/command_help.h"
 #include "qxdb/command_line.h"
+#include "qxdb/corpus_export.h"
 #include "qxdb/corpus_generator.h"
 #include "qxdb/database_builder.h"
 #include "qxdb/database_check.h"
 #include "qxdb/database_dump.h"
+#include "qxdb/streamed_build.h"
 
 namespace qxdb {
 namespace {
@@ -25,15 +28,6 @@ int Fail(std::ostream& err, const Status& st, int code) {
   return code;
 }
 
-int Build(DatabaseInput& input, const std::string& dir, std::ostream& out, std::ostream& err) {
-  BuildResult result;
-  const Status st = BuildDatabase(input, dir, result);
-  for (const std::string& w : result.warnings) err << "qxdb: warning: " << w << '\n';
-  if (!st.ok) return Fail(err, st, kFailed);
-  SummarizeDatabase(result, dir, out);
-  return 0;
-}
-
 // "--help" anywhere among a sub-command's arguments asks for its help.
 bool AsksForHelp(const std::vector<std::string>& args) {
   for (const std::string& a : args) {
@@ -45,6 +39,25 @@ bool AsksForHelp(const std::vector<std::string>& args) {
 int Help(const std::string& command, std::ostream& out) {
   out << CommandHelp(command);
   return 0;
+}
+
+// The documents go to the database and the export as they are made; the
+// generator's tables go before the index is made.
+Status GenerateInto(const GenerateOptions& g, StreamedBuild* build, CorpusExport* exported) {
+  CorpusGenerator generator;
+  if (Status st = generator.Start(g); !st.ok) return st;
+  SourceDocument d;
+  while (generator.NextDocument(d)) {
+    if (exported) exported->AddDocument(d);
+    if (build) {
+      if (Status st = build->AddDocument(d); !st.ok) return st;
+    }
+  }
+  for (const SynonymGroup& group : generator.SynonymGroups()) {
+    if (exported) exported->AddSynonymGroup(group);
+    if (build) build->AddSynonymGroup(group);
+  }
+  return Ok();
 }
 
 }  // namespace
@@ -64,15 +77,39 @@ int RunBuild(const std::vector<std::string>& args, std::ostream& out, std::ostre
 
 constexpr size_t kMostDocuments = 32763;
 
+namespace {
+
+// The command that makes the corpus, at the top of its export.
+std::string GenerateHeading(const GenerateOptions& g) {
+  return "qxdb generate --documents " + std::to_string(g.documents) + " --keywords " +
+         std::to_string(g.keywords) + " --seed " + std::to_string(g.seed) + " --synonym-groups " +
+         std::to_string(g.synonymGroups) + " --keywords-per-document " +
+         std::to_string(g.keywordsPerDocument);
+}
+
+}  // namespace
+
 int RunGenerate(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
   if (AsksForHelp(args)) return Help("generate", out);
   Arguments a;
-  const std::set<std::string> own = {"--out",  "--documents",      "--keywords",
-                                     "--seed", "--synonym-groups", "--keywords-per-document"};
+  const std::set<std::string> own = {"--out",
+                                     "--export",
+                                     "--documents",
+                                     "--keywords",
+                                     "--seed",
+                                     "--synonym-groups",
+                                     "--keywords-per-document"};
   Status st = ParseArguments(args, With(kSettingOptions, own), kSettingFlags, a);
   if (!st.ok) return Fail(err, st, kBadUsage);
-  if (!a.Has("--out") || !a.Has("--documents") || !a.Has("--keywords") || !a.positional.empty()) {
-    return Fail(err, Error("generate needs --documents N --keywords V --out DIR"), kBadUsage);
+  if ((!a.Has("--out") && !a.Has("--export")) || !a.Has("--documents") || !a.Has("--keywords") ||
+      !a.positional.empty()) {
+    return Fail(err,
+                Error("generate needs --documents N --keywords V and --out DIR or --export FILE"),
+                kBadUsage);
+  }
+  if (a.Has("--export") && ExportStem(a.values.at("--export")).empty()) {
+    return Fail(err, Error(a.values.at("--export") + ": the export's name must end in .qxt"),
+                kBadUsage);
   }
   GenerateOptions g;
   size_t seed = 1;
@@ -92,11 +129,33 @@ int RunGenerate(const std::vector<std::string>& args, std::ostream& out, std::os
         << kMostDocuments << "\n";
     g.documents = kMostDocuments;
   }
-  DatabaseInput input;
-  if (st = ApplySettingOptions(a, input.system, input.index); !st.ok)
+  DatabaseInput settings;
+  if (st = ApplySettingOptions(a, settings.system, settings.index); !st.ok)
     return Fail(err, st, kBadUsage);
-  if (st = GenerateCorpus(g, input); !st.ok) return Fail(err, st, kBadUsage);
-  return Build(input, a.values.at("--out"), out, err);
+  if (st = CheckGenerateOptions(g); !st.ok) return Fail(err, st, kBadUsage);
+  std::optional<StreamedBuild> build;
+  if (a.Has("--out")) {
+    build.emplace();
+    if (st = build->Open(a.values.at("--out"), settings); !st.ok) return Fail(err, st, kFailed);
+  }
+  std::optional<CorpusExport> exported;
+  if (a.Has("--export")) {
+    exported.emplace();
+    if (st = exported->Open(a.values.at("--export"), GenerateHeading(g)); !st.ok) {
+      return Fail(err, st, kFailed);
+    }
+  }
+  if (st = GenerateInto(g, build ? &*build : nullptr, exported ? &*exported : nullptr); !st.ok) {
+    return Fail(err, st, kFailed);
+  }
+  if (exported && !(st = exported->Close()).ok) return Fail(err, st, kFailed);
+  if (!build) return 0;
+  BuildResult result;
+  st = build->Finish(result);
+  for (const std::string& w : result.warnings) err << "qxdb: warning: " << w << '\n';
+  if (!st.ok) return Fail(err, st, kFailed);
+  SummarizeDatabase(result, a.values.at("--out"), out);
+  return 0;
 }
 
 int RunDump(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {

@@ -55,7 +55,7 @@ std::string GeneratedKey(size_t n) {
   return key;
 }
 
-Status GenerateCorpus(const GenerateOptions& o, DatabaseInput& input) {
+Status CheckGenerateOptions(const GenerateOptions& o) {
   const size_t maxDocuments = qx::kMaxRecordNumber - qx::docfmt::kFirstDocument + 1;
   if (o.documents < 1 || o.documents > maxDocuments) {
     return Error("documents must be 1 to " + std::to_string(maxDocuments));
@@ -64,57 +64,91 @@ Status GenerateCorpus(const GenerateOptions& o, DatabaseInput& input) {
   if (o.keywordsPerDocument < 1 || o.keywordsPerDocument > 16) {
     return Error("keywords per document must be 1 to 16");
   }
-  uint64_t rng = o.seed;
+  return Ok();
+}
+
+Status CorpusGenerator::Start(const GenerateOptions& o) {
+  if (Status st = CheckGenerateOptions(o); !st.ok) return st;
+  options_ = o;
+  rng_ = o.seed;
+  next_ = 0;
   const size_t V = o.keywords;
-  // Rank r (0-based) of the Zipf distribution is key rankToKey[r].
-  std::vector<uint32_t> rankToKey(V);
-  for (size_t i = 0; i < V; ++i) rankToKey[i] = static_cast<uint32_t>(i);
-  for (size_t i = V; i > 1; --i) std::swap(rankToKey[i - 1], rankToKey[SplitMix(rng) % i]);
-  std::vector<double> cdf(V);
+  rankToKey_.resize(V);
+  for (size_t i = 0; i < V; ++i) rankToKey_[i] = static_cast<uint32_t>(i);
+  for (size_t i = V; i > 1; --i) std::swap(rankToKey_[i - 1], rankToKey_[SplitMix(rng_) % i]);
+  cdf_.resize(V);
   double sum = 0;
-  for (size_t r = 0; r < V; ++r) cdf[r] = (sum += 1.0 / static_cast<double>(r + 1));
-  std::vector<std::string> keys(V);
-  for (size_t i = 0; i < V; ++i) keys[i] = GeneratedKey(i);
-
-  const size_t covering = std::min(o.keywordsPerDocument, (V + o.documents - 1) / o.documents);
-  input.documents.clear();
-  input.documents.reserve(o.documents);
-  for (size_t d = 0; d < o.documents; ++d) {
-    SourceDocument doc;
-    doc.origin = {"<generated>", static_cast<int>(d + 1)};
-    for (size_t t = 0; t < o.keywordsPerDocument; ++t) {
-      size_t key;
-      if (t < covering) {
-        key = (d * covering + t) % V;
-      } else {
-        const double u = Uniform(rng) * sum;
-        const size_t rank =
-            std::min<size_t>(std::upper_bound(cdf.begin(), cdf.end(), u) - cdf.begin(), V - 1);
-        key = rankToKey[rank];
-      }
-      doc.keywords.push_back({keys[key], doc.origin});
-    }
-    doc.title = "Dokument " + std::to_string(d + 1) + " " + doc.keywords[0].text;
-    doc.lines.push_back("Reihe " + std::to_string(d % 97 + 1) + ", Band " +
-                        std::to_string(d / 97 + 1));
-    input.documents.push_back(std::move(doc));
+  for (size_t r = 0; r < V; ++r) cdf_[r] = (sum += 1.0 / static_cast<double>(r + 1));
+  step_ = sum / static_cast<double>(V);
+  guide_.resize(V + 1);
+  for (size_t b = 0; b < V; ++b) {
+    guide_[b] = static_cast<uint32_t>(
+        std::upper_bound(cdf_.begin(), cdf_.end(), static_cast<double>(b) * step_) - cdf_.begin());
   }
+  guide_[V] = static_cast<uint32_t>(V);
+  keys_.resize(V);
+  for (size_t i = 0; i < V; ++i) keys_[i] = GeneratedKey(i);
+  covering_ = std::min(o.keywordsPerDocument, (V + o.documents - 1) / o.documents);
+  return Ok();
+}
 
+// The first rank whose cumulative weight exceeds u, searched between the
+// guides of the buckets beside u's: a rounding of u / step_ cannot move u
+// out of them, so the rank is the one a search of the whole table finds.
+size_t CorpusGenerator::DrawKey() {
+  const size_t V = cdf_.size();
+  const double u = Uniform(rng_) * cdf_.back();
+  const size_t b = std::min(static_cast<size_t>(u / step_), V - 1);
+  const auto from = cdf_.begin() + guide_[b > 0 ? b - 1 : 0];
+  const auto to = cdf_.begin() + guide_[std::min(b + 2, V)];
+  const size_t rank = std::min<size_t>(std::upper_bound(from, to, u) - cdf_.begin(), V - 1);
+  return rankToKey_[rank];
+}
+
+bool CorpusGenerator::NextDocument(SourceDocument& doc) {
+  if (next_ >= options_.documents) return false;
+  const size_t d = next_++;
+  doc = SourceDocument{};
+  doc.origin = {"<generated>", static_cast<int>(d + 1)};
+  doc.keywords.reserve(options_.keywordsPerDocument);
+  for (size_t t = 0; t < options_.keywordsPerDocument; ++t) {
+    const size_t key = t < covering_ ? (d * covering_ + t) % keys_.size() : DrawKey();
+    doc.keywords.push_back({keys_[key], doc.origin});
+  }
+  doc.title = "Dokument " + std::to_string(d + 1) + " " + doc.keywords[0].text;
+  doc.lines.push_back("Reihe " + std::to_string(d % 97 + 1) + ", Band " +
+                      std::to_string(d / 97 + 1));
+  return true;
+}
+
+std::vector<SynonymGroup> CorpusGenerator::SynonymGroups() {
+  const size_t V = keys_.size();
   std::vector<bool> grouped(V, false);
-  input.synonyms.clear();
-  for (size_t g = 0; g < o.synonymGroups; ++g) {
+  std::vector<SynonymGroup> groups;
+  for (size_t g = 0; g < options_.synonymGroups; ++g) {
     SynonymGroup group;
     group.origin = {"<generated>", static_cast<int>(g + 1)};
-    const size_t size = 2 + SplitMix(rng) % 4;
+    const size_t size = 2 + SplitMix(rng_) % 4;
     for (size_t tries = 0; group.names.size() < size && tries < 64; ++tries) {
-      const size_t key = SplitMix(rng) % V;
+      const size_t key = SplitMix(rng_) % V;
       if (grouped[key]) continue;
       grouped[key] = true;
-      group.names.push_back(keys[key]);
+      group.names.push_back(keys_[key]);
     }
     if (g % 5 == 4) group.names.push_back(LonelyName(g));
-    if (group.names.size() >= 2) input.synonyms.push_back(std::move(group));
+    if (group.names.size() >= 2) groups.push_back(std::move(group));
   }
+  return groups;
+}
+
+Status GenerateCorpus(const GenerateOptions& o, DatabaseInput& input) {
+  CorpusGenerator generator;
+  if (Status st = generator.Start(o); !st.ok) return st;
+  input.documents.clear();
+  input.documents.reserve(o.documents);
+  SourceDocument d;
+  while (generator.NextDocument(d)) input.documents.push_back(std::move(d));
+  input.synonyms = generator.SynonymGroups();
   return Ok();
 }
 

@@ -7,6 +7,8 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "qxdb/database_input.h"
 #include "qxdb/status.h"
@@ -21,6 +23,39 @@ struct GenerateOptions {
   size_t keywordsPerDocument = 8;  // 1 to 16
 };
 
+// An error when the options ask for what cannot be generated.
+Status CheckGenerateOptions(const GenerateOptions& options);
+
+// The corpus a document at a time, for builds that hold no more than the
+// document at hand:
+//
+//   CorpusGenerator generator;
+//   if (Status st = generator.Start(options); !st.ok) ...;
+//   SourceDocument d;
+//   while (generator.NextDocument(d)) ...;
+//   for (const SynonymGroup& g : generator.SynonymGroups()) ...;  // after the documents
+class CorpusGenerator {
+ public:
+  Status Start(const GenerateOptions& options);
+  // False after the last document.
+  bool NextDocument(SourceDocument& d);
+  std::vector<SynonymGroup> SynonymGroups();
+
+ private:
+  size_t DrawKey();
+
+  GenerateOptions options_;
+  uint64_t rng_ = 0;
+  std::vector<uint32_t> rankToKey_;  // rank r (0-based) of the Zipf distribution
+  std::vector<double> cdf_;          // cumulative weight up to and including each rank
+  std::vector<uint32_t> guide_;      // bucket b: the first rank whose weight exceeds b * step_
+  double step_ = 0;
+  std::vector<std::string> keys_;
+  size_t covering_ = 0;  // keywords of each document that go through the keys in turn
+  size_t next_ = 0;      // documents made so far
+};
+
+// All of it at once.
 Status GenerateCorpus(const GenerateOptions& options, DatabaseInput& input);
 
 // The generated key of number n (upper-case letters, 4 to 14 characters,

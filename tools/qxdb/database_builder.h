@@ -18,7 +18,8 @@
 // keyword_normalizer.h): with the reader profile "Bahn-Hof" gives the key
 // BAHNHOF, "See" gives SEE. Synonym names are normalised the same way and must
 // give one key each. MakeDatabaseImage does the same in memory without writing
-// anything. BuildDatabase writes into a temporary directory beside dir and
+// anything (database_assembler.h builds from documents given one at a time,
+// as qxdb build and generate do). BuildDatabase writes into a temporary directory beside dir and
 // renames it at the end, replacing an existing dir only if it is empty or
 // holds a QXSYS.COM; on an error nothing is left behind.
 #pragma once
@@ -35,7 +36,7 @@ namespace qxdb {
 
 struct DatabaseImage {
   std::vector<uint8_t> system;            // QXSYS.COM
-  std::vector<uint8_t> documents;         // DOC.QX0
+  std::vector<uint8_t> documents;         // DOC.QX0, unless it was streamed to its file
   std::vector<uint8_t> access;            // ACCESS.QX0
   std::vector<uint8_t> term;              // TERM.QX0
   IndexFile index;                        // INV.QX0 and its shape
@@ -45,8 +46,9 @@ struct DatabaseImage {
   std::vector<std::string> warnings;      // "FILE:LINE: ..." for dropped characters
   std::vector<std::string> warningKinds;  // what warnings[i] is about, for summaries
   // When DOC.QX0 cannot hold them all: how many documents, from the first,
-  // fit (0 otherwise).
+  // fit (0 otherwise), and where the first that does not fit came from.
   size_t documentsThatFit = 0;
+  Origin firstLeftOver;
 };
 
 Status MakeDatabaseImage(const DatabaseInput& input, DatabaseImage& image);

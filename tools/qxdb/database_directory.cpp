@@ -58,28 +58,62 @@ fs::path TemporaryBeside(const fs::path& dir) {
 
 }  // namespace
 
-Status WriteDatabaseDirectory(const std::string& dirName, char drive,
-                              const std::vector<DatabaseFile>& files) {
+StagedDirectory::~StagedDirectory() {
+  std::error_code ec;
+  if (!tmp_.empty()) fs::remove_all(tmp_, ec);
+}
+
+Status StagedDirectory::Open(const std::string& dirName, char drive) {
+  dirName_ = dirName;
   std::error_code ec;
   fs::path dir = fs::absolute(fs::path(dirName), ec).lexically_normal();
   if (dir.has_filename() == false) dir = dir.parent_path();
+  dir_ = dir.string();
   if (fs::exists(dir, ec) && !Replaceable(dir)) {
     return Error(dirName + ": exists and is not a database directory; not replaced");
   }
-  const fs::path tmp = TemporaryBeside(dir);
-  if (tmp.empty()) return Error(dirName + ": cannot create a directory beside it");
-  const std::string letter(1, static_cast<char>(std::toupper(static_cast<unsigned char>(drive))));
-  bool ok = fs::create_directory(tmp / letter, ec);
-  for (const DatabaseFile& f : files) {
-    if (!ok) break;
-    ok = WriteFile(f.inDriveDirectory ? tmp / letter / f.name : tmp / f.name, *f.bytes);
-  }
-  if (ok) ok = fs::exists(dir, ec) ? ReplaceDirectory(tmp, dir) : Rename(tmp, dir);
-  if (!ok) {
-    fs::remove_all(tmp, ec);
-    return Error(dirName + ": cannot write the database");
-  }
+  tmp_ = TemporaryBeside(dir).string();
+  if (tmp_.empty()) return Error(dirName + ": cannot create a directory beside it");
+  letter_.assign(1, static_cast<char>(std::toupper(static_cast<unsigned char>(drive))));
+  if (!fs::create_directory(fs::path(tmp_) / letter_, ec)) return Failed();
   return Ok();
+}
+
+std::string StagedDirectory::PathOf(const std::string& name, bool inDriveDirectory) const {
+  const fs::path tmp(tmp_);
+  return (inDriveDirectory ? tmp / letter_ / name : tmp / name).string();
+}
+
+Status StagedDirectory::Write(const DatabaseFile& f) {
+  if (tmp_.empty() || !WriteFile(PathOf(f.name, f.inDriveDirectory), *f.bytes)) return Failed();
+  return Ok();
+}
+
+Status StagedDirectory::Commit() {
+  if (tmp_.empty()) return Failed();
+  std::error_code ec;
+  const fs::path dir(dir_);
+  const bool ok = fs::exists(dir, ec) ? ReplaceDirectory(tmp_, dir) : Rename(tmp_, dir);
+  if (!ok) return Failed();
+  tmp_.clear();
+  return Ok();
+}
+
+Status StagedDirectory::Failed() {
+  std::error_code ec;
+  if (!tmp_.empty()) fs::remove_all(tmp_, ec);
+  tmp_.clear();
+  return Error(dirName_ + ": cannot write the database");
+}
+
+Status WriteDatabaseDirectory(const std::string& dirName, char drive,
+                              const std::vector<DatabaseFile>& files) {
+  StagedDirectory staged;
+  if (Status st = staged.Open(dirName, drive); !st.ok) return st;
+  for (const DatabaseFile& f : files) {
+    if (Status st = staged.Write(f); !st.ok) return st;
+  }
+  return staged.Commit();
 }
 
 bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& bytes) {

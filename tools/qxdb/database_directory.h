@@ -22,6 +22,38 @@ struct DatabaseFile {
 Status WriteDatabaseDirectory(const std::string& dir, char drive,
                               const std::vector<DatabaseFile>& files);
 
+// The same written a file at a time, so that a file can be streamed into
+// PathOf(...) while the build runs:
+//
+//   StagedDirectory staged;
+//   if (Status st = staged.Open(dir, drive); !st.ok) ...;
+//   std::ofstream doc(staged.PathOf("DOC.QX0", true), std::ios::binary);
+//   ... staged.Write({"INV.QX0", true, &bytes}) ...
+//   Status st = staged.Commit();  // dir now holds the files
+//
+// Without Commit the temporary directory goes with the object.
+class StagedDirectory {
+ public:
+  StagedDirectory() = default;
+  StagedDirectory(const StagedDirectory&) = delete;
+  StagedDirectory& operator=(const StagedDirectory&) = delete;
+  ~StagedDirectory();
+
+  // Refuses a dir that exists and is not a database directory.
+  Status Open(const std::string& dir, char drive);
+  std::string PathOf(const std::string& name, bool inDriveDirectory) const;
+  Status Write(const DatabaseFile& file);
+  Status Commit();
+
+ private:
+  Status Failed();
+
+  std::string dirName_;  // as given, for messages
+  std::string dir_;
+  std::string tmp_;
+  std::string letter_;
+};
+
 // Reads a whole file; false when it cannot be read.
 bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& bytes);
 

@@ -6,11 +6,13 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "qxdb/profiles.h"
+#include "qxdb/status.h"
 
 namespace qxdb {
 
@@ -36,6 +38,10 @@ struct SourceDocument {
   Origin titleOrigin;
   std::vector<Origin> lineOrigins;
 };
+
+// Takes the documents of the sources one at a time, in order; an error stops
+// the reading. The document may be taken apart.
+using DocumentSink = std::function<Status(SourceDocument&)>;
 
 // Main synonym first, then the other members.
 struct SynonymGroup {

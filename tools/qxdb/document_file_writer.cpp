@@ -12,6 +12,9 @@ namespace {
 
 namespace df = qx::docfmt;
 
+// Records held before they go to the stream: 64 KiB.
+constexpr size_t kRecordsPerWrite = 256;
+
 void WriteTextRecord(uint8_t* rec, uint16_t chunk, uint16_t next, uint16_t document,
                      const std::string& text, size_t from) {
   qx::SetChunk(rec, chunk);
@@ -20,9 +23,9 @@ void WriteTextRecord(uint8_t* rec, uint16_t chunk, uint16_t next, uint16_t docum
   qx::SetTextLength(rec, df::kTextSize);
   qx::SetTextDocument(rec, document);
   uint8_t* bytes = qx::TextBytes(rec);
-  for (size_t i = 0; i < df::kTextSize; ++i) {
-    bytes[i] = from + i < text.size() ? static_cast<uint8_t>(text[from + i]) : df::kEndOfText;
-  }
+  const size_t n = from < text.size() ? std::min(df::kTextSize, text.size() - from) : 0;
+  std::copy_n(reinterpret_cast<const uint8_t*>(text.data()) + from, n, bytes);
+  std::fill(bytes + n, bytes + df::kTextSize, df::kEndOfText);
 }
 
 }  // namespace
@@ -31,40 +34,40 @@ size_t RecordsForText(size_t textBytes) {
   return textBytes == 0 ? 1 : (textBytes + df::kTextSize - 1) / df::kTextSize;
 }
 
-Status MakeDocumentFile(const std::vector<std::string>& texts,
-                        const std::vector<std::string>& origins, DocumentFile& out) {
-  size_t next = df::kFirstDocument;
-  out.numbers.clear();
-  out.numbers.reserve(texts.size());
-  for (size_t i = 0; i < texts.size(); ++i) {
-    const size_t records = RecordsForText(texts[i].size());
-    if (next + records - 1 > qx::kMaxRecordNumber) {
-      out.textsThatFit = i;
-      return Error(origins[i] + ": document " + std::to_string(i + 1) +
-                   " would end past record 32767, the highest record of DOC.QX0 (at most " +
-                   "32763 one-record documents)");
-    }
-    out.numbers.push_back(static_cast<uint16_t>(next));
-    next += records;
-  }
-  out.highestDocument = out.numbers.empty() ? 0 : out.numbers.back();
-  out.bytes.assign(next * df::kTextRecordSize, 0);
+DocumentFileWriter::DocumentFileWriter(std::ostream* out)
+    : out_(out), nextRecord_(df::kFirstDocument) {
+  bytes_.assign(df::kFirstDocument * df::kTextRecordSize, 0);
   qx::DocumentHeader header;
   qx::SetIndexState(header, df::kIndexBuilt);
   qx::SetRevisionState(header, df::kRevisionEndedNormally);
   std::copy(header.bytes.begin(), header.bytes.end(),
-            out.bytes.begin() + df::kDocumentHeaderRecord * df::kTextRecordSize);
-  for (size_t i = 0; i < texts.size(); ++i) {
-    const uint16_t first = out.numbers[i];
-    const size_t records = RecordsForText(texts[i].size());
-    for (size_t r = 0; r < records; ++r) {
-      const uint16_t record = static_cast<uint16_t>(first + r);
-      const uint16_t link = r + 1 < records ? static_cast<uint16_t>(record + 1) : 0;
-      WriteTextRecord(&out.bytes[record * df::kTextRecordSize], static_cast<uint16_t>(r + 1), link,
-                      first, texts[i], r * df::kTextSize);
-    }
+            bytes_.begin() + df::kDocumentHeaderRecord * df::kTextRecordSize);
+}
+
+uint16_t DocumentFileWriter::Append(const std::string& text) {
+  const size_t records = RecordsForText(text.size());
+  if (nextRecord_ + records - 1 > qx::kMaxRecordNumber) return 0;
+  const uint16_t first = static_cast<uint16_t>(nextRecord_);
+  const size_t at = bytes_.size();
+  bytes_.resize(at + records * df::kTextRecordSize);
+  for (size_t r = 0; r < records; ++r) {
+    const uint16_t record = static_cast<uint16_t>(first + r);
+    const uint16_t link = r + 1 < records ? static_cast<uint16_t>(record + 1) : 0;
+    WriteTextRecord(&bytes_[at + r * df::kTextRecordSize], static_cast<uint16_t>(r + 1), link,
+                    first, text, r * df::kTextSize);
   }
-  return Ok();
+  nextRecord_ += records;
+  highestDocument_ = first;
+  if (out_ != nullptr && bytes_.size() >= kRecordsPerWrite * df::kTextRecordSize) Flush();
+  return first;
+}
+
+bool DocumentFileWriter::Flush() {
+  if (out_ == nullptr) return true;
+  out_->write(reinterpret_cast<const char*>(bytes_.data()),
+              static_cast<std::streamsize>(bytes_.size()));
+  bytes_.clear();
+  return static_cast<bool>(*out_);
 }
 
 std::vector<uint8_t> MakeAccessFile(uint16_t highestDocument) {

@@ -1,5 +1,7 @@
 #include "qxdb/keyword_table.h"
 
+#include <algorithm>
+
 #include "storage/byte_order.h"
 
 namespace qxdb {
@@ -12,54 +14,89 @@ void PutName(std::vector<uint8_t>& data, const std::string& name) {
 
 std::string Where(const Origin& o) { return o.file + ":" + std::to_string(o.line); }
 
+constexpr uint32_t kNoDocument = UINT32_MAX;
+
 }  // namespace
 
+uint32_t KeywordTable::IdOf(const std::string& key) {
+  const auto [it, added] = ids_.try_emplace(key, static_cast<uint32_t>(names_.size()));
+  if (added) {
+    names_.push_back(&it->first);
+    lastDocument_.push_back(kNoDocument);
+  }
+  return it->second;
+}
+
 void KeywordTable::AddKey(const std::string& key, uint16_t document) {
-  std::vector<uint16_t>& docs = keys_[key].documents;
-  if (docs.empty() || docs.back() != document) docs.push_back(document);
+  const uint32_t id = IdOf(key);
+  if (lastDocument_[id] == document) return;
+  lastDocument_[id] = document;
+  postingKeys_.push_back(id);
+  postingDocuments_.push_back(document);
 }
 
 Status KeywordTable::AddGroup(const std::vector<std::string>& names, const Origin& origin) {
   for (const std::string& name : names) {
-    auto it = keys_.find(name);
-    if (it != keys_.end() && it->second.inGroup) {
-      return SourceError(origin.file, origin.line,
-                         "synonym '" + name + "' already belongs to the group of " +
-                             Where(it->second.groupOrigin));
+    auto it = ids_.find(name);
+    if (it == ids_.end()) continue;
+    auto role = groups_.find(it->second);
+    if (role != groups_.end()) {
+      return SourceError(
+          origin.file, origin.line,
+          "synonym '" + name + "' already belongs to the group of " + Where(role->second.origin));
     }
   }
-  for (size_t i = 0; i < names.size(); ++i) {
-    Key& k = keys_[names[i]];
-    k.inGroup = true;
-    k.groupOrigin = origin;
+  std::vector<uint32_t> ids;
+  for (const std::string& name : names) ids.push_back(IdOf(name));
+  for (size_t i = 0; i < ids.size(); ++i) {
+    GroupRole& role = groups_[ids[i]];
+    role.origin = origin;
     if (i == 0) {
-      k.groupMembers.assign(names.begin() + 1, names.end());
+      role.others.assign(ids.begin() + 1, ids.end());
     } else {
-      k.mainSynonym = names[0];
+      role.mainSynonym = ids[0];
     }
   }
   return Ok();
 }
 
 std::vector<KeywordEntry> KeywordTable::Entries() const {
+  const size_t keys = names_.size();
+  // Each key's documents, gathered by a counting sort that keeps their order.
+  std::vector<uint32_t> start(keys + 1, 0);
+  for (uint32_t id : postingKeys_) ++start[id + 1];
+  for (size_t id = 0; id < keys; ++id) start[id + 1] += start[id];
+  std::vector<uint16_t> documents(postingDocuments_.size());
+  {
+    std::vector<uint32_t> at(start.begin(), start.end() - 1);
+    for (size_t p = 0; p < postingKeys_.size(); ++p) {
+      documents[at[postingKeys_[p]]++] = postingDocuments_[p];
+    }
+  }
+  std::vector<uint32_t> order(keys);
+  for (uint32_t id = 0; id < keys; ++id) order[id] = id;
+  std::sort(order.begin(), order.end(),
+            [&](uint32_t a, uint32_t b) { return *names_[a] < *names_[b]; });
+
   std::vector<KeywordEntry> entries;
-  entries.reserve(keys_.size());
-  for (const auto& [key, k] : keys_) {
-    if (!k.documents.empty()) {
+  entries.reserve(keys + groups_.size());
+  for (uint32_t id : order) {
+    const std::string& key = *names_[id];
+    if (start[id + 1] > start[id]) {
       KeywordEntry e{key, 0, {}};
-      e.data.reserve(2 * k.documents.size());
-      for (uint16_t d : k.documents) {
-        qx::AppendBE16(e.data, d);
-      }
+      e.data.reserve(2 * (start[id + 1] - start[id]));
+      for (uint32_t p = start[id]; p < start[id + 1]; ++p) qx::AppendBE16(e.data, documents[p]);
       entries.push_back(std::move(e));
     }
-    if (!k.groupMembers.empty()) {
+    const auto role = groups_.find(id);
+    if (role == groups_.end()) continue;
+    if (!role->second.others.empty()) {
       KeywordEntry e{key, 2, {}};
-      for (const std::string& name : k.groupMembers) PutName(e.data, name);
+      for (uint32_t other : role->second.others) PutName(e.data, *names_[other]);
       entries.push_back(std::move(e));
-    } else if (!k.mainSynonym.empty()) {
+    } else {
       KeywordEntry e{key, 3, {}};
-      PutName(e.data, k.mainSynonym);
+      PutName(e.data, *names_[role->second.mainSynonym]);
       entries.push_back(std::move(e));
     }
   }

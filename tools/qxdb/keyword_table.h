@@ -11,8 +11,8 @@
 #pragma once
 
 #include <cstdint>
-#include <map>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "qxdb/database_input.h"
@@ -32,14 +32,25 @@ class KeywordTable {
   std::vector<KeywordEntry> Entries() const;
 
  private:
-  struct Key {
-    std::vector<uint16_t> documents;
-    std::vector<std::string> groupMembers;  // for a main synonym: the others
-    std::string mainSynonym;                // for another member: its main synonym
-    Origin groupOrigin;
-    bool inGroup = false;
+  // What a synonym group says of one of its names.
+  struct GroupRole {
+    std::vector<uint32_t> others;  // for the main synonym: the other members
+    uint32_t mainSynonym = 0;      // for another member
+    Origin origin;
   };
-  std::map<std::string, Key> keys_;
+
+  uint32_t IdOf(const std::string& key);
+
+  // Keys are numbered in the order they first come; the index sorts them at
+  // the end. A document of a key is one pair of entries in postingKeys_ and
+  // postingDocuments_, in the order added, so that a key's documents stay
+  // ascending without a list per key.
+  std::unordered_map<std::string, uint32_t> ids_;
+  std::vector<const std::string*> names_;  // by id, pointing into ids_
+  std::vector<uint32_t> lastDocument_;     // by id: the document added last, if any
+  std::vector<uint32_t> postingKeys_;
+  std::vector<uint16_t> postingDocuments_;
+  std::unordered_map<uint32_t, GroupRole> groups_;
 };
 
 }  // namespace qxdb

@@ -8,7 +8,13 @@ namespace {
 constexpr char kTitleTag[] = "TITEL:";
 constexpr char kKeywordTag[] = "STICHWORTE:";
 
-bool StartsWith(const std::string& s, const char* prefix) { return s.rfind(prefix, 0) == 0; }
+bool StartsWith(std::string_view s, std::string_view prefix) {
+  return s.substr(0, prefix.size()) == prefix;
+}
+
+std::string After(std::string_view line, const char* tag) {
+  return std::string(line.substr(std::char_traits<char>::length(tag)));
+}
 
 void DropTrailingEmptyLines(SourceDocument& d) {
   while (!d.lines.empty() && Trim(d.lines.back()).empty()) d.lines.pop_back();
@@ -16,36 +22,47 @@ void DropTrailingEmptyLines(SourceDocument& d) {
 
 }  // namespace
 
-Status ParsePlainSource(const std::string& text, const std::string& file,
-                        std::vector<SourceDocument>& documents) {
-  const std::vector<std::string> lines = SplitLines(text);
-  const size_t firstOfFile = documents.size();
+Status ReadPlainSource(const std::string& text, const std::string& file, const DocumentSink& sink) {
+  SourceDocument d;
   bool inDocument = false;
-  for (size_t i = 0; i < lines.size(); ++i) {
-    const std::string& line = lines[i];
-    const int number = static_cast<int>(i + 1);
+  bool any = false;
+  std::string_view line;
+  int number = 0;
+  for (size_t at = 0; NextLine(text, at, line);) {
+    ++number;
     if (StartsWith(line, "#")) continue;
     if (StartsWith(line, kTitleTag)) {
-      if (inDocument) DropTrailingEmptyLines(documents.back());
-      SourceDocument d;
-      d.title = Trim(line.substr(sizeof(kTitleTag) - 1));
+      if (inDocument) {
+        DropTrailingEmptyLines(d);
+        if (Status st = sink(d); !st.ok) return st;
+      }
+      d = SourceDocument{};
+      d.title = Trim(After(line, kTitleTag));
       d.origin = {file, number};
-      documents.push_back(std::move(d));
-      inDocument = true;
+      inDocument = any = true;
     } else if (!inDocument) {
-      if (!Trim(line).empty())
+      if (!Trim(std::string(line)).empty()) {
         return SourceError(file, number, "text before the first TITEL: line");
+      }
     } else if (StartsWith(line, kKeywordTag)) {
-      for (std::string& kw : SplitItems(line.substr(sizeof(kKeywordTag) - 1), ";")) {
-        documents.back().keywords.push_back({std::move(kw), {file, number}});
+      for (std::string& kw : SplitItems(After(line, kKeywordTag), ";")) {
+        d.keywords.push_back({std::move(kw), {file, number}});
       }
     } else {
-      documents.back().lines.push_back(line);
+      d.lines.emplace_back(line);
     }
   }
-  if (inDocument) DropTrailingEmptyLines(documents.back());
-  if (documents.size() == firstOfFile) return SourceError(file, 1, "no document (no TITEL: line)");
-  return Ok();
+  if (!any) return SourceError(file, 1, "no document (no TITEL: line)");
+  DropTrailingEmptyLines(d);
+  return sink(d);
+}
+
+Status ParsePlainSource(const std::string& text, const std::string& file,
+                        std::vector<SourceDocument>& documents) {
+  return ReadPlainSource(text, file, [&](SourceDocument& d) {
+    documents.push_back(std::move(d));
+    return Ok();
+  });
 }
 
 }  // namespace qxdb

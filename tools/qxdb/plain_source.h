@@ -17,7 +17,12 @@
 
 namespace qxdb {
 
-// text: the file's contents; file: its name for origins and messages.
+// text: the file's contents; file: its name for origins and messages. Each
+// document goes to the sink as soon as the next TITEL: line or the end of
+// the text ends it.
+Status ReadPlainSource(const std::string& text, const std::string& file, const DocumentSink& sink);
+
+// The same into a list.
 Status ParsePlainSource(const std::string& text, const std::string& file,
                         std::vector<SourceDocument>& documents);
 

@@ -36,7 +36,9 @@ CharClassTable ProfileTable(Profile profile) {
   const bool foldCase = profile == Profile::kReader;
   CharClassTable table{};
   for (int c = 0; c < 256; ++c) table[c] = {0, static_cast<uint8_t>(c)};
-  for (int c = 0; c < 0x20; ++c) table[c].charClass = kHidden;
+  // Control characters stay class 0: typed, they are dropped like every class-0
+  // character; in a displayed text the program drops those below 32 itself
+  // but shows tab and ends lines at CR, which class 4 would hide.
   table[0x7F].charClass = kHidden;
   for (int c = 'A'; c <= 'Z'; ++c) table[c].charClass = kLetter;
   for (int c = 'a'; c <= 'z'; ++c) {

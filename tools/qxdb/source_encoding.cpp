@@ -32,6 +32,10 @@ std::string Hex(uint8_t byte) {
 
 Status ValidUtf8(const std::string& text, size_t from, const std::string& file) {
   for (size_t at = from; at < text.size();) {
+    if (static_cast<unsigned char>(text[at]) < 0x80 && text[at] != '\0') {
+      ++at;
+      continue;
+    }
     if (text[at] == '\0') {
       return SourceError(file, LineAt(text, at),
                          "NUL byte: a UTF-16 file needs its byte order mark");
@@ -112,7 +116,7 @@ std::optional<SourceEncoding> SourceEncodingByName(const std::string& name) {
   return std::nullopt;
 }
 
-Status DecodeSourceText(const std::string& bytes, SourceEncoding declared, const std::string& file,
+Status DecodeSourceText(std::string bytes, SourceEncoding declared, const std::string& file,
                         std::string& utf8) {
   if (bytes.rfind("\xFF\xFE", 0) == 0) return FromUtf16(bytes, false, file, utf8);
   if (bytes.rfind("\xFE\xFF", 0) == 0) return FromUtf16(bytes, true, file, utf8);
@@ -120,7 +124,8 @@ Status DecodeSourceText(const std::string& bytes, SourceEncoding declared, const
   if (marked || declared == SourceEncoding::kUtf8) {
     const size_t from = marked ? 3 : 0;
     if (Status st = ValidUtf8(bytes, from, file); !st.ok) return st;
-    utf8 = bytes.substr(from);
+    bytes.erase(0, from);
+    utf8 = std::move(bytes);
     return Ok();
   }
   return FromSingleByte(bytes, declared == SourceEncoding::kLatin1 ? "ISO-8859-1" : "CP1252", file,

@@ -20,7 +20,8 @@ enum class SourceEncoding { kUtf8, kLatin1, kCp1252 };
 // "utf8", "latin1" or "cp1252"; nothing for any other name.
 std::optional<SourceEncoding> SourceEncodingByName(const std::string& name);
 
-Status DecodeSourceText(const std::string& bytes, SourceEncoding declared, const std::string& file,
+// bytes is taken over: UTF-8 text becomes utf8 without a copy.
+Status DecodeSourceText(std::string bytes, SourceEncoding declared, const std::string& file,
                         std::string& utf8);
 
 }  // namespace qxdb

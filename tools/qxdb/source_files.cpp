@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <filesystem>
 #include <fstream>
-#include <sstream>
 
 #include "qxdb/bibtex_source.h"
 #include "qxdb/plain_source.h"
@@ -15,19 +15,27 @@
 namespace qxdb {
 namespace {
 
+// The whole file, read into a string of the size it has (a pipe grows it).
 bool ReadBytes(const std::string& path, std::string& bytes) {
   std::ifstream in(path, std::ios::binary);
   if (!in) return false;
-  std::ostringstream s;
-  s << in.rdbuf();
-  bytes = s.str();
+  bytes.clear();
+  std::error_code ec;
+  if (std::filesystem::is_regular_file(path, ec)) {
+    const uintmax_t size = std::filesystem::file_size(path, ec);
+    if (!ec) bytes.reserve(static_cast<size_t>(size));
+  }
+  char piece[65536];
+  while (in.read(piece, sizeof piece) || in.gcount() > 0) {
+    bytes.append(piece, static_cast<size_t>(in.gcount()));
+  }
   return !in.bad();
 }
 
 Status ReadText(const std::string& path, SourceEncoding encoding, std::string& text) {
   std::string bytes;
   if (!ReadBytes(path, bytes)) return Error(path + ": cannot be read");
-  return DecodeSourceText(bytes, encoding, path, text);
+  return DecodeSourceText(std::move(bytes), encoding, path, text);
 }
 
 std::string LowerExtension(const std::string& path) {
@@ -51,7 +59,9 @@ bool IsBibtexEntryStart(const std::string& line) {
 
 // The format of a .txt file by the first line that tells.
 std::optional<SourceFormat> FormatOfContent(const std::string& text) {
-  for (const std::string& line : SplitLines(text)) {
+  std::string_view view;
+  for (size_t at = 0; NextLine(text, at, view);) {
+    const std::string line(view);
     const std::string t = Trim(line);
     if (t.rfind("TY ", 0) == 0 && t.find('-') != std::string::npos && t.find('-') <= 6) {
       return SourceFormat::kRis;
@@ -62,8 +72,8 @@ std::optional<SourceFormat> FormatOfContent(const std::string& text) {
   return std::nullopt;
 }
 
-void AddDocument(SourceDocument d, TitleLanguage language, const SourceOptions& options,
-                 std::vector<SourceDocument>& documents, LoadTotals& totals) {
+Status AddDocument(SourceDocument& d, TitleLanguage language, const SourceOptions& options,
+                   const DocumentSink& sink, LoadTotals& totals) {
   if (d.keywords.empty()) {
     ++totals.withoutKeywords;
     if (options.titleKeys) {
@@ -72,7 +82,7 @@ void AddDocument(SourceDocument d, TitleLanguage language, const SourceOptions& 
       if (!d.keywords.empty()) ++totals.titleKeyed;
     }
   }
-  documents.push_back(std::move(d));
+  return sink(d);
 }
 
 }  // namespace
@@ -85,8 +95,7 @@ std::optional<SourceFormat> SourceFormatByName(const std::string& name) {
 }
 
 Status LoadSourceFile(const std::string& path, const SourceOptions& options,
-                      std::vector<SourceDocument>& documents, SourceReport& report,
-                      LoadTotals& totals) {
+                      const DocumentSink& sink, SourceReport& report, LoadTotals& totals) {
   std::optional<SourceFormat> format = options.format;
   const std::string ext = LowerExtension(path);
   if (!format) format = SourceFormatByName(ext);
@@ -102,12 +111,13 @@ Status LoadSourceFile(const std::string& path, const SourceOptions& options,
                  "--format ris|bib|qxt");
   }
   if (*format == SourceFormat::kPlain) {
-    std::vector<SourceDocument> plain;
-    if (Status st = ParsePlainSource(text, path, plain); !st.ok) return st;
-    report.files.push_back({path, plain.size(), {}});
-    for (SourceDocument& d : plain) {
-      AddDocument(std::move(d), TitleLanguage::kUnknown, options, documents, totals);
-    }
+    size_t documents = 0;
+    const Status st = ReadPlainSource(text, path, [&](SourceDocument& d) {
+      ++documents;
+      return AddDocument(d, TitleLanguage::kUnknown, options, sink, totals);
+    });
+    if (!st.ok) return st;
+    report.files.push_back({path, documents, {}});
     return Ok();
   }
   std::vector<Reference> references;
@@ -116,8 +126,11 @@ Status LoadSourceFile(const std::string& path, const SourceOptions& options,
                         : ReadBibtexSource(text, path, options.strict, references, report);
   if (!st.ok) return st;
   for (const Reference& r : references) {
-    AddDocument(DocumentOfReference(r, options.fields), TitleLanguageByName(r.language), options,
-                documents, totals);
+    SourceDocument d = DocumentOfReference(r, options.fields);
+    if (Status added = AddDocument(d, TitleLanguageByName(r.language), options, sink, totals);
+        !added.ok) {
+      return added;
+    }
   }
   return Ok();
 }

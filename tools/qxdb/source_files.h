@@ -38,9 +38,10 @@ struct LoadTotals {
   size_t titleKeyed = 0;       // of them, keyed by the words of their title
 };
 
+// Hands each document of the file to the sink as it is read (a RIS or
+// BibTeX file is read whole first: a crossref may point forward).
 Status LoadSourceFile(const std::string& path, const SourceOptions& options,
-                      std::vector<SourceDocument>& documents, SourceReport& report,
-                      LoadTotals& totals);
+                      const DocumentSink& sink, SourceReport& report, LoadTotals& totals);
 
 Status LoadSynonymFile(const std::string& path, SourceEncoding encoding,
                        std::vector<SynonymGroup>& groups);

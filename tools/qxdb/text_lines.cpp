@@ -1,5 +1,7 @@
 #include "qxdb/text_lines.h"
 
+#include <array>
+
 namespace qxdb {
 namespace {
 
@@ -16,16 +18,21 @@ size_t BytesOfChars(const std::string& s, size_t n) {
 
 }  // namespace
 
+bool NextLine(const std::string& text, size_t& at, std::string_view& line) {
+  if (at == 0 && text.rfind("\xEF\xBB\xBF", 0) == 0) at = 3;
+  if (at >= text.size()) return false;
+  size_t end = at;
+  while (end < text.size() && text[end] != '\n' && text[end] != '\r') ++end;
+  line = std::string_view(text).substr(at, end - at);
+  const bool crLf = end + 1 < text.size() && text[end] == '\r' && text[end + 1] == '\n';
+  at = end + (crLf ? 2 : 1);
+  return true;
+}
+
 std::vector<std::string> SplitLines(const std::string& text) {
   std::vector<std::string> lines;
-  size_t start = text.rfind("\xEF\xBB\xBF", 0) == 0 ? 3 : 0;
-  while (start < text.size()) {
-    size_t end = text.find_first_of("\r\n", start);
-    if (end == std::string::npos) end = text.size();
-    lines.push_back(text.substr(start, end - start));
-    const bool crLf = end + 1 < text.size() && text[end] == '\r' && text[end + 1] == '\n';
-    start = end + (crLf ? 2 : 1);
-  }
+  std::string_view line;
+  for (size_t at = 0; NextLine(text, at, line);) lines.emplace_back(line);
   return lines;
 }
 
@@ -37,11 +44,13 @@ std::string Trim(const std::string& s) {
 }
 
 std::vector<std::string> SplitItems(const std::string& s, const std::string& separators) {
+  std::array<bool, 256> separates{};
+  for (char c : separators) separates[static_cast<unsigned char>(c)] = true;
   std::vector<std::string> items;
   size_t start = 0;
   while (start <= s.size()) {
-    size_t end = s.find_first_of(separators, start);
-    if (end == std::string::npos) end = s.size();
+    size_t end = start;
+    while (end < s.size() && !separates[static_cast<unsigned char>(s[end])]) ++end;
     std::string item = Trim(s.substr(start, end - start));
     if (!item.empty()) items.push_back(std::move(item));
     start = end + 1;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace qxdb {
@@ -10,6 +11,10 @@ namespace qxdb {
 // alone as old Mac files end lines); a UTF-8 byte order mark at the start is
 // dropped.
 std::vector<std::string> SplitLines(const std::string& text);
+
+// The same a line at a time: at starts at 0; each call puts the next line
+// into line and moves at behind it, false when there is none.
+bool NextLine(const std::string& text, size_t& at, std::string_view& line);
 
 std::string Trim(const std::string& s);
 

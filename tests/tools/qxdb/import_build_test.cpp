@@ -255,10 +255,15 @@ TEST(ImportBuild, HelpOfTheToolAndOfEachCommand) {
     const char* args;
     const char* mentions;
   } cases[] = {
-      {"--help", "qxdb COMMAND --help"},  {"build --help", "--title-keys"},
-      {"build --help", "--fields"},       {"build --help", "3 built with records skipped"},
-      {"generate --help", "--documents"}, {"dump --help", "--history"},
-      {"check --help", "violation"},      {"help build", "--encoding latin1|cp1252"},
+      {"--help", "qxdb COMMAND --help"},
+      {"build --help", "--title-keys"},
+      {"build --help", "--fields"},
+      {"build --help", "3 built with records skipped"},
+      {"generate --help", "--documents"},
+      {"generate --help", "--export FILE.qxt"},
+      {"dump --help", "--history"},
+      {"check --help", "violation"},
+      {"help build", "--encoding latin1|cp1252"},
   };
   for (const auto& c : cases) {
     std::string text;

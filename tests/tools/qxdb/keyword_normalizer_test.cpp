@@ -63,7 +63,10 @@ TEST(Profiles, ClassifyLettersPunctuationAndControls) {
   for (char c : std::string(".,-/()'&+:;!\"")) {
     EXPECT_EQ(reader[static_cast<unsigned char>(c)].charClass, 2) << c;
   }
-  for (int c : {0x00, 0x09, 0x0D, 0x1F, 0x7F}) EXPECT_EQ(reader[c].charClass, 4) << c;
+  // Control characters are class 0, so that a displayed text keeps its tabs
+  // and line ends; DEL is hidden in display (class 4).
+  for (int c : {0x00, 0x09, 0x0D, 0x1A, 0x1F}) EXPECT_EQ(reader[c].charClass, 0) << c;
+  EXPECT_EQ(reader[0x7F].charClass, 4);
   for (int c : {int{'%'}, int{'#'}, int{'@'}, 0xB0, 0xFF}) EXPECT_EQ(editor[c].charClass, 0) << c;
 }
 

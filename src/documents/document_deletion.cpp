@@ -1,0 +1,48 @@
+#include "documents/document_deletion.h"
+
+#include <string>
+
+#include "documents/access_entries.h"
+#include "documents/document_headers.h"
+#include "documents/fetch_document.h"
+#include "documents/status_transitions.h"
+#include "storage/command_codes.h"
+#include "storage/line_input.h"
+
+namespace qx {
+
+bool MarkDeleted(Storage& st, DocumentFiles& d, uint16_t document) {
+  if (!ReadAccessHeader(st, d)) return false;
+  AccessEntryPlace place;
+  if (!FindAccessEntry(st, d, document, place)) return false;
+  if (!WriteAccessEntry(st, d, StatusAfterDeletion(place.status), place)) return false;
+  st.console->WriteLine("Dokument " + std::to_string(document) +
+                        " gel\x94"
+                        "scht");
+  return true;
+}
+
+void DeleteDocuments(Storage& st, DocumentFiles& d, HistoryFile& history, SelectionCursor& cursor,
+                     const SystemRecord& config, uint8_t& commandCode, const SearchValue& value) {
+  Console& console = *st.console;
+  console.Write("Wollen Sie Dokumente wirklich l\x94schen? ");
+  if (!AskYesNo(console, config)) {
+    console.WriteLine("L\x94schung nicht durchgef\x81hrt");
+    return;
+  }
+  if (commandCode == kCmdL) {
+    TextChain chain;
+    if (FetchDocument(st, d, history, cursor, commandCode, value, chain)) {
+      MarkDeleted(st, d, cursor.document);
+    }
+    return;
+  }
+  bool ok = true;
+  OpenSelection(st, history, cursor, ok);
+  while (ok && MarkDeleted(st, d, cursor.document)) {
+    cursor.entryOffset = static_cast<uint16_t>(cursor.entryOffset + 2);
+    LoadEntry(st, history, cursor, ok);
+  }
+}
+
+}  // namespace qx

@@ -1,0 +1,55 @@
+#include "search/term_evaluation.h"
+
+#include <string_view>
+
+#include "search/index_reader.h"
+#include "search/synonym_expansion.h"
+#include "search/wildcard_match.h"
+#include "storage/command_codes.h"
+
+namespace qx {
+
+void EvaluateSearchValue(TermEvaluation& e, const SearchValue& value, bool synonymSearch) {
+  e.hits.column = 0;
+  const std::string_view whole(value.text.data(), value.length);
+  const std::string_view prefix = whole.substr(0, value.literalPrefixLength);
+  if (!DescendToLeaf(e.st, e.index, prefix)) return;
+  if (ScanToKey(e.st, e.index, prefix) == kValueGreater) return;
+  while (true) {
+    const std::string_view key = CurrentKey(e.index.scan);
+    const bool match = MatchPattern(whole, key);
+    const bool goesOn = match || (value.HasWildcard() && key.starts_with(prefix));
+    if (match) ProcessEntry(e, synonymSearch);
+    if (e.st.fatalFlag) return;
+    // The walk steps on behind every key it takes, also behind the one that
+    // ends it, so that its reads (and a failing one) are the same whatever
+    // the key.
+    if (!NextEntry(e.st, e.index) || !OnLeaf(e.index.scan) || !goesOn) return;
+  }
+}
+
+void ProcessEntry(TermEvaluation& e, bool synonyms) {
+  const uint8_t kind = e.index.scan.entry.kind;
+  if (kind == indexfmt::kEntryDocuments) {
+    CollectDocuments(e);
+  } else if (synonyms && (kind == indexfmt::kEntryMainSynonym || kind == indexfmt::kEntrySynonym)) {
+    ExpandSynonym(e);
+  }
+}
+
+void CollectDocuments(TermEvaluation& e) {
+  uint16_t document = 0;
+  for (bool more = FirstDocument(e.st, e.index, document); more;
+       more = NextDocument(e.st, e.index, document)) {
+    e.bitmap.found = true;
+    if (e.command == kCmdNicht) {
+      RemoveDocument(e.bitmap, document);
+    } else {
+      AddDocument(e.bitmap, document);
+    }
+  }
+  if (e.st.fatalFlag) return;
+  ShowHit(*e.st.console, e.hits, CurrentKey(e.index.scan), e.index.scan.entry.documentCount);
+}
+
+}  // namespace qx
