@@ -357,6 +357,8 @@ int SweepDialogue(const FaultDialogue& d, SweepMode mode) {
   EXPECT_EQ(clean.exitStatus, 0) << clean.output;
   EXPECT_EQ(clean.files.count("QX1.BAT") ? clean.files.at("QX1.BAT") : "",
             d.cleanBatch.empty() ? kMenuBatchBytes : d.cleanBatch);
+  // A run that ends with a hand-over keeps its history for the next one.
+  EXPECT_EQ(clean.files.count(kHistory) == 1, !d.cleanBatch.empty());
   {
     SCOPED_TRACE("the clean run leaves what its last stage says");
     ExpectStagedFiles(d, clean, clean.log.size(), clean.files);
