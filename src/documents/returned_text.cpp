@@ -92,13 +92,16 @@ void StoreReturnedText(Storage& st, DocumentFiles& d, uint8_t stationNumber,
   if (!FindAccessEntry(st, d, document, place)) return;
   SetLastTermRecord(d.accessHeader, static_cast<uint16_t>(last));
   SetEntryReplacement(d, place, static_cast<uint16_t>(first));
-  if (!WriteAccessEntry(st, d, StatusAfterReturn(place.status), place)) return;
-  // The slot is freed only once the entry names the new text: a failed entry
-  // write leaves the document handed over, its text safe in the work file,
-  // instead of a free slot and a text that no entry names.
+  const HandOverSlot handedOver = slot;
   slot.document = 0;
   SetHandOverSlot(d.accessHeader, stationNumber, slot);
-  if (!WriteAccessHeader(st, d)) return;
+  if (!WriteAccessEntry(st, d, StatusAfterReturn(place.status), place)) {
+    // The document stays handed over in memory too, with its text in the
+    // work file: closing the run must not write back a free slot beside an
+    // entry that does not name the text.
+    SetHandOverSlot(d.accessHeader, stationNumber, handedOver);
+    return;
+  }
   RemoveFile(st, workFileName);
   CheckClose(st, workFileName);
 }

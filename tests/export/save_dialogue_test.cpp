@@ -34,7 +34,9 @@ TEST(PutSaveFileNumber, LastFourDigitsWithLeadingZeros) {
     SCOPED_TRACE(c.answer);
     std::string name = qx::SaveFileName('B', '0');
     EXPECT_EQ(qx::PutSaveFileNumber(c.answer, name), c.ok);
-    if (c.ok) EXPECT_EQ(name, c.name);
+    if (c.ok) {
+      EXPECT_EQ(name, c.name);
+    }
   }
 }
 

@@ -121,7 +121,10 @@ TEST(SaveWriter, ExtensionWithoutTheFilesSizeFailsAsTheReadOfNoRecord) {
   WriterBench b;
   b.console.Type("");
   b.dir.Write(kPath, "ALT");
-  b.InjectFaults({{{qx::FaultOp::kSize}}});
+  qx::FaultPlan plan;
+  plan.rules.push_back({});
+  plan.rules.back().op = qx::FaultOp::kSize;
+  b.InjectFaults(plan);
   qx::OpenSaveFileForExtension(b.st, b.w, kName);
   EXPECT_TRUE(b.st.fatalFlag);
   EXPECT_EQ(b.console.Output(),
