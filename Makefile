@@ -3,7 +3,7 @@
 # under AddressSanitizer and UndefinedBehaviorSanitizer.
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: all build test test-plain test-sanitize demo bench fuzz clean
+.PHONY: all build test test-plain test-sanitize demo bench fuzz faults clean
 
 all: build
 
@@ -29,6 +29,12 @@ demo: build
 
 bench: build
 	build/qxbench
+
+# The whole fault sweep: every case of every dialogue in-process and as a
+# process of the test build (make test runs a sample of the processes).
+faults: build
+	QX_FAULT_SWEEP=full build/qxtests --gtest_filter='RunFaultLoop.*' >build/faults.log 2>&1; \
+	  status=$$?; grep -E '^fault sweep|PASSED|FAILED' build/faults.log; exit $$status
 
 # libFuzzer targets (clang): each runs FUZZ_SECONDS from its seeds and the
 # kept regressions; crashes land in build-fuzz/artifacts/<target>/.

@@ -5,10 +5,13 @@
 #include <map>
 #include <sstream>
 
+#include "platform/cp437.h"
 #include "platform/forwarding_file_system.h"
 #include "run/program_frame.h"
+#include "storage/file_checks.h"
 #include "support/dialogue_texts.h"
 #include "support/run_bench.h"
+#include "support/transcript.h"
 
 namespace qxtest {
 namespace {
@@ -84,7 +87,7 @@ std::string Status4(int status) {
 
 // The console lines of the failed operation's report; "" when the failure
 // is not reported at all.
-std::string ReportOf(const FaultDialogue& d, const Operation& failed) {
+std::string ReportOf(const FaultDialogue& d, const Operation& failed, int readStatus = 100) {
   if (failed.name == "QXSYS.COM") {
     return failed.op == "close" ? "" : "Schreib/Lesefehler auf Datei: QXSYS.COM\n";
   }
@@ -100,7 +103,7 @@ std::string ReportOf(const FaultDialogue& d, const Operation& failed) {
         "ffnen der Datei: ";
   } else if (failed.op == "read") {
     message = "Schreib/Lesefehler auf Datei: ";
-    status = 100;
+    status = readStatus;
   } else if (failed.op == "write") {
     message = "Schreib/Lesefehler auf Datei: ";
     status = 101;
@@ -256,7 +259,7 @@ int WritesBefore(const std::vector<std::string>& log, size_t index) {
 // fresh: the clean run of the dialogue without its history file, which is
 // how a run goes on whose control record cannot be read.
 void CheckOnce(const FaultDialogue& d, const SweepRun& clean, const SweepRun& fresh, size_t index,
-               const SweepRun& r) {
+               const SweepRun& r, int readStatus = 100) {
   const Operation failed = Parse(clean.log[index]);
   ASSERT_GT(r.log.size(), index);
   EXPECT_EQ(r.log[index], clean.log[index]) << "the same operations up to the failed one";
@@ -275,7 +278,7 @@ void CheckOnce(const FaultDialogue& d, const SweepRun& clean, const SweepRun& fr
     EXPECT_EQ(batchOf(r), batchOf(fresh));
     return;
   }
-  const std::string report = ReportOf(d, failed);
+  const std::string report = ReportOf(d, failed, readStatus);
   if (report.empty()) {
     // Not reported: the run goes on as the clean one.
     EXPECT_EQ(r.output, clean.output);
@@ -285,9 +288,17 @@ void CheckOnce(const FaultDialogue& d, const SweepRun& clean, const SweepRun& fr
     return;
   }
   ExpectStagedFiles(d, clean, index, r.files);
-  const size_t at = r.output.find(report);
+  size_t at = r.output.find(report);
+  if (at == std::string::npos && failed.op == "read" && readStatus == qx::kStatusPastEnd) {
+    // A record the structure needs but the file does not hold whole is the
+    // corruption report.
+    at = r.output.find(ReportOf(d, failed, qx::kStatusCorrupt));
+  }
   EXPECT_NE(at, std::string::npos) << r.output;
-  EXPECT_EQ(r.output.find(report, at + 1), std::string::npos) << "reported once";
+  if (at != std::string::npos) {
+    EXPECT_EQ(r.output.find(r.output.substr(at, report.size()), at + 1), std::string::npos)
+        << "reported once";
+  }
   if (failed.op == "size") return;  // not fatal by itself; the command decides what follows
   EXPECT_EQ(r.exitStatus, 1);
   // The history file goes at the close, unless deleting it failed; one left
@@ -351,6 +362,34 @@ SweepRun RunDialogue(const FaultDialogue& d, const std::string& faultPlan) {
   return r;
 }
 
+namespace {
+
+// The fault plan of the sweep's case at operation index of the clean run.
+std::string PlanOf(const std::vector<std::string>& log, size_t index, SweepMode mode) {
+  const std::string nth = "#" + std::to_string(Ordinal(log, index));
+  switch (mode) {
+    case SweepMode::kOnce:
+      return "fail any " + nth;
+    case SweepMode::kFromNthOn:
+      return "fail any " + nth + " always";
+    case SweepMode::kDiskFull:
+      return "diskfull " + std::to_string(WritesBefore(log, index));
+    case SweepMode::kShortRead:
+      return "fail any " + nth + " short";
+  }
+  return "";
+}
+
+// Whether the mode has a case at this operation.
+bool HasCase(const FaultDialogue& d, const Operation& o, SweepMode mode) {
+  if (!CanFail(o)) return false;
+  if (mode == SweepMode::kDiskFull) return o.op == "write";
+  if (mode == SweepMode::kShortRead) return o.op == "read" && !d.byteFiles.count(o.name);
+  return true;
+}
+
+}  // namespace
+
 int SweepDialogue(const FaultDialogue& d, SweepMode mode) {
   SCOPED_TRACE(d.name);
   const SweepRun clean = RunDialogue(d, "");
@@ -368,28 +407,52 @@ int SweepDialogue(const FaultDialogue& d, SweepMode mode) {
   const SweepRun fresh = d.files.count(kHistory) ? RunDialogue(withoutHistory, "") : clean;
   int cases = 0;
   for (size_t i = 0; i < clean.log.size(); ++i) {
-    const Operation o = Parse(clean.log[i]);
-    if (!CanFail(o)) continue;
-    if (mode == SweepMode::kDiskFull && o.op != "write") continue;
+    if (!HasCase(d, Parse(clean.log[i]), mode)) continue;
     SCOPED_TRACE(clean.log[i]);
     ++cases;
+    const SweepRun r = RunDialogue(d, PlanOf(clean.log, i, mode));
     switch (mode) {
       case SweepMode::kOnce:
-        CheckOnce(d, clean, fresh, i,
-                  RunDialogue(d, "fail any #" + std::to_string(Ordinal(clean.log, i))));
+        CheckOnce(d, clean, fresh, i, r);
+        break;
+      case SweepMode::kShortRead:
+        CheckOnce(d, clean, fresh, i, r, qx::kStatusPastEnd);
         break;
       case SweepMode::kFromNthOn:
-        CheckLater(
-            d, clean, i,
-            RunDialogue(d, "fail any #" + std::to_string(Ordinal(clean.log, i)) + " always"));
-        break;
       case SweepMode::kDiskFull:
-        CheckLater(d, clean, i,
-                   RunDialogue(d, "diskfull " + std::to_string(WritesBefore(clean.log, i))));
+        CheckLater(d, clean, i, r);
         break;
     }
   }
   return cases;
+}
+
+int ReplayAsProcesses(const FaultDialogue& d, SweepMode mode, size_t every) {
+  SCOPED_TRACE(d.name + " as processes");
+  const SweepRun clean = RunDialogue(d, "");
+  TranscriptCase c;
+  c.files = d.files;
+  for (const std::string& line : d.typed) c.input += qx::Cp437ToUtf8(line) + "\n";
+  int processes = 0;
+  size_t seen = 0;
+  for (size_t i = 0; i < clean.log.size(); ++i) {
+    if (!HasCase(d, Parse(clean.log[i]), mode) || seen++ % every != 0) continue;
+    SCOPED_TRACE(clean.log[i]);
+    ++processes;
+    c.faultPlan = PlanOf(clean.log, i, mode);
+    const TranscriptResult r = RunTranscript(c);
+    const SweepRun inProcess = RunDialogue(d, c.faultPlan);
+    EXPECT_FALSE(r.timedOut);
+    EXPECT_EQ(r.exitStatus, inProcess.exitStatus) << "-1: ended by a signal";
+    EXPECT_EQ(r.output, qx::Cp437ToUtf8(inProcess.output));
+    std::vector<std::string> left;
+    for (const auto& [rel, bytes] : inProcess.files) {
+      left.push_back(rel);
+      EXPECT_TRUE(r.File(rel) == bytes) << rel << " differs from the in-process run's";
+    }
+    EXPECT_EQ(r.Files(), left);
+  }
+  return processes;
 }
 
 }  // namespace qxtest

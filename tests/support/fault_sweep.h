@@ -46,6 +46,9 @@ struct FaultDialogue {
   // under a temporary name is reported under the name it is to take).
   std::map<std::string, std::string> reportedAs = {};
   std::vector<FaultStage> stages = {};  // in the order of their operations
+  // Files read byte by byte (the returned work file): there a read that
+  // finds nothing is the file's end, so they have no short reads.
+  std::set<std::string> byteFiles = {};
 };
 
 // One in-process run of the program.
@@ -65,11 +68,18 @@ enum class SweepMode {
   kOnce,       // only operation n fails
   kFromNthOn,  // operation n and every later one fail
   kDiskFull,   // the disk is full from write n on
+  kShortRead,  // read n delivers half its record and fails with status 1
 };
 
 // Sweeps every operation of the dialogue that can fail; each case is checked
 // with gtest expectations under a trace naming the dialogue and operation.
 // Returns the number of cases run.
 int SweepDialogue(const FaultDialogue& d, SweepMode mode);
+
+// Runs every `every`-th case of the sweep (from the first) also as a process
+// of the test build, which must end on its own (no signal, no timeout) with
+// the in-process run's exit status, console text and files. Returns the
+// number of processes run.
+int ReplayAsProcesses(const FaultDialogue& d, SweepMode mode, size_t every);
 
 }  // namespace qxtest

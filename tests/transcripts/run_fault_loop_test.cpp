@@ -4,6 +4,9 @@
 // processes, where an ending by signal or timeout would show.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
+
 #include "support/fault_sweep.h"
 #include "support/transcript.h"
 #include "transcripts/carried_history.h"
@@ -170,7 +173,8 @@ FaultDialogue StoreTheReturnedText() {
           {{"close B:WORK0.TXT", 1, {{"B/ACCESS.QX0", counted}}},
            {"write B:ACCESS.QX0", 1, {{"B/ACCESS.QX0", entry}}},
            {"write B:ACCESS.QX0", 2, {{"B/ACCESS.QX0", WithSlot0(entry, 0)}}},
-           {"remove B:WORK0.TXT", 1, {{"B/WORK0.TXT", std::nullopt}}}}};
+           {"remove B:WORK0.TXT", 1, {{"B/WORK0.TXT", std::nullopt}}}},
+          {"B:WORK0.TXT"}};
 }
 
 // The dialogues of the sweep; every command joins with a row of its own.
@@ -200,43 +204,55 @@ std::vector<FaultDialogue> Dialogues() {
   };
 }
 
-TEST(RunFaultLoop, EachOperationFailingOnce) {
-  for (const FaultDialogue& d : Dialogues()) EXPECT_GT(SweepDialogue(d, SweepMode::kOnce), 0);
+// make faults sets QX_FAULT_SWEEP=full: every case of every dialogue then
+// runs as a process as well, not only a sample.
+bool FullSweep() {
+  const char* sweep = std::getenv("QX_FAULT_SWEEP");
+  return sweep != nullptr && std::string(sweep) == "full";
 }
+
+// Sweeps every dialogue in one mode; the figures go to the test's output.
+void SweepAll(const char* what, SweepMode mode) {
+  size_t operations = 0;
+  int cases = 0;
+  const std::vector<FaultDialogue> dialogues = Dialogues();
+  for (const FaultDialogue& d : dialogues) {
+    operations += RunDialogue(d, "").log.size();
+    cases += SweepDialogue(d, mode);
+  }
+  EXPECT_GT(cases, 0);
+  std::printf("fault sweep %s: %zu dialogues, %zu operations, %d failures injected\n", what,
+              dialogues.size(), operations, cases);
+}
+
+TEST(RunFaultLoop, EachOperationFailingOnce) { SweepAll("once", SweepMode::kOnce); }
 
 TEST(RunFaultLoop, EveryOperationFailingFromTheNthOn) {
-  for (const FaultDialogue& d : Dialogues()) {
-    EXPECT_GT(SweepDialogue(d, SweepMode::kFromNthOn), 0);
-  }
+  SweepAll("from the n-th on", SweepMode::kFromNthOn);
 }
 
-TEST(RunFaultLoop, DiskFullFromEachWriteOn) {
-  for (const FaultDialogue& d : Dialogues()) EXPECT_GT(SweepDialogue(d, SweepMode::kDiskFull), 0);
+TEST(RunFaultLoop, DiskFullFromEachWriteOn) { SweepAll("disk full", SweepMode::kDiskFull); }
+
+TEST(RunFaultLoop, EachReadDeliveringHalfItsRecord) {
+  SweepAll("short reads", SweepMode::kShortRead);
 }
 
-// The first, a middle and the last failable operation of a first run, as
-// processes of the test build: each ends on its own with status 1 and the
-// same console text as the in-process run.
+// The same failures as real processes of the test build, where an ending by
+// signal or timeout would show: a sample of each dialogue's cases in every
+// run of the tests, all of them with make faults.
 TEST(RunFaultLoop, ProcessesEndOnTheirOwnLikeTheInProcessRuns) {
-  const FaultDialogue d{"first run, BEENDEN", BuiltDatabase(), {"BEENDEN"}, {}};
-  TranscriptCase c;
-  c.files = d.files;
-  c.input = "BEENDEN\n";
-  c.wantFaultLog = true;
-  const TranscriptResult clean = RunTranscript(c);
-  ASSERT_EQ(clean.exitStatus, 0);
-  size_t failable = 0;  // existence queries never fail
-  for (const std::string& line : clean.faultLog)
-    failable += line.find(" exists ") == std::string::npos;
-  for (const size_t n : {size_t{1}, failable / 2, failable}) {
-    SCOPED_TRACE(n);
-    c.faultPlan = "fail any #" + std::to_string(n) + " always";
-    const TranscriptResult r = RunTranscript(c);
-    EXPECT_FALSE(r.timedOut);
-    EXPECT_EQ(r.exitStatus, 1);
-    const SweepRun inProcess = RunDialogue(d, c.faultPlan);
-    EXPECT_EQ(r.output, Utf8(inProcess.output));
+  const size_t every = FullSweep() ? 1 : 16;
+  int processes = 0;
+  for (const FaultDialogue& d : Dialogues()) {
+    for (SweepMode mode : {SweepMode::kOnce, SweepMode::kFromNthOn}) {
+      processes += ReplayAsProcesses(d, mode, FullSweep() ? every : every * 4);
+    }
+    if (FullSweep()) {
+      processes += ReplayAsProcesses(d, SweepMode::kDiskFull, every);
+      processes += ReplayAsProcesses(d, SweepMode::kShortRead, every);
+    }
   }
+  std::printf("fault sweep as processes: %d processes\n", processes);
 }
 
 }  // namespace
