@@ -108,6 +108,8 @@ bool ParseFaultPlan(const std::string& text, FaultPlan& plan, std::string& error
     for (size_t i = 2; i < w.size(); ++i) {
       if (w[i] == "always") {
         rule.always = true;
+      } else if (w[i] == "kill") {
+        rule.kill = true;
       } else if (w[i] == "short") {
         rule.shortRead = true;
         if (rule.status == 0) rule.status = kStatusPastEnd;
@@ -131,8 +133,8 @@ bool ParseFaultPlan(const std::string& text, FaultPlan& plan, std::string& error
   return true;
 }
 
-FaultFileSystem::FaultFileSystem(FileSystem& inner, FaultPlan plan)
-    : inner_(inner), plan_(std::move(plan)), seen_(plan_.rules.size(), 0) {}
+FaultFileSystem::FaultFileSystem(FileSystem& inner, FaultPlan plan, void (*killHook)())
+    : inner_(inner), plan_(std::move(plan)), seen_(plan_.rules.size(), 0), killHook_(killHook) {}
 
 std::string FaultFileSystem::NameOf(FileHandle handle) const {
   for (const auto& [h, name] : names_) {
@@ -156,6 +158,10 @@ uint16_t FaultFileSystem::Injected(FaultOp op, const std::string& name, bool* sh
     if (!rule.file.empty() && !named(name) && !named(newName)) continue;
     const int n = ++seen_[i];
     if (status == 0 && (n == rule.nth || (rule.always && n > rule.nth))) {
+      if (rule.kill) {
+        if (killHook_ != nullptr) killHook_();
+        continue;
+      }
       status = rule.status != 0 ? rule.status : UsualStatus(op);
       if (shortRead != nullptr) *shortRead = rule.shortRead;
     }

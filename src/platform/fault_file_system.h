@@ -38,6 +38,7 @@ struct FaultRule {
   uint16_t status = 0;     // 0: the usual status of that kind of failure
   bool always = false;     // fail every matching operation from the n-th on
   bool shortRead = false;  // a read delivers only part of the record, status 1
+  bool kill = false;       // the process is killed before the operation instead
 };
 
 struct FaultPlan {
@@ -47,10 +48,12 @@ struct FaultPlan {
 };
 
 // Parses a plan, one directive a line ("#" starts a comment):
-//   fail OP [FILE] [#N] [status S] [always] [short]   OP: any open create
+//   fail OP [FILE] [#N] [status S] [always] [short] [kill]   OP: any open create
 //                         read write lock close delete rename remove size
 // "any" counts every operation that can fail: all but the existence queries.
-// "short" makes a failing read deliver the first half of the record only.
+// "short" makes a failing read deliver the first half of the record only;
+// "kill" kills the process (the hook given to the file system) before the
+// operation, for crash tests.
 //   diskfull K [status S]
 // FILE "*" stands for every file; a rename matches by its old or its new
 // name. False, with a message, on a bad line.
@@ -58,7 +61,9 @@ bool ParseFaultPlan(const std::string& text, FaultPlan& plan, std::string& error
 
 class FaultFileSystem : public FileSystem {
  public:
-  FaultFileSystem(FileSystem& inner, FaultPlan plan);
+  // killHook ends the process at a "kill" rule; without one the rule is
+  // ignored.
+  FaultFileSystem(FileSystem& inner, FaultPlan plan, void (*killHook)() = nullptr);
 
   uint16_t Open(const std::string& dosName, OpenMode mode, FileHandle& handle) override;
   uint16_t Read(FileHandle handle, uint64_t offset, uint8_t* data, size_t size) override;
@@ -87,6 +92,7 @@ class FaultFileSystem : public FileSystem {
   std::vector<std::pair<FileHandle, std::string>> names_;
   std::vector<std::string> log_;
   int writes_ = 0;
+  void (*killHook_)() = nullptr;
 };
 
 }  // namespace qx

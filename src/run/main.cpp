@@ -9,6 +9,7 @@
 #include "run/program_frame.h"
 
 #ifdef QX_FAULT_PLAN_HOOK
+#include <csignal>
 #include <cstdlib>
 #include <fstream>
 
@@ -41,7 +42,8 @@ int main(int argc, char** argv) {
       return 2;
     }
   }
-  qx::FaultFileSystem fs(host, plan);
+  // A "kill" rule ends the process as a crash would: no close, no flush.
+  qx::FaultFileSystem fs(host, plan, [] { std::raise(SIGKILL); });
   qx::Run run(fs, console);
   const int status = qx::RunProgram(run);
   console.Flush();

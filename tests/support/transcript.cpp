@@ -177,6 +177,7 @@ TranscriptResult RunTranscript(const TranscriptCase& c) {
   result.errorOutput = root.Read("stderr");
   if (c.wantFaultLog) result.faultLog = SplitLines(root.Read("fault.log"));
   if (WIFEXITED(status)) result.exitStatus = WEXITSTATUS(status);
+  if (WIFSIGNALED(status)) result.signal = WTERMSIG(status);
 
   if (result.timedOut) {
     ADD_FAILURE() << args[0] << " still ran after " << c.timeoutSeconds
@@ -184,7 +185,7 @@ TranscriptResult RunTranscript(const TranscriptCase& c) {
                   << result.output;
   } else if (result.exitStatus == 126 || result.exitStatus == 127) {
     ADD_FAILURE() << "cannot start " << args[0];
-  } else if (result.exitStatus < 0) {
+  } else if (result.exitStatus < 0 && !(c.killedByPlan && result.signal == SIGKILL)) {
     ADD_FAILURE() << args[0] << " ended by signal " << WTERMSIG(status) << "\n"
                   << result.errorOutput;
   }

@@ -27,12 +27,14 @@ struct TranscriptCase {
   std::string program;                   // another program of the build ("qxsuite"); empty: qxsuche
   std::vector<std::string> environment;  // "NAME=VALUE" set for the program
   int timeoutSeconds = 30;               // a program still running then is killed
+  bool killedByPlan = false;             // the fault plan kills it: SIGKILL is its expected end
 };
 
 struct TranscriptResult {
   std::string output;       // standard output, UTF-8
   std::string errorOutput;  // standard error
   int exitStatus = -1;      // -1 when the program did not exit normally
+  int signal = 0;           // the signal that ended it, if one did
   bool timedOut = false;
   std::string dir;                    // the program's working directory
   std::vector<std::string> faultLog;  // "N op NAME", when asked for
