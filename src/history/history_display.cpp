@@ -19,18 +19,8 @@ constexpr size_t kValueColumns = 21;
 // The command word of a step, six columns; nothing for a code that is no
 // search step.
 std::string CommandWord(uint8_t command) {
-  switch (command) {
-    case kCmdFinden:
-      return "Finde ";
-    case kCmdUnd:
-      return "Und   ";
-    case kCmdNicht:
-      return "Nicht ";
-    case kCmdOder:
-      return "Oder  ";
-    default:
-      return "";
-  }
+  static constexpr const char* kWords[] = {"Finde ", "Und   ", "Nicht ", "Oder  "};
+  return IsSearchStep(command) ? kWords[command - kCmdFinden] : "";
 }
 
 std::string StepLine(int n, const uint8_t* record) {
