@@ -47,12 +47,7 @@ Files Build() {
   in.synonyms.push_back({{"BUCH", "BIBLIOTHEK"}, {}});
   qxdb::DatabaseImage image;
   if (!qxdb::MakeDatabaseImage(in, image).ok) std::abort();
-  auto bytes = [](const std::vector<uint8_t>& v) { return std::string(v.begin(), v.end()); };
-  return {{"QXSYS.COM", bytes(image.system)},
-          {"B/DOC.QX0", bytes(image.documents)},
-          {"B/ACCESS.QX0", bytes(image.access)},
-          {"B/TERM.QX0", bytes(image.term)},
-          {"B/INV.QX0", bytes(image.index.bytes)}};
+  return qxdb::ImageFiles(image);
 }
 
 int RunOn(const Files& files, qx::Console& console) {

@@ -12,6 +12,7 @@
 #include "qxdb/corpus_generator.h"
 #include "qxdb/database_builder.h"
 #include "qxdb/index_writer.h"
+#include "search/search_bench.h"
 #include "storage/file_checks.h"
 #include "support/database_fixture.h"
 #include "support/dialogue_texts.h"
@@ -27,31 +28,12 @@ using qx::kValueSmaller;
 
 const std::string kCorrupt = "Schreib/Lesefehler auf Datei: B:INV.QX0  30\n" + kWait;
 
-std::string AsString(const std::vector<uint8_t>& bytes) { return {bytes.begin(), bytes.end()}; }
-
-// Index blocks laid out by the database tool from keys with their documents.
-std::string BuiltIndex(const std::vector<std::pair<std::string, std::vector<uint16_t>>>& keys,
-                       const qxdb::IndexShape& shape) {
-  std::vector<qxdb::KeywordEntry> entries;
-  for (const auto& [key, documents] : keys) {
-    qxdb::KeywordEntry e{key, 0, {}};
-    for (uint16_t d : documents) {
-      e.data.push_back(static_cast<uint8_t>(d >> 8));
-      e.data.push_back(static_cast<uint8_t>(d & 0xFF));
-    }
-    entries.push_back(e);
-  }
-  qxdb::IndexFile file;
-  const qxdb::Status st = qxdb::MakeIndexFile(entries, shape, file);
-  EXPECT_TRUE(st.ok) << st.message;
-  return AsString(file.bytes);
-}
-
-std::string BuiltIndex(const qxdb::DatabaseInput& input) {
+// The index the database tool builds for a whole database input.
+std::string IndexOf(const qxdb::DatabaseInput& input) {
   qxdb::DatabaseImage image;
   const qxdb::Status st = qxdb::MakeDatabaseImage(input, image);
   EXPECT_TRUE(st.ok) << st.message;
-  return AsString(image.index.bytes);
+  return {image.index.bytes.begin(), image.index.bytes.end()};
 }
 
 // Where a lookup ends.
@@ -154,7 +136,7 @@ TEST(IndexReader, EveryLookupLandsOnTheFirstKeyNotSmaller) {
   qxdb::DatabaseImage image;
   ASSERT_TRUE(qxdb::MakeDatabaseImage(input, image).ok);
   ASSERT_GE(image.index.levels, 3u);
-  IndexBench b(AsString(image.index.bytes));
+  IndexBench b(std::string(image.index.bytes.begin(), image.index.bytes.end()));
   const std::vector<std::string> walked = b.WalkAll();
   ASSERT_FALSE(b.Fatal()) << b.Output();
   const std::set<std::string> keys(walked.begin(), walked.end());
@@ -184,15 +166,15 @@ class SmallTree : public ::testing::Test {
   // Leaves of 50 bytes hold two or three of these keys each; two entries per
   // index block make a three-level tree.
   SmallTree()
-      : b(BuiltIndex({{"BACH", {5}},
-                      {"BAHN", {6}},
-                      {"BUCH", {7, 8}},
-                      {"HAUS", {5, 6, 7}},
-                      {"HOF", {9}},
-                      {"MEER", {10}},
-                      {"SEE", {11}},
-                      {"WALD", {12}}},
-                     {50, 2, false})) {}
+      : b(ToolIndex({{"BACH", {5}},
+                     {"BAHN", {6}},
+                     {"BUCH", {7, 8}},
+                     {"HAUS", {5, 6, 7}},
+                     {"HOF", {9}},
+                     {"MEER", {10}},
+                     {"SEE", {11}},
+                     {"WALD", {12}}},
+                    {50, 2, false})) {}
 
   std::vector<uint16_t> LeafBlocks() {
     std::vector<uint16_t> leaves;
@@ -258,13 +240,13 @@ TEST_F(SmallTree, DocumentsOfAFoundKey) {
 TEST(IndexReader, CaseAndUmlautsOrderTheKeysByTheirBytes) {
   const std::string ae = "\x8E";  // Ä
   const std::string ue = "\x9A";  // Ü
-  IndexBench b(BuiltIndex({{"HAUS", {5}},
-                           {"Haus", {6}},
-                           {"ZEBRA", {7}},
-                           {"apfel", {8}},
-                           {ae + "PFEL", {9}},
-                           {ue + "BER", {10}}},
-                          {50, 2, false}));
+  IndexBench b(ToolIndex({{"HAUS", {5}},
+                          {"Haus", {6}},
+                          {"ZEBRA", {7}},
+                          {"apfel", {8}},
+                          {ae + "PFEL", {9}},
+                          {ue + "BER", {10}}},
+                         {50, 2, false}));
   EXPECT_EQ(b.WalkAll(),
             (std::vector<std::string>{"HAUS", "Haus", "ZEBRA", "apfel", ae + "PFEL", ue + "BER"}));
   Found f = b.Lookup("Haus");
@@ -283,7 +265,7 @@ TEST(IndexReader, CaseAndUmlautsOrderTheKeysByTheirBytes) {
 // The tool's three-level database: A's documents in blocks 1 to 3, M's group
 // in blocks 4 and 5, an inner block (6) between the leaves 4 and 7.
 TEST(IndexReader, ADocumentListOverThreeBlocksAndTheEntryBehindIt) {
-  IndexBench b(BuiltIndex(qxdb::testing::ThreeLevelInput()));
+  IndexBench b(IndexOf(qxdb::testing::ThreeLevelInput()));
   ASSERT_EQ(b.Lookup("A").result, kValueEqual);
   std::vector<uint16_t> expected;
   for (uint16_t d = 5; d <= 49; ++d) expected.push_back(d);
@@ -309,29 +291,8 @@ TEST(IndexReader, ADocumentListOverThreeBlocksAndTheEntryBehindIt) {
   EXPECT_EQ(b.Output(), "");
 }
 
-// An index of other block kinds than the tool writes, byte by byte:
-//   0 root: A -> 3, M -> 6        3 inner (kind 9): A -> 1, C -> 4
-//   1 leaf: A, B (continues)      2 continuation (kind 255): B
-//   4 leaf: C, D (entry kind 5)   5 kind 200, read by nobody
-//   6 inner (kind 1): M -> 7      7 leaf: M, Z      8 end
-std::string OtherKinds() {
-  auto entry = [](const std::string& key, uint16_t child) {
-    return std::string(1, static_cast<char>(key.size())) + key + BE16(child);
-  };
-  return IndexBlock(0, entry("A", 3) + entry("M", 6)) +
-         IndexBlock(
-             2, KeywordEntryBytes({"A", 0, {5, 6}}) + KeywordEntryBytes({"B", 0, {7}, "", 99}, 1)) +
-         IndexBlock(255, KeywordEntryBytes({"B", 0, {8, 9}, "", 3})) +
-         IndexBlock(9, entry("A", 1) + entry("C", 4)) +
-         IndexBlock(2, KeywordEntryBytes({"C", 0, {10}}) +
-                           KeywordEntryBytes({"D", 5, {}, std::string("\x00\xFF\x07", 3), 4})) +
-         IndexBlock(200, std::string(40, '\xFF')) + IndexBlock(1, entry("M", 7)) +
-         IndexBlock(2, KeywordEntryBytes({"M", 0, {11}}) + KeywordEntryBytes({"Z", 0, {12}})) +
-         IndexBlock(0, "");
-}
-
 TEST(IndexReader, BlocksOfAnyOtherKindAreInnerOrContinuationBlocks) {
-  IndexBench b(OtherKinds());
+  IndexBench b(OtherKindsIndex());
   EXPECT_EQ(b.WalkAll(), (std::vector<std::string>{"A", "B", "C", "D", "M", "Z"}));
   ASSERT_EQ(b.Lookup("B").result, kValueEqual);
   EXPECT_EQ(b.Documents(), (std::vector<uint16_t>{7, 8, 9}));
@@ -346,7 +307,7 @@ TEST(IndexReader, BlocksOfAnyOtherKindAreInnerOrContinuationBlocks) {
 }
 
 TEST(IndexReader, RestoringTheScanReadsTheSavedBlockAgain) {
-  IndexBench b(BuiltIndex(qxdb::testing::ThreeLevelInput()), "");
+  IndexBench b(IndexOf(qxdb::testing::ThreeLevelInput()), "");
   ASSERT_EQ(b.Lookup("PBBBBBBBBB").result, kValueEqual);
   const qx::IndexScanMark mark = qx::SaveScan(b.index.scan);
   ASSERT_EQ(b.Lookup("A").result, kValueEqual);
@@ -495,7 +456,7 @@ TEST(IndexReader, AFailedReadStopsTheWalkAtOnce) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.plan);
-    IndexBench b(BuiltIndex(qxdb::testing::ThreeLevelInput()), c.plan);
+    IndexBench b(IndexOf(qxdb::testing::ThreeLevelInput()), c.plan);
     b.WalkAll();
     EXPECT_EQ(b.Output(), "Schreib/Lesefehler auf Datei: B:INV.QX0 100\n" + kWait);
     EXPECT_TRUE(b.Fatal());

@@ -12,6 +12,7 @@
 #include "history/step_list_reader.h"
 #include "qxdb/index_writer.h"
 #include "search/search_step.h"
+#include "storage/byte_order.h"
 #include "storage/file_checks.h"
 #include "support/run_bench.h"
 
@@ -24,10 +25,7 @@ inline std::string ToolIndex(const std::vector<std::pair<std::string, std::vecto
   std::vector<qxdb::KeywordEntry> entries;
   for (const auto& [key, documents] : keys) {
     qxdb::KeywordEntry e{key, 0, {}};
-    for (uint16_t d : documents) {
-      e.data.push_back(static_cast<uint8_t>(d >> 8));
-      e.data.push_back(static_cast<uint8_t>(d & 0xFF));
-    }
+    for (uint16_t d : documents) qx::AppendBE16(e.data, d);
     entries.push_back(e);
   }
   qxdb::IndexFile file;

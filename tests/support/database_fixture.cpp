@@ -233,4 +233,20 @@ std::map<std::string, std::string> MinimalDatabase(const DatabaseOptions& option
   };
 }
 
+std::string OtherKindsIndex() {
+  auto entry = [](const std::string& key, uint16_t child) {
+    return std::string(1, static_cast<char>(key.size())) + key + BE16(child);
+  };
+  return IndexBlock(0, entry("A", 3) + entry("M", 6)) +
+         IndexBlock(
+             2, KeywordEntryBytes({"A", 0, {5, 6}}) + KeywordEntryBytes({"B", 0, {7}, "", 99}, 1)) +
+         IndexBlock(255, KeywordEntryBytes({"B", 0, {8, 9}, "", 3})) +
+         IndexBlock(9, entry("A", 1) + entry("C", 4)) +
+         IndexBlock(2, KeywordEntryBytes({"C", 0, {10}}) +
+                           KeywordEntryBytes({"D", 5, {}, std::string("\x00\xFF\x07", 3), 4})) +
+         IndexBlock(200, std::string(40, '\xFF')) + IndexBlock(1, entry("M", 7)) +
+         IndexBlock(2, KeywordEntryBytes({"M", 0, {11}}) + KeywordEntryBytes({"Z", 0, {12}})) +
+         IndexBlock(0, "");
+}
+
 }  // namespace qxtest

@@ -98,6 +98,15 @@ std::string IndexBlock(uint8_t kind, const std::string& dataArea);
 // list length, data).
 std::string KeywordEntryBytes(const KeywordEntry& entry, uint16_t continuation = 0);
 
+// An index whose inner and continuation blocks carry other kinds than the
+// database tool writes, with an inner block between leaves and a block that
+// nothing points to:
+//   0 root: A -> 3, M -> 6        3 inner (kind 9): A -> 1, C -> 4
+//   1 leaf: A, B (continues)      2 continuation (kind 255): B
+//   4 leaf: C, D (entry kind 5)   5 kind 200, read by nobody
+//   6 inner (kind 1): M -> 7      7 leaf: M, Z      8 end
+std::string OtherKindsIndex();
+
 // QXSYS.COM and the drive's DOC, TERM, ACCESS and INV files (by default one
 // document, 5, under the keywords DOKUMENT and ERSTES), keyed by the
 // relative path a transcript case writes them to ("QXSYS.COM", "B/DOC.QX0").

@@ -196,6 +196,15 @@ TranscriptResult RunTranscript(const TranscriptCase& c) {
   return result;
 }
 
+TranscriptResult RunTranscript(const std::map<std::string, std::string>& files,
+                               const std::string& input, const std::string& faultPlan) {
+  TranscriptCase c;
+  c.files = files;
+  c.input = input;
+  c.faultPlan = faultPlan;
+  return RunTranscript(c);
+}
+
 ::testing::AssertionResult SameText(const std::string& expected, const std::string& actual) {
   if (expected == actual) return ::testing::AssertionSuccess();
   const std::vector<std::string> want = SplitLines(expected);

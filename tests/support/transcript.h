@@ -51,6 +51,11 @@ struct TranscriptResult {
 // current test.
 TranscriptResult RunTranscript(const TranscriptCase& c);
 
+// A case of just these files, this typed input and, when not empty, a fault
+// plan.
+TranscriptResult RunTranscript(const std::map<std::string, std::string>& files,
+                               const std::string& input, const std::string& faultPlan = "");
+
 // Equal texts, or a failure showing the first differing line of each with the
 // lines around it, non-printable bytes escaped.
 ::testing::AssertionResult SameText(const std::string& expected, const std::string& actual);

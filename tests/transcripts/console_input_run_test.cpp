@@ -70,12 +70,7 @@ Files LongDocument() {
   in.documents.push_back(d);
   qxdb::DatabaseImage image;
   EXPECT_TRUE(qxdb::MakeDatabaseImage(in, image).ok);
-  auto bytes = [](const std::vector<uint8_t>& v) { return std::string(v.begin(), v.end()); };
-  return {{"QXSYS.COM", bytes(image.system)},
-          {"B/DOC.QX0", bytes(image.documents)},
-          {"B/ACCESS.QX0", bytes(image.access)},
-          {"B/TERM.QX0", bytes(image.term)},
-          {"B/INV.QX0", bytes(image.index.bytes)}};
+  return qxdb::ImageFiles(image);
 }
 
 TEST(ConsoleInputRun, InputEndingAtThePagingQuestionShowsTheRest) {

@@ -38,15 +38,6 @@ Files WithSelection(const DatabaseOptions& o, const std::vector<uint16_t>& docum
   return files;
 }
 
-TranscriptResult RunDeletion(const Files& files, const std::string& input,
-                             const std::string& plan = "") {
-  TranscriptCase c;
-  c.files = files;
-  c.input = input;
-  c.faultPlan = plan;
-  return RunTranscript(c);
-}
-
 std::string After(const TranscriptResult& r) {
   const std::string started = Utf8(kBanner + kHelp);
   EXPECT_EQ(r.output.substr(0, started.size()), started);
@@ -77,7 +68,7 @@ TEST(DeletionDialogue, AnythingButYesLeavesTheRegisterAsItWas) {
     for (const char* answer : {"N", "", "nein", "ja", "X J"}) {
       SCOPED_TRACE(std::string(typed) + " / " + answer);
       const Files files = WithSelection(Register(), {5, 6, 7, 8, 9});
-      const TranscriptResult r = RunDeletion(files, std::string(typed) + "\n" + answer + "\n");
+      const TranscriptResult r = RunTranscript(files, std::string(typed) + "\n" + answer + "\n");
       EXPECT_TRUE(SameText(Utf8(kPrompt + kAsk + kNotDone + kPrompt), After(r)));
       ExpectFileBytes(r, "B/ACCESS.QX0", files.at("B/ACCESS.QX0"));
       EXPECT_EQ(r.exitStatus, 0);
@@ -89,7 +80,7 @@ TEST(DeletionDialogue, AnythingButYesLeavesTheRegisterAsItWas) {
 // "D", the new entry counted behind the others.
 TEST(DeletionDialogue, SelectionGoesThroughTheStatusTransitions) {
   const Files files = WithSelection(Register(), {5, 6, 7, 8, 9});
-  const TranscriptResult r = RunDeletion(files, "löschen\nJA\n");
+  const TranscriptResult r = RunTranscript(files, "löschen\nJA\n");
   EXPECT_TRUE(SameText(Utf8(kPrompt + kAsk + Deleted(5) + Deleted(6) + Deleted(7) + Deleted(8) +
                             Deleted(9) + kPrompt),
                        After(r)));
@@ -101,7 +92,7 @@ TEST(DeletionDialogue, SelectionGoesThroughTheStatusTransitions) {
 
 TEST(DeletionDialogue, DeletingTwiceCountsTheNewEntryOnce) {
   const Files files = WithSelection(Register(""), {5});
-  const TranscriptResult r = RunDeletion(files, "löschen 9\nJ\nlöschen 9\nJ\n");
+  const TranscriptResult r = RunTranscript(files, "löschen 9\nJ\nlöschen 9\nJ\n");
   EXPECT_TRUE(SameText(Utf8(kPrompt + kAsk + Deleted(9) + kPrompt + kAsk + Deleted(9) + kPrompt),
                        After(r)));
   ExpectRegister(r, files.at("B/ACCESS.QX0"), {Entry(9, 1, 'D')});
@@ -117,7 +108,7 @@ TEST(DeletionDialogue, NewEntryBehindAFullRecordStartsTheNext) {
   }
   const Files files = WithSelection(o, {5});
   ASSERT_EQ(files.at("B/ACCESS.QX0").size(), 1024u);
-  const TranscriptResult r = RunDeletion(files, "löschen 7\nJ\n");
+  const TranscriptResult r = RunTranscript(files, "löschen 7\nJ\n");
   EXPECT_TRUE(SameText(Utf8(kPrompt + kAsk + Deleted(7) + kPrompt), After(r)));
   entries.push_back(Entry(7, 65, 'D'));
   ExpectRegister(r, files.at("B/ACCESS.QX0"), entries);
@@ -135,7 +126,7 @@ TEST(DeletionDialogue, NumberedDocumentIsCheckedAfterTheQuestion) {
     SCOPED_TRACE(c.typed);
     // No selection needed for a numbered document.
     const Files files = MinimalDatabase(Register());
-    const TranscriptResult r = RunDeletion(files, std::string(c.typed) + "\nJ\n");
+    const TranscriptResult r = RunTranscript(files, std::string(c.typed) + "\nJ\n");
     EXPECT_TRUE(SameText(Utf8(kPrompt + kAsk + c.shown + kPrompt), After(r)));
     ExpectFileBytes(r, "B/ACCESS.QX0", files.at("B/ACCESS.QX0"));
   }
@@ -155,7 +146,7 @@ TEST(DeletionDialogue, ThreeHundredDocumentsInAscendingOrder) {
   }
   const Files files = WithSelection(o, selection);
   ASSERT_EQ(files.at("B/BOOL.QX0").size(), 3 * 512u) << "two list records";
-  const TranscriptResult r = RunDeletion(files, "löschen\nJ\n");
+  const TranscriptResult r = RunTranscript(files, "löschen\nJ\n");
   EXPECT_TRUE(SameText(Utf8(kPrompt + kAsk + lines + kPrompt), After(r)));
   ExpectRegister(r, files.at("B/ACCESS.QX0"), entries);
 }
@@ -164,7 +155,7 @@ TEST(DeletionDialogue, ThreeHundredDocumentsInAscendingOrder) {
 // deleted, nothing after it changes, and the run ends with exit status 1.
 TEST(DeletionDialogue, WriteFailureHalfWayEndsTheRun) {
   const Files files = WithSelection(Register(""), {5, 6, 7, 8, 9});
-  const TranscriptResult r = RunDeletion(files, "löschen\nJ\n\n", "fail write B:ACCESS.QX0 #5");
+  const TranscriptResult r = RunTranscript(files, "löschen\nJ\n\n", "fail write B:ACCESS.QX0 #5");
   EXPECT_TRUE(SameText(Utf8(kPrompt + kAsk + Deleted(5) + Deleted(6) +
                             "Schreib/Lesefehler auf Datei: B:ACCESS.QX0 101\n" + kWait),
                        After(r)));

@@ -42,20 +42,8 @@ Files WithSelection(const DatabaseOptions& o, uint16_t resumeOffset = 0) {
   return files;
 }
 
-// The output of a run up to its last prompt, after the start-up screens.
-std::string Dialogue(const Files& files, const std::string& input) {
-  TranscriptCase c;
-  c.files = files;
-  c.input = input;
-  const TranscriptResult r = RunTranscript(c);
-  EXPECT_EQ(r.exitStatus, 0);
-  const std::string started = Utf8(kBanner + kHelp);
-  EXPECT_EQ(r.output.substr(0, started.size()), started);
-  return r.output.substr(std::min(started.size(), r.output.size()));
-}
-
 TEST(DisplayDialogue, TitelAloneShowsTheTitlesFromDocQx0) {
-  const std::string shown = Dialogue(WithSelection(Documents()), "TITEL\n");
+  const std::string shown = DialogueAfterStartUp(WithSelection(Documents()), "TITEL\n");
   EXPECT_TRUE(SameText(Utf8(kPrompt + "\n     5  FUENF\n     6  SECHS\n     7  SIEBEN\n     8  \n" +
                             "     9  OHNE ENDE\n" + kPrompt),
                        shown));
@@ -63,7 +51,7 @@ TEST(DisplayDialogue, TitelAloneShowsTheTitlesFromDocQx0) {
 
 // Exactly 22 lines: no question, since it comes before a 23rd line only.
 TEST(DisplayDialogue, TitelWithLinesShowsTheCurrentTextsUpToThatMany) {
-  const std::string shown = Dialogue(WithSelection(Documents()), "TITEL 2\n");
+  const std::string shown = DialogueAfterStartUp(WithSelection(Documents()), "TITEL 2\n");
   EXPECT_TRUE(
       SameText(Utf8(kPrompt + "\n     5  FUENF\n" + kDashes + "Zeile eins\nZeile zwei\n" + kEquals +
                     "     6  SECHS NEU\n" + kDashes + "neu eins\nneu zwei\n" + kEquals +
@@ -91,7 +79,7 @@ TEST(DisplayDialogue, ZeigenShowsTheSelectionWithAQuestionBeforeLine23) {
                         Case{"J", kQuestion}, Case{"JA", kQuestion}}) {
     SCOPED_TRACE(c.answer);
     const std::string shown =
-        Dialogue(WithSelection(Documents()), "ZEIGEN\n" + c.answer + "\nBEENDEN\n");
+        DialogueAfterStartUp(WithSelection(Documents()), "ZEIGEN\n" + c.answer + "\nBEENDEN\n");
     EXPECT_TRUE(SameText(Utf8(kPrompt + kAllDocuments + c.rest + kPrompt), shown));
   }
 }
@@ -99,13 +87,14 @@ TEST(DisplayDialogue, ZeigenShowsTheSelectionWithAQuestionBeforeLine23) {
 // After "ver" the selection is shown from the document behind the one handed
 // over; TITEL starts at the first whatever the resume position.
 TEST(DisplayDialogue, ZeigenStartsAtTheResumePosition) {
-  const std::string shown = Dialogue(WithSelection(Documents(), 8), "ZEIGEN\nTITEL\nZEIGEN\n");
+  const std::string shown =
+      DialogueAfterStartUp(WithSelection(Documents(), 8), "ZEIGEN\nTITEL\nZEIGEN\n");
   const std::string fromNine = "\n     9  OHNE ENDE\n" + kDashes + "letzte Zeile\n";
   EXPECT_TRUE(SameText(Utf8(kPrompt + fromNine + kPrompt +
                             "\n     5  FUENF\n     6  SECHS\n     7  SIEBEN\n     8  \n" +
                             "     9  OHNE ENDE\n" + kPrompt + fromNine + kPrompt),
                        shown));
-  const std::string past = Dialogue(WithSelection(Documents(), 10), "ZEIGEN\n");
+  const std::string past = DialogueAfterStartUp(WithSelection(Documents(), 10), "ZEIGEN\n");
   EXPECT_TRUE(SameText(Utf8(kPrompt + kNotFound + kPrompt), past));
 }
 
@@ -131,7 +120,8 @@ TEST(DisplayDialogue, NumberedDocuments) {
     SCOPED_TRACE(c.typed);
     // No selection is needed: the run starts without a history file.
     Files files = MinimalDatabase(Documents());
-    EXPECT_TRUE(SameText(Utf8(kPrompt + c.shown + kPrompt), Dialogue(files, c.typed + "\n")));
+    EXPECT_TRUE(
+        SameText(Utf8(kPrompt + c.shown + kPrompt), DialogueAfterStartUp(files, c.typed + "\n")));
   }
 }
 
@@ -148,7 +138,7 @@ TEST(DisplayDialogue, TitleSkipCount) {
     o.documents[0].text = "FUENF\r\neins\r\n";
     o.system.titleSkipCount = c.skip;
     EXPECT_TRUE(SameText(Utf8(kPrompt + "\n     5  " + c.shown + kPrompt),
-                         Dialogue(MinimalDatabase(o), "z 5\n")));
+                         DialogueAfterStartUp(MinimalDatabase(o), "z 5\n")));
   }
 }
 
@@ -169,8 +159,8 @@ TEST(DisplayDialogue, LongLinesAndTabsCountAsTwoLinesForPaging) {
     if (k == 20 || k == 42) expected += kQuestion + "\n";
     expected += line(k) + "\n";
   }
-  EXPECT_TRUE(
-      SameText(Utf8(kPrompt + expected + kPrompt), Dialogue(MinimalDatabase(o), "z 5\nN\nN\n")));
+  EXPECT_TRUE(SameText(Utf8(kPrompt + expected + kPrompt),
+                       DialogueAfterStartUp(MinimalDatabase(o), "z 5\nN\nN\n")));
 }
 
 }  // namespace

@@ -26,15 +26,6 @@ DatabaseOptions Documents() {
   return o;
 }
 
-TranscriptResult RunWith(const Files& files, const std::string& input,
-                         const std::string& plan = "") {
-  TranscriptCase c;
-  c.files = files;
-  c.input = input;
-  c.faultPlan = plan;
-  return RunTranscript(c);
-}
-
 // The files a run leaves, as the next run finds them (QX1.BAT is the suite's).
 Files Left(const TranscriptResult& r) {
   Files files;
@@ -76,7 +67,7 @@ TEST(HandOverRun, WorkFileHoldsTheTextAsStored) {
       files["B/DOC.QX0"].replace(5 * 256, 256, TextRecord(1, 6, 5, "ERSTER TEIL\r\n"));
       files["B/DOC.QX0"].replace(6 * 256, 256, TextRecord(2, 0, 5, "ZWEITER\r\n"));
     }
-    const TranscriptResult r = RunWith(files, "ver 5\n");
+    const TranscriptResult r = RunTranscript(files, "ver 5\n");
     EXPECT_TRUE(SameText(kStarted, r.output));
     EXPECT_EQ(r.exitStatus, 0);
     ExpectFileBytes(r, "B/WORK0.TXT", c.work);
@@ -112,7 +103,7 @@ TEST(HandOverRun, DocumentInASlotIsRefused) {
       files["B/BOOL.QX0"] = CarriedHistory({{1, "", {5, 6}}});
       files["B/BOOL.QX0"][2] = 6;
     }
-    const TranscriptResult r = RunWith(files, c.typed + "\nBEENDEN\n");
+    const TranscriptResult r = RunTranscript(files, c.typed + "\nBEENDEN\n");
     EXPECT_TRUE(SameText(kStarted + c.shown + kPromptUtf8, r.output));
     ExpectFileBytes(r, "B/ACCESS.QX0", files.at("B/ACCESS.QX0"));
     EXPECT_FALSE(r.Exists("B/WORK0.TXT"));
@@ -123,7 +114,7 @@ TEST(HandOverRun, DocumentInASlotIsRefused) {
 TEST(HandOverRun, VerBehindTheLastDocumentHandsNothingOver) {
   Files files = MinimalDatabase(Documents());
   files["B/BOOL.QX0"] = CarriedHistory({{1, "", {5, 6}}}, 4);
-  const TranscriptResult r = RunWith(files, "ver\nBEENDEN\n");
+  const TranscriptResult r = RunTranscript(files, "ver\nBEENDEN\n");
   EXPECT_TRUE(SameText(kStarted +
                            "Keine Dokumente mehr. Das letzte wurde angezeigt\n"
                            "Dokument nicht gefunden\n" +
@@ -142,7 +133,7 @@ TEST(HandOverRun, TheWholeLoop) {
   const DatabaseOptions o = Documents();
   Files files = MinimalDatabase(o);
   files["B/BOOL.QX0"] = CarriedHistory({{1, "", {5, 6, 7}}});
-  const TranscriptResult first = RunWith(files, "ver\n");
+  const TranscriptResult first = RunTranscript(files, "ver\n");
   EXPECT_EQ(first.exitStatus, 0);
   ExpectFileBytes(first, "QX1.BAT", kBatch);
   ExpectFileBytes(first, "B/WORK0.TXT", Filled("FUENF\r\nalt\r\n"));
@@ -154,7 +145,8 @@ TEST(HandOverRun, TheWholeLoop) {
 
   Files edited = Left(first);
   edited["B/WORK0.TXT"] = Filled("FUENF NEU\r\nneu\r\n");
-  const TranscriptResult second = RunWith(edited, "ZEIGEN 5\nZEIGEN\nABSP 5\n1\nN\nN\nN\nN\nver\n");
+  const TranscriptResult second =
+      RunTranscript(edited, "ZEIGEN 5\nZEIGEN\nABSP 5\n1\nN\nN\nN\nN\nver\n");
   EXPECT_EQ(second.exitStatus, 0);
   // ZEIGEN 5 shows the new text; ZEIGEN goes on behind the document handed over.
   const std::string dashes = std::string(75, '-') + "\n";
@@ -174,7 +166,7 @@ TEST(HandOverRun, TheWholeLoop) {
 
   edited = Left(second);
   edited["B/WORK0.TXT"] = "SECHS NEU\r\n";  // the read-back ends at the end of the file too
-  const TranscriptResult third = RunWith(edited, "BEENDEN\n");
+  const TranscriptResult third = RunTranscript(edited, "BEENDEN\n");
   EXPECT_TRUE(SameText(kStarted, third.output));
   ExpectFileBytes(third, "B/TERM.QX0",
                   std::string(256, '\0') + stored + TextRecord(1, 0, 6, "SECHS NEU\r\n"));
@@ -205,7 +197,7 @@ TEST(HandOverRun, FatalErrorInsideVerLeavesTheSlotWritten) {
     o.documents[0].text = std::string(300, 't');  // two records
     Files files = MinimalDatabase(o);
     files["B/BOOL.QX0"] = CarriedHistory({{1, "", {5, 6, 7}}});
-    const TranscriptResult r = RunWith(files, "ver\n\n", c.plan);
+    const TranscriptResult r = RunTranscript(files, "ver\n\n", c.plan);
     EXPECT_TRUE(SameText(kStarted + c.report + Utf8(kWait), r.output));
     EXPECT_EQ(r.exitStatus, 1);
     ExpectFileBytes(r, "QX1.BAT", kMenuBatch);
@@ -213,7 +205,7 @@ TEST(HandOverRun, FatalErrorInsideVerLeavesTheSlotWritten) {
     ExpectFileBytes(r, "B/ACCESS.QX0", Access(o, {}, HandedOver(5)));
     for (const std::string& f : r.Files()) EXPECT_FALSE(f.starts_with("B/WORK0")) << f;
 
-    const TranscriptResult next = RunWith(Left(r), "ver 5\nBEENDEN\n");
+    const TranscriptResult next = RunTranscript(Left(r), "ver 5\nBEENDEN\n");
     EXPECT_TRUE(SameText(kStarted + "Dokument 5\n" + kPromptUtf8, next.output));
   }
 }

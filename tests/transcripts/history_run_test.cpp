@@ -22,17 +22,6 @@ Files ThreeSteps() {
   return files;
 }
 
-std::string Dialogue(const Files& files, const std::string& input) {
-  TranscriptCase c;
-  c.files = files;
-  c.input = input;
-  const TranscriptResult r = RunTranscript(c);
-  EXPECT_EQ(r.exitStatus, 0);
-  const std::string started = Utf8(kBanner + kHelp);
-  EXPECT_EQ(r.output.substr(0, started.size()), started);
-  return r.output.substr(std::min(started.size(), r.output.size()));
-}
-
 const std::string kStepFinden = "     2  Finde     HAUS                    2\n";
 const std::string kStepUnd = "     1  Und       SEE                     1\n";
 // A 20-character value keeps one blank before the count.
@@ -40,11 +29,11 @@ const std::string kStepOder = "     0  Oder      BAHNHOFSTADTGARTEN12    2\n";
 
 TEST(HistoryDialogue, GeschListsTheStepsWithTheirCounts) {
   EXPECT_TRUE(SameText(Utf8(kPrompt + kHead + kStepFinden + kStepUnd + kStepOder + kPrompt),
-                       Dialogue(ThreeSteps(), "GESCH\n")));
+                       DialogueAfterStartUp(ThreeSteps(), "GESCH\n")));
 }
 
 TEST(HistoryDialogue, EntTwoReturnsToTheFindenSelection) {
-  const std::string shown = Dialogue(ThreeSteps(), "ENT 2\nGESCH\nTITEL\nENT\n");
+  const std::string shown = DialogueAfterStartUp(ThreeSteps(), "ENT 2\nGESCH\nTITEL\nENT\n");
   EXPECT_TRUE(
       SameText(Utf8(kPrompt + kPrompt + kHead + "     0  Finde     HAUS" + std::string(17, ' ') +
                     "   2\n" + kPrompt + "\n     5  Haus am See\n     7  Der Garten\n" + kPrompt +
@@ -53,7 +42,7 @@ TEST(HistoryDialogue, EntTwoReturnsToTheFindenSelection) {
 }
 
 TEST(HistoryDialogue, EntOneStepAtATime) {
-  const std::string shown = Dialogue(ThreeSteps(), "ENT\nGESCH\nENT 1\nGESCH\n");
+  const std::string shown = DialogueAfterStartUp(ThreeSteps(), "ENT\nGESCH\nENT 1\nGESCH\n");
   EXPECT_TRUE(SameText(
       Utf8(kPrompt + kPrompt + kHead + "     1  Finde     HAUS" + std::string(17, ' ') + "   2\n" +
            "     0  Und       SEE" + std::string(18, ' ') + "   1\n" + kPrompt + kPrompt + kHead +
@@ -73,7 +62,7 @@ TEST(HistoryDialogue, EntBeyondTheHistoryOrWithABadValueKeepsTheSelection) {
     SCOPED_TRACE(c.typed);
     EXPECT_TRUE(SameText(
         Utf8(kPrompt + c.shown + kPrompt + kHead + kStepFinden + kStepUnd + kStepOder + kPrompt),
-        Dialogue(ThreeSteps(), std::string(c.typed) + "\nGESCH\n")));
+        DialogueAfterStartUp(ThreeSteps(), std::string(c.typed) + "\nGESCH\n")));
   }
 }
 
@@ -87,7 +76,7 @@ TEST(HistoryDialogue, EntZeroOnlyReadsTheStateAfresh) {
                            std::string(75, '-') + "\nText\n";
   EXPECT_TRUE(SameText(Utf8(kPrompt + bahnhof + kPrompt + kPrompt + kHead + kStepFinden + kStepUnd +
                             kStepOder + kPrompt + haus + kPrompt),
-                       Dialogue(ThreeSteps(), "ZEIGEN\nENT 0\nGESCH\nZEIGEN\n")));
+                       DialogueAfterStartUp(ThreeSteps(), "ZEIGEN\nENT 0\nGESCH\nZEIGEN\n")));
 }
 
 // The steps of this run, made by the search: GESCH after FINDEN, UND and
@@ -95,9 +84,10 @@ TEST(HistoryDialogue, EntZeroOnlyReadsTheStateAfresh) {
 // behind it, over the dropped UND step's record, as GESCH then reads it.
 TEST(HistoryDialogue, StepsOfThisRunAndANewStepAfterEnt) {
   const std::string found = " Dokument(e) erf\x81llt(en) alle Bedingungen\n";
-  const std::string shown = Dialogue(BuiltDatabase(),
-                                     "FINDEN HAUS\nUND SEE\nODER STADT\nGESCH\nENT 2\nUND GARTEN\n"
-                                     "GESCH\nTITEL\n");
+  const std::string shown =
+      DialogueAfterStartUp(BuiltDatabase(),
+                           "FINDEN HAUS\nUND SEE\nODER STADT\nGESCH\nENT 2\nUND GARTEN\n"
+                           "GESCH\nTITEL\n");
   EXPECT_TRUE(SameText(
       Utf8(kPrompt + "   HAUS (2)\n2" + found + kPrompt + "   SEE (1)\n1" + found + kPrompt +
            "   STADT (1)\n2" + found + kPrompt + kHead + kStepFinden + kStepUnd +

@@ -6,12 +6,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <string>
 
 #include "platform/cp437.h"
 #include "qxdb/database_builder.h"
 #include "support/dialogue_texts.h"
+#include "support/transcript.h"
 
 namespace qxtest {
 
@@ -33,12 +35,7 @@ inline Files BuiltDatabase(qxdb::Profile profile = qxdb::Profile::kReader) {
   qxdb::DatabaseImage image;
   const qxdb::Status st = qxdb::MakeDatabaseImage(in, image);
   EXPECT_TRUE(st.ok) << st.message;
-  auto bytes = [](const std::vector<uint8_t>& v) { return std::string(v.begin(), v.end()); };
-  return {{"QXSYS.COM", bytes(image.system)},
-          {"B/DOC.QX0", bytes(image.documents)},
-          {"B/ACCESS.QX0", bytes(image.access)},
-          {"B/TERM.QX0", bytes(image.term)},
-          {"B/INV.QX0", bytes(image.index.bytes)}};
+  return qxdb::ImageFiles(image);
 }
 
 // The DocumentHeader fields of a built DOC.QX0 (record 1).
@@ -51,6 +48,16 @@ inline void SetRevisionState(Files& files, uint8_t state) {
 }
 
 inline std::string Utf8(const std::string& cp437) { return qx::Cp437ToUtf8(cp437); }
+
+// The output of a run that ends with status 0, after its start-up screens
+// (banner and help).
+inline std::string DialogueAfterStartUp(const Files& files, const std::string& input) {
+  const TranscriptResult r = RunTranscript(files, input);
+  EXPECT_EQ(r.exitStatus, 0);
+  const std::string started = Utf8(kBanner + kHelp);
+  EXPECT_EQ(r.output.substr(0, started.size()), started);
+  return r.output.substr(std::min(started.size(), r.output.size()));
+}
 
 inline const std::string kMenuBatch = "QXMENY\r\nQX0\r\n";
 

@@ -53,12 +53,7 @@ inline Files BuiltSearchDatabase(const std::vector<std::vector<std::string>>& ke
   qxdb::DatabaseImage image;
   const qxdb::Status st = qxdb::MakeDatabaseImage(in, image);
   EXPECT_TRUE(st.ok) << st.message;
-  auto bytes = [](const std::vector<uint8_t>& v) { return std::string(v.begin(), v.end()); };
-  return {{"QXSYS.COM", bytes(image.system)},
-          {"B/DOC.QX0", bytes(image.documents)},
-          {"B/ACCESS.QX0", bytes(image.access)},
-          {"B/TERM.QX0", bytes(image.term)},
-          {"B/INV.QX0", bytes(image.index.bytes)}};
+  return qxdb::ImageFiles(image);
 }
 
 // The fixture's database of one document whose index holds these entries

@@ -168,31 +168,10 @@ TEST(SearchDialogue, TheHitListBreaksBeforeColumn79) {
                 Found(2));
 }
 
-// An index of other block kinds than the tool writes:
-//   0 root: A -> 3, M -> 6        3 inner (kind 9): A -> 1, C -> 4
-//   1 leaf: A, B (continues)      2 continuation (kind 255): B
-//   4 leaf: C, D (entry kind 5)   5 kind 200, read by nobody
-//   6 inner (kind 1): M -> 7      7 leaf: M, Z      8 end
-std::string OtherKinds() {
-  auto entry = [](const std::string& key, uint16_t child) {
-    return std::string(1, static_cast<char>(key.size())) + key + BE16(child);
-  };
-  return IndexBlock(0, entry("A", 3) + entry("M", 6)) +
-         IndexBlock(
-             2, KeywordEntryBytes({"A", 0, {5, 6}}) + KeywordEntryBytes({"B", 0, {7}, "", 99}, 1)) +
-         IndexBlock(255, KeywordEntryBytes({"B", 0, {8, 9}, "", 3})) +
-         IndexBlock(9, entry("A", 1) + entry("C", 4)) +
-         IndexBlock(2, KeywordEntryBytes({"C", 0, {10}}) +
-                           KeywordEntryBytes({"D", 5, {}, std::string("\x00\xFF\x07", 3), 4})) +
-         IndexBlock(200, std::string(40, '\xFF')) + IndexBlock(1, entry("M", 7)) +
-         IndexBlock(2, KeywordEntryBytes({"M", 0, {11}}) + KeywordEntryBytes({"Z", 0, {12}})) +
-         IndexBlock(0, "");
-}
-
 TEST(SearchDialogue, IndexesOfOtherBlockKindsAreSearchedAlike) {
-  const SearchDialogue d = RunSearchDialogue(
-      CraftedDatabase(OtherKinds()), {"FINDEN *", "FINDEN B", "FINDEN C", "FINDEN D", "FINDEN E",
-                                      "FINDEN Z", "FINDEN ?", "INDEX"});
+  const SearchDialogue d = RunSearchDialogue(CraftedDatabase(OtherKindsIndex()),
+                                             {"FINDEN *", "FINDEN B", "FINDEN C", "FINDEN D",
+                                              "FINDEN E", "FINDEN Z", "FINDEN ?", "INDEX"});
   ASSERT_EQ(d.replies.size(), 9u);
   // D's entry is of a kind that takes part in no search: passed over silently.
   EXPECT_EQ(d.replies[0], "   A (2), B (3), C (1), M (1), Z (1)\n" + Found(8));

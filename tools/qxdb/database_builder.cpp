@@ -15,6 +15,16 @@ Status MakeDatabaseImage(const DatabaseInput& input, DatabaseImage& image) {
   return assembler.Finish(image);
 }
 
+std::map<std::string, std::string> ImageFiles(const DatabaseImage& image, char drive) {
+  const auto bytes = [](const std::vector<uint8_t>& v) { return std::string(v.begin(), v.end()); };
+  const std::string d(1, drive);
+  return {{"QXSYS.COM", bytes(image.system)},
+          {d + "/DOC.QX0", bytes(image.documents)},
+          {d + "/ACCESS.QX0", bytes(image.access)},
+          {d + "/TERM.QX0", bytes(image.term)},
+          {d + "/INV.QX0", bytes(image.index.bytes)}};
+}
+
 Status WriteDatabaseImage(const DatabaseImage& image, char drive, const std::string& dir) {
   return WriteDatabaseDirectory(dir, drive,
                                 {{"QXSYS.COM", false, &image.system},

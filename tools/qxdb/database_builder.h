@@ -25,6 +25,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -52,6 +53,10 @@ struct DatabaseImage {
 };
 
 Status MakeDatabaseImage(const DatabaseInput& input, DatabaseImage& image);
+
+// The image as files by their path in a database directory: "QXSYS.COM",
+// "B/DOC.QX0", "B/ACCESS.QX0", "B/TERM.QX0", "B/INV.QX0" (the drive's letter).
+std::map<std::string, std::string> ImageFiles(const DatabaseImage& image, char drive = 'B');
 
 // Writes dir/QXSYS.COM and dir/<DRIVE>/ with the four data files.
 Status WriteDatabaseImage(const DatabaseImage& image, char drive, const std::string& dir);
