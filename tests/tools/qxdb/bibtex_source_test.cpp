@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "qxdb/latex_text.h"
+#include "source_read.h"
 
 namespace qxdb {
 namespace {
@@ -36,28 +37,10 @@ TEST(LatexText, AccentsCommandsAndMarkup) {
   for (const auto& c : cases) EXPECT_EQ(LatexToText(c.latex), c.text) << c.latex;
 }
 
-struct Read {
-  Status status;
-  std::vector<Reference> references;
-  SourceReport report;
-
-  std::string Warnings() const {
-    std::ostringstream s;
-    report.warnings.Print(s);
-    return s.str();
-  }
-};
-
 Read ReadBib(const std::string& text, bool strict = false) {
   Read r;
   r.status = ReadBibtexSource(text, "x.bib", strict, r.references, r.report);
   return r;
-}
-
-std::vector<std::string> KeywordTexts(const Reference& r) {
-  std::vector<std::string> out;
-  for (const SourceKeyword& k : r.keywords) out.push_back(k.text);
-  return out;
 }
 
 TEST(BibtexSource, FieldsOfAnEntry) {

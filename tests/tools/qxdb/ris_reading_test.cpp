@@ -5,21 +5,10 @@
 #include <sstream>
 
 #include "qxdb/ris_source.h"
+#include "source_read.h"
 
 namespace qxdb {
 namespace {
-
-struct Read {
-  Status status;
-  std::vector<Reference> references;
-  SourceReport report;
-
-  std::string Warnings() const {
-    std::ostringstream s;
-    report.warnings.Print(s);
-    return s.str();
-  }
-};
 
 Read ReadRis(const std::string& text, bool strict = false) {
   Read r;
