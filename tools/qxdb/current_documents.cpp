@@ -44,9 +44,6 @@ Status CurrentDocuments::Open(const std::string& dir) {
   st_.console = &console_;
   qx::LoadSystemRecord(st_, system_);
   if (st_.fatalFlag) return Fail(dir + ": no readable QXSYS.COM");
-  if (system_.dataDrive < 'A' || system_.dataDrive > 'Z') {
-    return Error(dir + ": QXSYS.COM names no data drive");
-  }
   qx::OpenExisting(st_, files_.doc, DataFile(qx::kDocumentFileName), df::kTextRecordSize);
   if (st_.fatalFlag || !qx::ReadDocumentHeader(st_, files_)) return Fail(dir);
   qx::OpenExisting(st_, files_.access, DataFile(qx::kAccessFileName), df::kAccessRecordSize);
