@@ -3,7 +3,12 @@
 # under AddressSanitizer and UndefinedBehaviorSanitizer.
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: all build test test-plain test-sanitize demo bench fuzz faults clean
+# make install [PREFIX=/usr/local] [DESTDIR=...] and make uninstall with the
+# same values.
+PREFIX ?= /usr/local
+DESTDIR ?=
+
+.PHONY: all build test test-plain test-sanitize demo install uninstall bench fuzz faults clean
 
 all: build
 
@@ -22,10 +27,19 @@ test-sanitize:
 	ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
 	  ctest --test-dir build-sanitize --output-on-failure -j $(JOBS)
 
-demo: build
-	rm -rf build/demo
-	build/qxdb build sample/*.qxt sample/*.ris --synonyms sample/synonyme.txt --out build/demo
-	cd build/demo && ../qxsuche
+# The build's output is shown only when it fails; then the dialogue opens on
+# a fresh copy of the sample database.
+demo:
+	@log=$$(mktemp) && if $(MAKE) --no-print-directory build >"$$log" 2>&1; then rm -f "$$log"; \
+	  else cat "$$log"; rm -f "$$log"; exit 1; fi
+	@rm -rf build/demo && cp -R build/sample-database build/demo
+	@cd build/demo && ../qxsuche
+
+install: build
+	sh tools/install.sh install build "$(PREFIX)" "$(DESTDIR)"
+
+uninstall: build
+	sh tools/install.sh uninstall build "$(PREFIX)" "$(DESTDIR)"
 
 bench: build
 	build/qxbench

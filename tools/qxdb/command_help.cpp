@@ -10,6 +10,7 @@ const char kUsage[] =
     "                     [--synonym-groups G] [--keywords-per-document K] [settings]\n"
     "       qxdb dump DIR [--index|--documents|--access|--history]\n"
     "       qxdb check DIR\n"
+    "       qxdb export DIR --ris [--out FILE]\n"
     "       qxdb COMMAND --help\n"
     "settings: --drive L --profile reader|editor --leaf-bytes N --index-entries N\n"
     "          --inner-between-leaves --hand-over-program S --work-extension S\n"
@@ -25,9 +26,11 @@ constexpr char kOverview[] =
     "  qxdb generate ... --out DIR         a synthetic database at the format's limits\n"
     "  qxdb dump DIR                       lists a database's files\n"
     "  qxdb check DIR                      verifies a database\n"
+    "  qxdb export DIR --ris               writes a database's documents as RIS\n"
     "\n"
     "qxdb COMMAND --help tells more of each. Exit status: 0 success, 1 failure (or\n"
-    "violations found by check), 2 bad usage, 3 built with records skipped.\n";
+    "violations found by check), 2 bad usage, 3 built or exported with records\n"
+    "skipped.\n";
 
 constexpr char kBuildHelp[] =
     "usage: qxdb build SOURCE... --out DIR [options] [settings]\n"
@@ -84,6 +87,25 @@ constexpr char kCheckHelp[] =
     "change register. Prints one line per violation and exits 1, or a one-line\n"
     "summary and exits 0.\n";
 
+constexpr char kExportHelp[] =
+    "usage: qxdb export DIR --ris [--out FILE]\n"
+    "\n"
+    "Writes the database's current documents as RIS (UTF-8) to FILE, or to stdout:\n"
+    "each document's text as qxsuche shows it (the replacement text of an edited\n"
+    "document), its keys from INV.QX0, and its deletion. A record per document:\n"
+    "  TY  - GEN\n"
+    "  ID  - the document's number\n"
+    "  TI  - the first line of the text\n"
+    "  U1  - each further line of the text, as it stands\n"
+    "  KW  - each key of the document\n"
+    "  N1  - deleted (status D)       when the change register marks it deleted\n"
+    "  ER  - \n"
+    "qxdb build reads it back into the same titles, texts and keys. The database\n"
+    "is only read.\n"
+    "\n"
+    "Exit status: 0 written, 3 written with documents skipped whose text cannot be\n"
+    "read (each named on stderr), 1 failed (nothing written), 2 bad usage.\n";
+
 }  // namespace
 
 const char* CommandHelp(const std::string& command) {
@@ -91,6 +113,7 @@ const char* CommandHelp(const std::string& command) {
   if (command == "generate") return kGenerateHelp;
   if (command == "dump") return kDumpHelp;
   if (command == "check") return kCheckHelp;
+  if (command == "export") return kExportHelp;
   return kOverview;
 }
 

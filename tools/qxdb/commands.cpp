@@ -13,6 +13,7 @@
 #include "qxdb/database_builder.h"
 #include "qxdb/database_check.h"
 #include "qxdb/database_dump.h"
+#include "qxdb/ris_export.h"
 #include "qxdb/streamed_build.h"
 
 namespace qxdb {
@@ -201,6 +202,31 @@ int RunCheck(const std::vector<std::string>& args, std::ostream& out, std::ostre
   return 0;
 }
 
+int RunExport(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  if (AsksForHelp(args)) return Help("export", out);
+  Arguments a;
+  Status st = ParseArguments(args, {"--out"}, {"--ris"}, a);
+  if (!st.ok) return Fail(err, st, kBadUsage);
+  if (a.positional.size() != 1 || a.flags.count("--ris") == 0) {
+    return Fail(err, Error("export needs DIR and --ris"), kBadUsage);
+  }
+  const std::string& dir = a.positional[0];
+  ExportSummary summary;
+  // Without --out the records are the standard output, and the report goes
+  // to stderr.
+  std::ostream& report = a.Has("--out") ? out : err;
+  st = a.Has("--out") ? ExportRisFile(dir, a.values.at("--out"), summary)
+                      : ExportRis(dir, out, summary);
+  for (const std::string& w : summary.warnings) err << "qxdb: warning: " << w << '\n';
+  if (!st.ok) return Fail(err, st, kFailed);
+  report << (a.Has("--out") ? a.values.at("--out") : std::string("qxdb")) << ": "
+         << summary.documents << " documents from " << dir << " (" << summary.deleted
+         << " deleted, " << summary.replaced << " with a replacement text";
+  if (summary.skipped != 0) report << ", " << summary.skipped << " skipped";
+  report << ")\n";
+  return summary.skipped != 0 ? kExportedWithSkips : 0;
+}
+
 int RunQxdb(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
   if (args.empty()) {
     err << kUsage;
@@ -211,6 +237,7 @@ int RunQxdb(const std::vector<std::string>& args, std::ostream& out, std::ostrea
   if (args[0] == "generate") return RunGenerate(rest, out, err);
   if (args[0] == "dump") return RunDump(rest, out, err);
   if (args[0] == "check") return RunCheck(rest, out, err);
+  if (args[0] == "export") return RunExport(rest, out, err);
   if (args[0] == "--help" || args[0] == "-h" || args[0] == "help") {
     if (args[0] == "help" && args.size() > 1) return Help(args[1], out);
     out << CommandHelp("") << '\n' << kUsage;

@@ -20,6 +20,9 @@ struct Reference {
   ReferenceField year;  // the year alone: "1999"
   ReferenceField journal;
   ReferenceField abstract;
+  // Lines of the document text as they stand (RIS U1, one line each, as
+  // qxdb export writes them); they follow the fields chosen for the text.
+  std::vector<ReferenceField> textLines;
   std::vector<SourceKeyword> keywords;
   std::string language;  // as the source names it ("eng", "German", ""...)
   Origin origin;         // the record's first line

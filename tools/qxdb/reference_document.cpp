@@ -42,6 +42,7 @@ SourceDocument DocumentOfReference(const Reference& r, const TextFields& fields)
   if (fields.abstract) {
     for (std::string& l : WrapWords(r.abstract.text, kAbstractWidth)) add(l, r.abstract.line);
   }
+  for (const ReferenceField& l : r.textLines) add(l.text, l.line);
   d.keywords = r.keywords;
   return d;
 }

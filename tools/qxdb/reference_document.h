@@ -4,6 +4,7 @@
 // Text fields, in this order: authors (joined by "; "), source ("year,
 // journal"), abstract (wrapped at 78 characters); lines with nothing to show
 // are left out. Leaving out the abstract lets a large library fit DOC.QX0.
+// Text lines given as they stand (RIS U1) follow them, empty ones included.
 #pragma once
 
 #include <optional>

@@ -15,6 +15,8 @@ constexpr const char* kJournalTags[] = {"JO", "JF", "JA", "T2"};
 constexpr const char* kYearTags[] = {"PY", "Y1", "DA"};
 constexpr const char* kAbstractTags[] = {"AB", "N2"};
 constexpr const char* kLanguageTags[] = {"LA"};
+// A line of the document text as it stands, blanks and empty lines kept.
+constexpr char kTextLineTag[] = "U1";
 constexpr char kNoTitle[] = "without title (TI, T1, ST, CT, BT, T2 or JF)";
 
 // The tags RIS defines; only these are taken when written with one blank.
@@ -33,8 +35,10 @@ bool IsUpper(char c) { return std::isupper(static_cast<unsigned char>(c)) != 0; 
 bool IsUpperOrDigit(char c) { return IsUpper(c) || std::isdigit(static_cast<unsigned char>(c)); }
 
 // "XX  - value", or "XX - value" for a tag RIS defines: the tag, and the
-// value in `value`.
-bool SplitTagLine(const std::string& line, std::string& tag, std::string& value) {
+// value in `value`, trimmed; `rest` is the value as it stands, behind the
+// one blank after the dash.
+bool SplitTagLine(const std::string& line, std::string& tag, std::string& value,
+                  std::string& rest) {
   if (line.size() < 4 || !IsUpper(line[0]) || !IsUpperOrDigit(line[1])) return false;
   size_t blanks = 0;
   while (2 + blanks < line.size() && line[2 + blanks] == ' ') ++blanks;
@@ -43,7 +47,8 @@ bool SplitTagLine(const std::string& line, std::string& tag, std::string& value)
   if (dash + 1 < line.size() && line[dash + 1] != ' ') return false;
   tag = line.substr(0, 2);
   if (blanks != 2 && KnownTags().count(tag) == 0) return false;
-  value = Trim(line.substr(dash + 1));
+  rest = dash + 2 <= line.size() ? line.substr(dash + 2) : "";
+  value = Trim(rest);
   return true;
 }
 
@@ -79,6 +84,7 @@ struct RisRecord {
   std::map<std::string, ReferenceField> fields;  // the first of each single-valued tag
   std::vector<ReferenceField> authors;
   std::vector<SourceKeyword> keywords;
+  std::vector<ReferenceField> textLines;
   int line = 0;
 };
 
@@ -134,8 +140,8 @@ class RisReader {
   }
 
   Status Line(const std::string& line, int number) {
-    std::string tag, value;
-    if (!SplitTagLine(line, tag, value)) return Untagged(Trim(line), number);
+    std::string tag, value, rest;
+    if (!SplitTagLine(line, tag, value, rest)) return Untagged(Trim(line), number);
     if (tag == "TY") {
       if (inRecord_) {
         if (Status st = Problem(number, "TY inside a record; ER missing", "records not ended by ER",
@@ -167,6 +173,9 @@ class RisReader {
       if (value.empty()) return Ok();
       record_.authors.push_back({value, number});
       lastField_ = &record_.authors.back().text;
+    } else if (tag == kTextLineTag) {
+      record_.textLines.push_back({rest, number});
+      lastField_ = &record_.textLines.back().text;
     } else if (tag == "KW") {
       for (std::string& kw : SplitItems(value, ";")) {
         record_.keywords.push_back({std::move(kw), {file_, number}});
@@ -242,6 +251,7 @@ class RisReader {
     if (const ReferenceField* a = First(kAbstractTags)) r.abstract = *a;
     if (const ReferenceField* la = First(kLanguageTags)) r.language = la->text;
     r.keywords = record_.keywords;
+    r.textLines = record_.textLines;
     references_.push_back(std::move(r));
     ++Counts().records;
     return Ok();

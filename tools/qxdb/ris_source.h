@@ -13,6 +13,9 @@
 //   abstract AB, else N2
 //   keywords KW (one per line, ";" also separates)
 //   language LA (for the stop words of --title-keys)
+//   text     U1, one line of the document text each, as it stands (blanks
+//            and empty lines kept), behind the lines made of the fields
+//            above; qxdb export writes a document's text so
 // Other tags are ignored, and a second title, year, journal or abstract tag
 // does not run into the first.
 //

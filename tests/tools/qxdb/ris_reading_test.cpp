@@ -4,6 +4,7 @@
 
 #include <sstream>
 
+#include "qxdb/reference_document.h"
 #include "qxdb/ris_source.h"
 #include "source_read.h"
 
@@ -108,6 +109,23 @@ TEST(RisReading, TitleJournalYearAndAbstractComeFromTheFirstFieldPresent) {
     EXPECT_EQ(ref.year.text, c.year) << c.name;
     EXPECT_EQ(ref.abstract.text, c.abstract) << c.name;
   }
+}
+
+// U1 lines are the document text as qxdb export writes it: each one a line
+// as it stands, behind the lines the other fields make.
+TEST(RisReading, TextLinesAreTakenAsTheyStand) {
+  const Read r = ReadRis(
+      "TY  - GEN\nTI  - Titel\nAU  - Kern, Anna\nU1  -   eingerückt\t \nU1  - \nU1  -\n"
+      "U1  - weiter\nfortgesetzt\nKW  - A\nU1  - ER  - kein Ende\nER  - \n");
+  ASSERT_TRUE(r.status.ok) << r.status.message;
+  ASSERT_EQ(r.references.size(), 1u) << r.Warnings();
+  const SourceDocument d = DocumentOfReference(r.references[0], TextFields{});
+  EXPECT_EQ(d.title, "Titel");
+  EXPECT_EQ(d.lines, (std::vector<std::string>{"Kern, Anna", "  eingerückt\t ", "", "",
+                                               "weiter fortgesetzt", "ER  - kein Ende"}));
+  EXPECT_EQ(d.lineOrigins.at(1).line, 4);
+  EXPECT_EQ(DocumentOfReference(r.references[0], {false, false, false}).lines.size(), 5u)
+      << "the text lines stay whatever --fields names";
 }
 
 TEST(RisReading, RecordsWithoutTitleAreSkippedAndTheRestRead) {
