@@ -27,7 +27,11 @@ demo: build
 	build/qxdb build sample/*.qxt sample/*.ris --synonyms sample/synonyme.txt --out build/demo
 	cd build/demo && ../qxsuche
 
+# The search program side by side with SQLite's FTS5 (bench/README.md), then
+# the Google Benchmark programs.
 bench: build
+	bench/need_sqlite3.sh
+	build/qxcompare --work build/compare
 	build/qxbench
 
 # libFuzzer targets (clang): each runs FUZZ_SECONDS from its seeds and the

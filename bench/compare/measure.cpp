@@ -30,12 +30,25 @@ double Median(std::vector<double> values) {
   return n % 2 == 1 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
 
-double MedianRatio(const Samples& a, const Samples& b) {
+namespace {
+
+std::vector<double> Ratios(const Samples& a, const Samples& b) {
   std::vector<double> ratios;
   for (size_t i = 0; i < a.seconds.size() && i < b.seconds.size(); ++i) {
     if (b.seconds[i] > 0) ratios.push_back(a.seconds[i] / b.seconds[i]);
   }
-  return Median(ratios);
+  return ratios;
+}
+
+}  // namespace
+
+double MedianRatio(const Samples& a, const Samples& b) { return Median(Ratios(a, b)); }
+
+std::pair<double, double> RatioRange(const Samples& a, const Samples& b) {
+  const std::vector<double> r = Ratios(a, b);
+  if (r.empty()) return {0, 0};
+  const auto [low, high] = std::minmax_element(r.begin(), r.end());
+  return {*low, *high};
 }
 
 }  // namespace qxbench

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "compare/process_run.h"
@@ -22,5 +23,7 @@ std::vector<Samples> Alternate(const Spawner& spawner, const std::vector<Process
 double Median(std::vector<double> values);
 // The median of a[i] / b[i], the rounds' own ratios.
 double MedianRatio(const Samples& a, const Samples& b);
+// The smallest and the largest of those ratios.
+std::pair<double, double> RatioRange(const Samples& a, const Samples& b);
 
 }  // namespace qxbench

@@ -272,6 +272,12 @@ bool MeasureSize(const Options& o, size_t documents, SizeReport& report) {
   return true;
 }
 
+std::string Fixed(double v, int decimals = 2) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%.*f", decimals, v);
+  return buf;
+}
+
 double Ms(const Samples& s) { return Median(s.seconds) * 1000; }
 
 void PrintTable(const SizeReport& r, size_t rounds) {
@@ -279,15 +285,18 @@ void PrintTable(const SizeReport& r, size_t rounds) {
       "\n%zu documents, %zu rounds in alternation (medians; ratio: median of the rounds' "
       "own ratios)\n\n",
       r.documents, rounds);
-  std::printf("%-30s %11s %10s %7s %9s %9s %9s %9s  %s\n", "scenario", "qxsuche ms", "FTS5 ms",
-              "ratio", "qx KiB", "FTS5 KiB", "INV read", "least", "results");
+  std::printf("%-30s %10s %9s %6s %11s %8s %8s %8s %8s  %s\n", "scenario", "qxsuche ms", "FTS5 ms",
+              "ratio", "range", "qx KiB", "FTS5 KiB", "INV read", "least", "results");
   for (const Row& row : r.rows) {
     std::string reads = "-", least = "-";
     if (row.reads >= 0) reads = std::to_string(row.reads);
     if (row.least >= 0) least = std::to_string(row.least);
-    std::printf("%-30s %11.2f %10.2f %7.2f %9ld %9ld %9s %9s  %s\n", row.name.c_str(), Ms(row.qx),
-                Ms(row.fts), MedianRatio(row.qx, row.fts), row.qx.peakKiB, row.fts.peakKiB,
-                reads.c_str(), least.c_str(), row.tool ? "-" : row.results.c_str());
+    const auto [low, high] = RatioRange(row.qx, row.fts);
+    const std::string range = Fixed(low) + "-" + Fixed(high);
+    std::printf("%-30s %10.2f %9.2f %6.2f %11s %8ld %8ld %8s %8s  %s\n", row.name.c_str(),
+                Ms(row.qx), Ms(row.fts), MedianRatio(row.qx, row.fts), range.c_str(),
+                row.qx.peakKiB, row.fts.peakKiB, reads.c_str(), least.c_str(),
+                row.tool ? "-" : row.results.c_str());
   }
   for (const Row& row : r.rows) {
     if (row.fullScans > 0) {
@@ -299,12 +308,6 @@ void PrintTable(const SizeReport& r, size_t rounds) {
 
 void Target(bool met, const std::string& text) {
   std::printf("  %-7s %s\n", met ? "met" : "MISSED", text.c_str());
-}
-
-std::string Fixed(double v) {
-  char buf[32];
-  std::snprintf(buf, sizeof buf, "%.2f", v);
-  return buf;
 }
 
 const Row* Find(const SizeReport& r, const std::string& slug) {
@@ -328,7 +331,7 @@ void PrintTargets(const std::vector<SizeReport>& reports) {
   for (const Row& row : limit.rows) {
     if (row.tool || !row.fts5FromIndex) continue;
     const double ratio = MedianRatio(row.qx, row.fts);
-    Target(ratio <= 0.5, row.name + ": " + Fixed(ratio) + "x");
+    Target(ratio <= 0.5, row.name + ": " + Fixed(ratio, 3) + "x");
   }
   std::printf(
       "left truncation and * at most 2x cat INV.QX0 (as often as the dialogue walks "
@@ -336,19 +339,19 @@ void PrintTargets(const std::vector<SizeReport>& reports) {
   for (const Row& row : limit.rows) {
     if (row.fullScans == 0 || row.worstPattern) continue;
     const double ratio = MedianRatio(row.qx, row.cat);
-    Target(ratio <= 2, row.name + ": " + Fixed(ratio) + "x");
+    Target(ratio <= 2, row.name + ": " + Fixed(ratio, 3) + "x");
   }
   std::printf("worst wildcard pattern at most 2x FINDEN *:\n");
   for (const Row& row : limit.rows) {
     if (!row.worstPattern) continue;
     const double ratio = MedianRatio(row.qx, row.star);
-    Target(ratio <= 2, row.name + ": " + Fixed(ratio) + "x");
+    Target(ratio <= 2, row.name + ": " + Fixed(ratio, 3) + "x");
   }
   std::printf("qxdb generate and build at most 0.5x the FTS5 load:\n");
   for (const Row& row : limit.rows) {
     if (!row.tool) continue;
     const double ratio = MedianRatio(row.qx, row.fts);
-    Target(ratio <= 0.5, row.name + ": " + Fixed(ratio) + "x");
+    Target(ratio <= 0.5, row.name + ": " + Fixed(ratio, 3) + "x");
   }
   std::printf("qxsuche peak RSS below FTS5's (every size):\n");
   for (const SizeReport& r : reports) {
