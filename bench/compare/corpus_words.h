@@ -1,7 +1,7 @@
 // The words the scenarios search for, chosen from the index itself so that
 // they exist at every corpus size: keys by how many documents they have,
 // prefixes and endings of such keys, five-member synonym groups, and the
-// selection of about a thousand documents that ABSP saves.
+// selection of about a thousand documents from which ABSP's is made.
 #pragma once
 
 #include <string>

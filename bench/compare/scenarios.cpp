@@ -78,7 +78,7 @@ void AddStoredSteps(Scenario& s, const std::vector<PlannedStep>& steps) {
     const PlannedStep& p = steps[i];
     AddSearch(s, p.step, p.value);
     const std::string n = std::to_string(i + 1);
-    const std::string rows = "SELECT rowid FROM docs WHERE " + Match(p.value);
+    const std::string rows = "SELECT rowid FROM docs WHERE " + WhereOf(p.value);
     if (p.step == Step::kFinden) {
       s.sql += "CREATE TEMP TABLE s" + n + " AS " + rows + ";\n";
     } else {
@@ -129,6 +129,38 @@ Scenario Named(const std::string& name, const std::string& slug) {
   s.name = name;
   s.slug = slug;
   return s;
+}
+
+// The selection of the value, then ODER or NICHT with keys of one document
+// until it holds exactly a thousand.
+std::vector<PlannedStep> ExactlyThousand(const IndexContents& contents, const std::string& value) {
+  constexpr size_t kSaved = 1000;
+  std::vector<PlannedStep> steps{{Step::kFinden, value}};
+  DocumentSet selection = DocumentsOf(contents, value);
+  size_t count = selection.count();
+  for (const IndexKey& k : contents.keys) {
+    if (count == kSaved) break;
+    if (k.kind != 0 || k.documents.size() != 1) continue;
+    const uint16_t d = k.documents.front();
+    if (count < kSaved && !selection.test(d)) {
+      steps.push_back({Step::kOder, k.key});
+      selection.set(d);
+      ++count;
+    } else if (count > kSaved && selection.test(d)) {
+      steps.push_back({Step::kNicht, k.key});
+      selection.reset(d);
+      --count;
+    }
+  }
+  return steps;
+}
+
+DocumentSet Apply(const std::vector<PlannedStep>& steps, const IndexContents& contents) {
+  DocumentSet selection;
+  for (const PlannedStep& p : steps) {
+    selection = Apply(p.step, selection, DocumentsOf(contents, p.value));
+  }
+  return selection;
 }
 
 template <typename T>
@@ -260,15 +292,20 @@ std::vector<Scenario> MakeScenarios(const CorpusWords& w, const IndexContents& c
   titles.shape = ResultShape::kTitles;
   all.push_back(titles);
 
-  Scenario save = Named("ABSP " + std::to_string(w.saveSelectionCount) + " documents", "save");
-  AddSearch(save, Step::kFinden, w.saveSelection);
+  Scenario save = Named("ABSP", "save");
+  const std::vector<PlannedStep> saveSteps = ExactlyThousand(contents, w.saveSelection);
+  AddStoredSteps(save, saveSteps);
+  save.saved = Apply(saveSteps, contents).count();
+  save.name = "ABSP " + std::to_string(save.saved) + " documents";
   // File 1, not separated, titles kept, not only titles, no leading text.
   save.dialogue += "ABSP\n1\nN\nN\nN\nN\n" + end;
   save.qxSaveFile = "B/SAVE0001.QX0";
   save.ftsSaveFile = "save.txt";
-  save.sql = CountOf(WhereOf(w.saveSelection)) + ".output save.txt\n" +
-             "SELECT title || char(13, 10) || text || char(13, 10) FROM docs WHERE " +
-             WhereOf(w.saveSelection) + " ORDER BY rowid;\n.output stdout\n";
+  save.sql +=
+      ".output save.txt\n"
+      "SELECT title || char(13, 10) || text || char(13, 10) FROM docs WHERE rowid IN "
+      "(SELECT * FROM s" +
+      std::to_string(saveSteps.size()) + ") ORDER BY rowid;\n.output stdout\n";
   save.shape = ResultShape::kSaved;
   all.push_back(save);
 

@@ -42,6 +42,7 @@ struct Scenario {
   ResultShape shape = ResultShape::kCounts;
   std::string qxSaveFile;   // left by the dialogue, relative to the database directory
   std::string ftsSaveFile;  // left by the SQL, relative to its directory
+  size_t saved = 0;         // the documents the saved selection holds
 };
 
 inline constexpr char kWorstPattern[] = "*A*A*A*A*A*A*A*A*A*B";

@@ -82,7 +82,7 @@ TEST(ComparisonScenarios, RunAsPlannedOnASmallCorpus) {
     }
     const size_t rows = s.shape == ResultShape::kListing  ? listed
                         : s.shape == ResultShape::kTitles ? contents.allDocuments.count()
-                        : s.shape == ResultShape::kSaved  ? words.saveSelectionCount
+                        : s.shape == ResultShape::kSaved  ? s.saved
                                                           : 0;
     EXPECT_EQ(o.rows, rows);
   }
