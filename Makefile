@@ -41,7 +41,11 @@ install: build
 uninstall: build
 	sh tools/install.sh uninstall build "$(PREFIX)" "$(DESTDIR)"
 
+# The search program side by side with SQLite's FTS5 (bench/README.md), then
+# the Google Benchmark programs.
 bench: build
+	bench/need_sqlite3.sh
+	build/qxcompare --work build/compare
 	build/qxbench
 
 # The whole fault sweep: every case of every dialogue in-process and as a
