@@ -32,8 +32,8 @@ constexpr size_t kReplacements = 500;
 
 class NullConsole : public qx::Console {
  public:
-  void Write(const std::string&) override {}
-  void WriteRaw(const std::string&) override {}
+  void Write(std::string_view) override {}
+  void WriteRaw(std::string_view) override {}
   bool ReadLine(std::string& line) override {
     line.clear();
     return false;  // every paging question is answered no

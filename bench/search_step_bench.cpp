@@ -55,8 +55,8 @@ class CountingFileSystem : public qx::ForwardingFileSystem {
 // Keeps only the last text written: a step's closing line.
 class NullConsole : public qx::Console {
  public:
-  void Write(const std::string& text) override { last = text; }
-  void WriteRaw(const std::string& bytes) override { last = bytes; }
+  void Write(std::string_view text) override { last = text; }
+  void WriteRaw(std::string_view bytes) override { last = bytes; }
   bool ReadLine(std::string& line) override {
     line.clear();
     return false;

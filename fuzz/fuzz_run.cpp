@@ -19,8 +19,8 @@ constexpr size_t kOutputBound = size_t{64} << 20;
 class BoundedConsole : public qx::ScriptedConsole {
  public:
   explicit BoundedConsole(const std::vector<std::string>& typed) : ScriptedConsole(typed) {}
-  void Write(const std::string& text) override { Count(text.size()); }
-  void WriteRaw(const std::string& bytes) override { Count(bytes.size()); }
+  void Write(std::string_view text) override { Count(text.size()); }
+  void WriteRaw(std::string_view bytes) override { Count(bytes.size()); }
 
  private:
   void Count(size_t n) {

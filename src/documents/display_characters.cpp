@@ -63,7 +63,8 @@ void PutDisplayChar(Console& console, const SystemRecord& config, DisplayState& 
     console.Write("\n");
     s.column = 0;
   } else {
-    console.Write(std::string(1, static_cast<char>(c)));
+    const char shown = static_cast<char>(c);
+    console.Write(std::string_view(&shown, 1));
   }
 }
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 namespace qx {
 
@@ -12,16 +13,19 @@ class Console {
   virtual ~Console() = default;
 
   // Writes code page 437 text.
-  virtual void Write(const std::string& text) = 0;
+  virtual void Write(std::string_view text) = 0;
   // Writes bytes unconverted (the terminal texts of the configuration).
-  virtual void WriteRaw(const std::string& bytes) = 0;
+  virtual void WriteRaw(std::string_view bytes) = 0;
   // Reads the next typed line without its line end. Once the input has ended
   // every read yields the empty line and returns false.
   virtual bool ReadLine(std::string& line) = 0;
   // True once a read found the input ended (it returned no line).
   virtual bool InputEnded() const = 0;
 
-  void WriteLine(const std::string& text) { Write(text + "\n"); }
+  void WriteLine(std::string_view text) {
+    Write(text);
+    Write("\n");
+  }
 };
 
 }  // namespace qx

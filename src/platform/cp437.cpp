@@ -1,5 +1,6 @@
 #include "platform/cp437.h"
 
+#include <algorithm>
 #include <array>
 
 namespace qx {
@@ -74,10 +75,43 @@ int UnicodeToCp437(char32_t cp) {
   return -1;
 }
 
-std::string Cp437ToUtf8(const std::string& cp437) {
+// The UTF-8 form of every byte, worked out once: its length and bytes.
+struct Utf8Forms {
+  std::array<std::array<char, 4>, 256> bytes{};
+  std::array<uint8_t, 256> length{};
+};
+
+const Utf8Forms& Forms() {
+  static const Utf8Forms forms = [] {
+    Utf8Forms f;
+    for (int b = 0; b < 256; ++b) {
+      std::string one;
+      AppendUtf8(one, Cp437ToUnicode(static_cast<uint8_t>(b)));
+      f.length[b] = static_cast<uint8_t>(one.size());
+      std::copy(one.begin(), one.end(), f.bytes[b].begin());
+    }
+    return f;
+  }();
+  return forms;
+}
+
+void AppendCp437AsUtf8(std::string& out, std::string_view cp437) {
+  const Utf8Forms& forms = Forms();
+  size_t plain = 0;  // a run of bytes below 0x80 goes over as it is
+  for (size_t i = 0; i < cp437.size(); ++i) {
+    const auto b = static_cast<uint8_t>(cp437[i]);
+    if (b < 0x80) continue;
+    out.append(cp437.data() + plain, i - plain);
+    out.append(forms.bytes[b].data(), forms.length[b]);
+    plain = i + 1;
+  }
+  out.append(cp437.data() + plain, cp437.size() - plain);
+}
+
+std::string Cp437ToUtf8(std::string_view cp437) {
   std::string out;
   out.reserve(cp437.size());
-  for (char c : cp437) AppendUtf8(out, Cp437ToUnicode(static_cast<uint8_t>(c)));
+  AppendCp437AsUtf8(out, cp437);
   return out;
 }
 

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace qx {
 
@@ -15,7 +16,9 @@ char32_t Cp437ToUnicode(uint8_t byte);
 int UnicodeToCp437(char32_t cp);
 
 // Code page 437 bytes to UTF-8 text.
-std::string Cp437ToUtf8(const std::string& cp437);
+std::string Cp437ToUtf8(std::string_view cp437);
+// The same, appended to out.
+void AppendCp437AsUtf8(std::string& out, std::string_view cp437);
 
 // UTF-8 text to code page 437: characters the code page lacks are dropped
 // (and appended to *missing, as UTF-8, when given); a byte that is not part of

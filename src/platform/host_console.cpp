@@ -9,21 +9,35 @@ namespace {
 // dropped. Far more than the 80 characters any reader keeps.
 constexpr size_t kMaxRawLine = 4096;
 
+// Output is handed to the host in pieces of about this size, so that a long
+// listing needs no more memory than a short one.
+constexpr size_t kOutputPiece = 64 * 1024;
+
 }  // namespace
 
 HostConsole::HostConsole(std::FILE* in, std::FILE* out) : in_(in), out_(out) {}
 
 HostConsole::~HostConsole() { Flush(); }
 
-void HostConsole::Write(const std::string& text) { pending_ += Cp437ToUtf8(text); }
+void HostConsole::Write(std::string_view text) {
+  AppendCp437AsUtf8(pending_, text);
+  if (pending_.size() >= kOutputPiece) Pass();
+}
 
-void HostConsole::WriteRaw(const std::string& bytes) { pending_ += bytes; }
+void HostConsole::WriteRaw(std::string_view bytes) {
+  pending_ += bytes;
+  if (pending_.size() >= kOutputPiece) Pass();
+}
 
-void HostConsole::Flush() {
+void HostConsole::Pass() {
   if (!pending_.empty()) {
     std::fwrite(pending_.data(), 1, pending_.size(), out_);
     pending_.clear();
   }
+}
+
+void HostConsole::Flush() {
+  Pass();
   std::fflush(out_);
 }
 

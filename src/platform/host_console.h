@@ -14,11 +14,15 @@ class HostConsole : public Console {
   HostConsole(std::FILE* in = stdin, std::FILE* out = stdout);
   ~HostConsole() override;
 
-  void Write(const std::string& text) override;
-  void WriteRaw(const std::string& bytes) override;
+  void Write(std::string_view text) override;
+  void WriteRaw(std::string_view bytes) override;
   bool ReadLine(std::string& line) override;
   bool InputEnded() const override { return ended_; }
   void Flush();
+
+ private:
+  // Hands what is pending to the output stream, without flushing it.
+  void Pass();
 
  private:
   std::FILE* in_;

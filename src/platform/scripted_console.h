@@ -16,8 +16,8 @@ class ScriptedConsole : public Console {
   explicit ScriptedConsole(std::vector<std::string> lines = {})
       : lines_(lines.begin(), lines.end()) {}
 
-  void Write(const std::string& text) override { output_ += text; }
-  void WriteRaw(const std::string& bytes) override { output_ += bytes; }
+  void Write(std::string_view text) override { output_ += text; }
+  void WriteRaw(std::string_view bytes) override { output_ += bytes; }
   bool ReadLine(std::string& line) override {
     line.clear();
     if (lines_.empty()) {

@@ -43,7 +43,7 @@ void HandleHelp(Run& run) { ShowHelp(run); }
 
 void ShowHelp(Run& run) {
   SendTerminalText(run.storage, run.system.screenClearText);
-  for (const std::string_view line : kHelpLines) run.console().WriteLine(std::string(line));
+  for (const std::string_view line : kHelpLines) run.console().WriteLine(line);
 }
 
 }  // namespace qx

@@ -15,7 +15,7 @@ namespace ix = indexfmt;
 // the last part of its entry, on which the scan then stands.
 bool ListEntry(Storage& st, IndexFile& index) {
   IndexScan& s = index.scan;
-  st.console->Write(std::string(CurrentKey(s)));
+  st.console->Write(CurrentKey(s));
   if (s.entry.kind == ix::kEntryMainSynonym || s.entry.kind == ix::kEntrySynonym) {
     st.console->WriteLine(" (S)");
     return true;
