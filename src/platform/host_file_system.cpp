@@ -67,11 +67,12 @@ uint16_t HostFileSystem::Open(const std::string& dosName, OpenMode mode, FileHan
       fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     }
   } else {
-    // A created file gets the name as the program spells it; an existing
-    // file of the same name in another case is replaced.
-    if (!path.empty() && path != Join(Join(base_, parsed.directory), parsed.file)) {
-      ::unlink(path.c_str());
-    }
+    // A created file gets the name as the program spells it. An existing
+    // file of the name, in any case, is replaced by a new one rather than
+    // emptied: emptying a file the host has already written out makes it
+    // write the new content out at once when the file is closed (QX1.BAT at
+    // the end of every run).
+    if (!path.empty()) ::unlink(path.c_str());
     path = Join(Join(base_, parsed.directory), parsed.file);
     fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
   }
