@@ -75,6 +75,10 @@ class FaultFileSystem : public FileSystem {
   uint16_t Remove(const std::string& dosName) override;
   bool Exists(const std::string& dosName) override;
   bool SizeOf(const std::string& dosName, uint64_t& size) override;
+  // Reading ahead happens below the faults: every record read is still seen
+  // here, and one may still fail.
+  void AllowReadAhead(FileHandle handle) override { inner_.AllowReadAhead(handle); }
+  void ForgetReadAhead() override { inner_.ForgetReadAhead(); }
 
   // Every operation seen so far, one line each: "N OP NAME" (N counts from 1),
   // the existence queries included; a rename is "N rename OLD NEW".

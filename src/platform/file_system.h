@@ -47,6 +47,15 @@ class FileSystem {
   virtual bool Exists(const std::string& dosName) = 0;
   // Size in bytes of a named file; false when it is not found.
   virtual bool SizeOf(const std::string& dosName, uint64_t& size) = 0;
+
+  // Read-ahead: a file that nobody else changes while one command runs may
+  // be read ahead of the records asked for, when they are asked for in
+  // order; every read still answers exactly as a read of that record alone
+  // would (the same bytes, and a failure at the same record). What was read
+  // ahead is forgotten when the next command begins and when the file is
+  // written. A file system is free to read nothing ahead.
+  virtual void AllowReadAhead(FileHandle handle) {}
+  virtual void ForgetReadAhead() {}
 };
 
 }  // namespace qx

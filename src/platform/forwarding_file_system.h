@@ -30,6 +30,8 @@ class ForwardingFileSystem : public FileSystem {
   bool SizeOf(const std::string& dosName, uint64_t& size) override {
     return inner_.SizeOf(dosName, size);
   }
+  void AllowReadAhead(FileHandle handle) override { inner_.AllowReadAhead(handle); }
+  void ForgetReadAhead() override { inner_.ForgetReadAhead(); }
 
  protected:
   FileSystem& inner_;

@@ -9,11 +9,15 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 #include "platform/dos_name.h"
 
 namespace qx {
 namespace {
+
+// How much a read in order fetches ahead: 64 index blocks or 128 text records.
+constexpr size_t kReadAheadBytes = 32 * 1024;
 
 std::string Join(const std::string& a, const std::string& b) {
   if (a.empty()) return b;
@@ -78,17 +82,14 @@ uint16_t HostFileSystem::Open(const std::string& dosName, OpenMode mode, FileHan
   }
   if (fd < 0) return kStatusOpenFailed;
   handle = nextHandle_++;
-  files_[handle] = OpenFile{fd, path};
+  files_[handle] = OpenFile{fd, path, {}};
   return kStatusOk;
 }
 
-uint16_t HostFileSystem::Read(FileHandle handle, uint64_t offset, uint8_t* data, size_t size) {
-  auto it = files_.find(handle);
-  if (it == files_.end()) return kStatusNotOpen;
+uint16_t HostFileSystem::ReadExactly(int fd, uint64_t offset, uint8_t* data, size_t size) {
   size_t done = 0;
   while (done < size) {
-    const ssize_t n =
-        ::pread(it->second.fd, data + done, size - done, static_cast<off_t>(offset + done));
+    const ssize_t n = ::pread(fd, data + done, size - done, static_cast<off_t>(offset + done));
     if (n < 0) {
       if (errno == EINTR) continue;
       return kStatusReadFault;
@@ -99,10 +100,56 @@ uint16_t HostFileSystem::Read(FileHandle handle, uint64_t offset, uint8_t* data,
   return kStatusOk;
 }
 
+uint16_t HostFileSystem::Read(FileHandle handle, uint64_t offset, uint8_t* data, size_t size) {
+  auto it = files_.find(handle);
+  if (it == files_.end()) return kStatusNotOpen;
+  OpenFile& file = it->second;
+  ReadAhead& ahead = file.ahead;
+  if (ahead.allowed) {
+    if (offset >= ahead.start && offset - ahead.start <= ahead.bytes.size() &&
+        ahead.bytes.size() - (offset - ahead.start) >= size) {
+      std::memcpy(data, ahead.bytes.data() + (offset - ahead.start), size);
+      ahead.nextExpected = offset + size;
+      return kStatusOk;
+    }
+    const bool inOrder = offset == ahead.nextExpected;
+    ahead.nextExpected = offset + size;
+    if (inOrder && size < kReadAheadBytes) {
+      // Records asked for in order: read a piece from here on. A piece
+      // that does not hold the record whole (the end of the file, a failed
+      // read) leaves it to the record's own read below.
+      ahead.bytes.resize(kReadAheadBytes);
+      const ssize_t n =
+          ::pread(file.fd, ahead.bytes.data(), kReadAheadBytes, static_cast<off_t>(offset));
+      ahead.bytes.resize(n > 0 ? static_cast<size_t>(n) : 0);
+      ahead.start = offset;
+      if (ahead.bytes.size() >= size) {
+        std::memcpy(data, ahead.bytes.data(), size);
+        return kStatusOk;
+      }
+      ahead.bytes.clear();
+    }
+  }
+  return ReadExactly(file.fd, offset, data, size);
+}
+
+void HostFileSystem::AllowReadAhead(FileHandle handle) {
+  auto it = files_.find(handle);
+  if (it != files_.end()) it->second.ahead.allowed = true;
+}
+
+void HostFileSystem::ForgetReadAhead() {
+  for (auto& [handle, file] : files_) {
+    file.ahead.bytes.clear();
+    file.ahead.nextExpected = UINT64_MAX;
+  }
+}
+
 uint16_t HostFileSystem::Write(FileHandle handle, uint64_t offset, const uint8_t* data,
                                size_t size) {
   auto it = files_.find(handle);
   if (it == files_.end()) return kStatusNotOpen;
+  it->second.ahead.bytes.clear();
   size_t done = 0;
   while (done < size) {
     const ssize_t n =

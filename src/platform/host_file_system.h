@@ -2,8 +2,10 @@
 // Names are looked up like DOS: whatever the case of the host's spelling.
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "platform/file_system.h"
 
@@ -24,12 +26,24 @@ class HostFileSystem : public FileSystem {
   uint16_t Remove(const std::string& dosName) override;
   bool Exists(const std::string& dosName) override;
   bool SizeOf(const std::string& dosName, uint64_t& size) override;
+  void AllowReadAhead(FileHandle handle) override;
+  void ForgetReadAhead() override;
 
  private:
+  // Bytes read ahead of the records asked for: [start, start + bytes.size()).
+  struct ReadAhead {
+    bool allowed = false;
+    uint64_t start = 0;
+    std::vector<uint8_t> bytes;
+    uint64_t nextExpected = UINT64_MAX;  // where a read in order would begin
+  };
   struct OpenFile {
     int fd;
     std::string path;
+    ReadAhead ahead;
   };
+  // Reads exactly size bytes at offset from the file itself.
+  static uint16_t ReadExactly(int fd, uint64_t offset, uint8_t* data, size_t size);
   // Host path of an existing file matching the name in any case; "" if none.
   std::string FindExisting(const std::string& dosName);
 

@@ -19,6 +19,9 @@ void RunCommandLoop(Run& run) {
       run.console().WriteLine("Die einzigen m\x94glichen Kommandos sind HILFE und BEENDEN");
       run.console().WriteLine("");
     }
+    // What another station may have changed since the last command is read
+    // afresh.
+    run.storage.fs->ForgetReadAhead();
     ReadCommand(run);
     PrepareCommand(run);
     if (const CommandHandler handler = CommandRowOf(run.command.commandCode).handler) {

@@ -28,11 +28,13 @@ bool OpenDocumentFiles(Run& run) {
   DocumentFiles& d = run.documents;
   OpenExisting(st, d.doc, run.DataFile(kDocumentFileName), docfmt::kTextRecordSize);
   if (st.fatalFlag || !ReadDocumentHeader(st, d)) return false;
+  AllowReadAhead(st, d.doc);
   OpenExisting(st, d.access, run.DataFile(kAccessFileName), docfmt::kAccessRecordSize);
   if (st.fatalFlag) return false;
   ReadAccessHeader(st, d);
   OpenExisting(st, d.term, run.DataFile(kTermFileName), docfmt::kTextRecordSize);
   if (st.fatalFlag) return false;
+  AllowReadAhead(st, d.term);
   // A database without DUMMY1.QX0 gets a blank one; a failure here is met
   // by the wait at the end of start-up.
   const std::string dummy = run.DataFile(kDummyFileName);
@@ -91,6 +93,7 @@ void StartRun(Run& run) {
   run.station.workFileName = WorkFileName(run);
   if (!st.fatalFlag && !run.indexReworkNeeded) {
     CheckIndexFile(st, run.index, run.DataFile(kIndexFileName));
+    AllowReadAhead(st, run.index.file);
   }
   if (!st.fatalFlag && followsHandOver) {
     StoreReturnedText(st, run.documents, run.station.stationNumber, run.station.workFileName);

@@ -78,6 +78,10 @@ void WriteText(Storage& st, RecordFile& file, const std::string& bytes) {
   if (st.ioStatus == kStatusOk) file.nextByte += bytes.size();
 }
 
+void AllowReadAhead(Storage& st, RecordFile& file) {
+  if (file.open) st.fs->AllowReadAhead(file.handle);
+}
+
 void LockRecordFile(Storage& st, RecordFile& file) {
   if (!Usable(st, file, 0)) return;
   st.ioStatus = st.fs->Lock(file.handle);

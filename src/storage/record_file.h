@@ -45,6 +45,10 @@ void WriteNextRecord(Storage& st, RecordFile& file, const uint8_t* buffer);
 uint8_t ReadNextByte(Storage& st, RecordFile& file);
 // Text files: appends the bytes behind what was written before.
 void WriteText(Storage& st, RecordFile& file, const std::string& bytes);
+// The file may be read ahead of the records asked for within one command
+// (files nobody else changes meanwhile: the index and the texts).
+void AllowReadAhead(Storage& st, RecordFile& file);
+
 // Takes the file's exclusive lock for as long as it stays open; status 255
 // while another run holds it.
 void LockRecordFile(Storage& st, RecordFile& file);
