@@ -63,8 +63,7 @@ void PutDisplayChar(Console& console, const SystemRecord& config, DisplayState& 
     console.Write("\n");
     s.column = 0;
   } else {
-    const char shown = static_cast<char>(c);
-    console.Write(std::string_view(&shown, 1));
+    console.WriteChar(static_cast<char>(c));
   }
 }
 

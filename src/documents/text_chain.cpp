@@ -12,6 +12,7 @@ bool ReadChainRecord(Storage& st, DocumentFiles& d, int32_t record, TextChain& c
     return false;
   }
   chain.visited.set(record);
+  chain.walked.push_back(static_cast<uint16_t>(record));
   chain.recordNumber = static_cast<uint16_t>(record);
   ReadRecord(st, file, record, chain.record.data());
   return CheckIo(st, file.name);
@@ -26,7 +27,9 @@ RecordFile& ChainFile(DocumentFiles& d, const TextChain& chain) {
 bool StartTextChain(Storage& st, DocumentFiles& d, bool fromDocFile, int32_t record,
                     TextChain& chain) {
   chain.fromDocFile = fromDocFile;
-  chain.visited.reset();
+  // Only the records of the last walk are cleared: most texts have one.
+  for (const uint16_t r : chain.walked) chain.visited.reset(r);
+  chain.walked.clear();
   return ReadChainRecord(st, d, record, chain);
 }
 

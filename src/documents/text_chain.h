@@ -6,6 +6,7 @@
 
 #include <bitset>
 #include <cstdint>
+#include <vector>
 
 #include "documents/document_files.h"
 #include "documents/text_record.h"
@@ -19,6 +20,7 @@ struct TextChain {
   bool fromDocFile = true;    // the chain lies in DOC.QX0, else in TERM.QX0
   uint16_t recordNumber = 0;  // number of the record in `record`
   std::bitset<kMaxRecordNumber + 1> visited;
+  std::vector<uint16_t> walked;  // the records set in visited, to clear them again
 };
 
 RecordFile& ChainFile(DocumentFiles& d, const TextChain& chain);

@@ -16,6 +16,8 @@ class Console {
   virtual void Write(std::string_view text) = 0;
   // Writes bytes unconverted (the terminal texts of the configuration).
   virtual void WriteRaw(std::string_view bytes) = 0;
+  // Writes one code page 437 character (a displayed text goes out this way).
+  virtual void WriteChar(char c) { Write(std::string_view(&c, 1)); }
   // Reads the next typed line without its line end. Once the input has ended
   // every read yields the empty line and returns false.
   virtual bool ReadLine(std::string& line) = 0;

@@ -29,6 +29,15 @@ void HostConsole::WriteRaw(std::string_view bytes) {
   if (pending_.size() >= kOutputPiece) Pass();
 }
 
+void HostConsole::WriteChar(char c) {
+  if (static_cast<uint8_t>(c) < 0x80) {
+    pending_.push_back(c);
+    if (pending_.size() >= kOutputPiece) Pass();
+  } else {
+    Write(std::string_view(&c, 1));
+  }
+}
+
 void HostConsole::Pass() {
   if (!pending_.empty()) {
     std::fwrite(pending_.data(), 1, pending_.size(), out_);

@@ -16,6 +16,7 @@ class HostConsole : public Console {
 
   void Write(std::string_view text) override;
   void WriteRaw(std::string_view bytes) override;
+  void WriteChar(char c) override;
   bool ReadLine(std::string& line) override;
   bool InputEnded() const override { return ended_; }
   void Flush();
