@@ -1,12 +1,22 @@
 #include "search/hit_list.h"
 
-#include <string>
+#include <charconv>
 
 namespace qx {
 
 void ShowHit(Console& console, HitList& hits, std::string_view key, uint16_t count) {
-  const std::string number = std::to_string(count);
-  const unsigned width = static_cast<unsigned>(key.size() + number.size());
+  // The item as it is written: the key, " (", the count, ")". A key has at
+  // most 255 characters.
+  char item[256 + 16];
+  const size_t keyLength = key.size() < 256 ? key.size() : 255;
+  key.copy(item, keyLength);
+  char* end = item + keyLength;
+  *end++ = ' ';
+  *end++ = '(';
+  char* const digits = end;
+  end = std::to_chars(end, end + 8, count).ptr;
+  const unsigned width = static_cast<unsigned>(keyLength + (end - digits));
+  *end++ = ')';
   if (hits.column == 0 || hits.column + width + 6 > kHitLineWidth) {
     if (hits.column > 0) console.Write("\n");
     console.Write("   ");
@@ -14,7 +24,7 @@ void ShowHit(Console& console, HitList& hits, std::string_view key, uint16_t cou
   } else {
     console.Write(", ");
   }
-  console.Write(std::string(key) + " (" + number + ")");
+  console.Write(std::string_view(item, static_cast<size_t>(end - item)));
   hits.column = static_cast<uint8_t>(hits.column + 3 + width + 3);
 }
 

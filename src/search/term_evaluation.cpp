@@ -15,9 +15,10 @@ void EvaluateSearchValue(TermEvaluation& e, const SearchValue& value, bool synon
   const std::string_view prefix = whole.substr(0, value.literalPrefixLength);
   if (!DescendToLeaf(e.st, e.index, prefix)) return;
   if (ScanToKey(e.st, e.index, prefix) == kValueGreater) return;
+  const PreparedPattern pattern = PreparePattern(whole);
   while (true) {
     const std::string_view key = CurrentKey(e.index.scan);
-    const bool match = MatchPattern(whole, key);
+    const bool match = MatchPattern(pattern, key);
     const bool goesOn = match || (value.HasWildcard() && key.starts_with(prefix));
     if (match) ProcessEntry(e, synonymSearch);
     if (e.st.fatalFlag) return;

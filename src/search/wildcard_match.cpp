@@ -7,6 +7,28 @@ namespace qx {
 // last star take one more key character and tries again from there. An
 // earlier star never needs to take more: whatever it would take, the last
 // star can take as well, so each key position is tried once per star.
+PreparedPattern PreparePattern(std::string_view pattern) {
+  PreparedPattern prepared{pattern, {}, false};
+  const size_t lastStar = pattern.rfind('*');
+  if (lastStar != std::string_view::npos) {
+    prepared.tail = pattern.substr(lastStar + 1);
+    prepared.checkTail = prepared.tail.find('?') == std::string_view::npos;
+  }
+  return prepared;
+}
+
+bool MatchPattern(const PreparedPattern& prepared, std::string_view key) {
+  if (prepared.checkTail) {
+    const std::string_view tail = prepared.tail;
+    if (tail.size() > key.size()) return false;
+    const char* end = key.data() + key.size() - tail.size();
+    for (size_t i = 0; i < tail.size(); ++i) {
+      if (end[i] != tail[i]) return false;
+    }
+  }
+  return MatchPattern(prepared.pattern, key);
+}
+
 bool MatchPattern(std::string_view pattern, std::string_view key) {
   constexpr size_t kNoStar = std::string_view::npos;
   size_t p = 0;

@@ -11,4 +11,17 @@ namespace qx {
 // the lengths, whatever the pattern; no memory besides a few positions.
 bool MatchPattern(std::string_view pattern, std::string_view key);
 
+// A pattern looked at once for a walk that matches it against many keys: the
+// characters behind its last star stand at the key's end in any match, so
+// when they hold no "?" a key that does not end with them is refused without
+// the walk through the pattern.
+struct PreparedPattern {
+  std::string_view pattern;
+  std::string_view tail;   // behind the last star
+  bool checkTail = false;  // the pattern has a star and its tail no "?"
+};
+
+PreparedPattern PreparePattern(std::string_view pattern);
+bool MatchPattern(const PreparedPattern& prepared, std::string_view key);
+
 }  // namespace qx

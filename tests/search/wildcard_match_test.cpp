@@ -88,8 +88,11 @@ TEST(MatchPattern, AgreesWithTheRuleOnEverySmallPatternAndKey) {
   const std::vector<std::string> keys = all("AB*", 6);
   int disagreements = 0;
   for (const std::string& p : patterns) {
+    const PreparedPattern prepared = PreparePattern(p);
     for (const std::string& k : keys) {
-      if (MatchPattern(p, k) != Recursive(p, k) && ++disagreements <= 10) {
+      const bool rule = Recursive(p, k);
+      if ((MatchPattern(p, k) != rule || MatchPattern(prepared, k) != rule) &&
+          ++disagreements <= 10) {
         ADD_FAILURE() << "pattern '" << p << "' key '" << k << "'";
       }
     }
