@@ -28,13 +28,12 @@ bool TakeEndPosition(Storage& st, IndexFile& index) {
 bool StandOn(Storage& st, IndexFile& index, size_t position) {
   IndexScan& s = index.scan;
   IndexFault fault;
-  KeywordEntryView entry;
-  if (!DecodeKeywordEntry(s.block.data(), s.endPosition, position, entry, fault)) {
+  // Decoded in place: a refused entry ends the scan with the report anyway.
+  if (!DecodeKeywordEntry(s.block.data(), s.endPosition, position, s.entry, fault)) {
     return Corrupt(st, index);
   }
-  s.entry = entry;
-  s.entryPosition = entry.position;
-  s.keyLength = entry.keyLength;
+  s.entryPosition = s.entry.position;
+  s.keyLength = s.entry.keyLength;
   return true;
 }
 
