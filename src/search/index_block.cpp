@@ -43,7 +43,6 @@ std::string_view Characters(const uint8_t* block, size_t lengthPosition, size_t 
 
 }  // namespace
 
-uint8_t BlockKind(const uint8_t* block) { return block[ix::kKind]; }
 
 bool DecodeUsedLength(const uint8_t* block, uint16_t& used, IndexFault& fault) {
   used = GetLE16(block + ix::kUsedLength);
@@ -193,14 +192,6 @@ bool DecodeKeywordBlock(const uint8_t* block, std::vector<KeywordEntryView>& ent
     p = entry.next;
   }
   return true;
-}
-
-std::string_view KeyOf(const uint8_t* block, const IndexEntryView& entry) {
-  return Characters(block, entry.position, entry.keyLength);
-}
-
-std::string_view KeyOf(const uint8_t* block, const KeywordEntryView& entry) {
-  return Characters(block, entry.position, entry.keyLength);
 }
 
 std::string_view NameOf(const uint8_t* block, const NameView& name) {

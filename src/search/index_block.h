@@ -13,6 +13,8 @@
 #include <string_view>
 #include <vector>
 
+#include "search/index_format.h"
+
 namespace qx {
 
 enum class IndexFaultKind : uint8_t {
@@ -63,7 +65,7 @@ struct NameView {
   uint16_t next = 0;      // position of the following name
 };
 
-uint8_t BlockKind(const uint8_t* block);
+inline uint8_t BlockKind(const uint8_t* block) { return block[indexfmt::kKind]; }
 
 // The used length of the block's data area: refused above 500.
 bool DecodeUsedLength(const uint8_t* block, uint16_t& used, IndexFault& fault);
@@ -103,8 +105,14 @@ bool DecodeKeywordBlock(const uint8_t* block, std::vector<KeywordEntryView>& ent
                         IndexFault& fault);
 
 // The characters of a decoded key or name, inside the block.
-std::string_view KeyOf(const uint8_t* block, const IndexEntryView& entry);
-std::string_view KeyOf(const uint8_t* block, const KeywordEntryView& entry);
+inline std::string_view KeyOf(const uint8_t* block, const IndexEntryView& entry) {
+  return {reinterpret_cast<const char*>(block + indexfmt::PositionOffset(entry.position + 1)),
+          entry.keyLength};
+}
+inline std::string_view KeyOf(const uint8_t* block, const KeywordEntryView& entry) {
+  return {reinterpret_cast<const char*>(block + indexfmt::PositionOffset(entry.position + 1)),
+          entry.keyLength};
+}
 std::string_view NameOf(const uint8_t* block, const NameView& name);
 
 }  // namespace qx

@@ -131,9 +131,6 @@ bool NextEntry(Storage& st, IndexFile& index) {
   return true;
 }
 
-bool OnLeaf(const IndexScan& scan) { return BlockKind(scan.block.data()) == ix::kKindLeaf; }
-
-std::string_view CurrentKey(const IndexScan& scan) { return KeyOf(scan.block.data(), scan.entry); }
 
 bool NextPart(Storage& st, IndexFile& index) {
   if (!ReadFollowingBlock(st, index)) return false;

@@ -57,8 +57,12 @@ int ScanToKey(Storage& st, IndexFile& index, std::string_view value);
 // scan is still in the leaf sequence or on the end block.
 bool NextEntry(Storage& st, IndexFile& index);
 
-bool OnLeaf(const IndexScan& scan);
-std::string_view CurrentKey(const IndexScan& scan);
+inline bool OnLeaf(const IndexScan& scan) {
+  return BlockKind(scan.block.data()) == indexfmt::kKindLeaf;
+}
+inline std::string_view CurrentKey(const IndexScan& scan) {
+  return KeyOf(scan.block.data(), scan.entry);
+}
 
 // From a part whose continuation mark is set to the next part: the next
 // block, which is no root, end or leaf block, becomes current and the scan
