@@ -34,17 +34,6 @@ bool GroupEmpty(const ResultBitmap& bitmap, uint32_t group) {
 
 void ClearBitmap(ResultBitmap& bitmap) { bitmap = ResultBitmap{}; }
 
-void AddDocument(ResultBitmap& bitmap, uint16_t document) {
-  if (document > kLastBitmapDocument) return;
-  bitmap.words[document / 64] |= Bit(document);
-  bitmap.highestGroup = std::max(bitmap.highestGroup, static_cast<uint8_t>(document / kGroupSize));
-}
-
-void RemoveDocument(ResultBitmap& bitmap, uint16_t document) {
-  if (document > kLastBitmapDocument) return;
-  bitmap.words[document / 64] &= ~Bit(document);
-}
-
 void RemoveRange(ResultBitmap& bitmap, uint16_t first, uint16_t last) {
   last = std::min(last, kLastBitmapDocument);
   if (last < first) return;

@@ -25,9 +25,17 @@ struct ResultBitmap {
 // Every bit cleared, highest group 0, found flag false.
 void ClearBitmap(ResultBitmap& bitmap);
 // Raises the highest group to the group of the number.
-void AddDocument(ResultBitmap& bitmap, uint16_t document);
+inline void AddDocument(ResultBitmap& bitmap, uint16_t document) {
+  if (document > kLastBitmapDocument) return;
+  bitmap.words[document / 64] |= uint64_t{1} << (document % 64);
+  const auto group = static_cast<uint8_t>(document >> 8);
+  if (group > bitmap.highestGroup) bitmap.highestGroup = group;
+}
 // Leaves the highest group as it is.
-void RemoveDocument(ResultBitmap& bitmap, uint16_t document);
+inline void RemoveDocument(ResultBitmap& bitmap, uint16_t document) {
+  if (document > kLastBitmapDocument) return;
+  bitmap.words[document / 64] &= ~(uint64_t{1} << (document % 64));
+}
 // Clears first to last inclusive; nothing when last is smaller than first.
 void RemoveRange(ResultBitmap& bitmap, uint16_t first, uint16_t last);
 bool HasDocument(const ResultBitmap& bitmap, uint16_t document);
