@@ -11,7 +11,7 @@ constexpr size_t kMaxRawLine = 4096;
 
 // Output is handed to the host in pieces of about this size, so that a long
 // listing needs no more memory than a short one.
-constexpr size_t kOutputPiece = 64 * 1024;
+constexpr size_t kOutputPiece = 16 * 1024;
 
 }  // namespace
 

@@ -16,8 +16,8 @@
 namespace qx {
 namespace {
 
-// How much a read in order fetches ahead: 64 index blocks or 128 text records.
-constexpr size_t kReadAheadBytes = 32 * 1024;
+// How much a read in order fetches ahead: 32 index blocks or 64 text records.
+constexpr size_t kReadAheadBytes = 16 * 1024;
 
 std::string Join(const std::string& a, const std::string& b) {
   if (a.empty()) return b;
