@@ -148,5 +148,25 @@ TEST(SaveWriter, NoRecordBehind32767) {
   EXPECT_EQ(b.Saved(), "");
 }
 
+// A failed write ends the writing: the fill of the last record, which would
+// try to write again and again, stops at the fatal flag, and the file holds
+// what was written before.
+TEST(SaveWriter, FinishingAfterAFailedWriteEnds) {
+  WriterBench b;
+  b.console.Type("");
+  qx::FaultPlan plan;
+  plan.rules.push_back({});
+  plan.rules.back().op = qx::FaultOp::kWrite;
+  plan.rules.back().nth = 2;
+  plan.rules.back().always = true;
+  b.InjectFaults(plan);
+  qx::CreateSaveFile(b.st, b.w, kName);
+  b.Put(std::string(300, 'x'));  // the second record cannot be written
+  qx::FinishSaveFile(b.st, b.w);
+  EXPECT_TRUE(b.st.fatalFlag);
+  EXPECT_EQ(b.console.Output(), "Schreib/Lesefehler auf Datei: B:SAVE0001.QX0 101\n" + kWait);
+  EXPECT_EQ(b.Saved(), std::string(128, 'x'));
+}
+
 }  // namespace
 }  // namespace qxtest
