@@ -57,31 +57,31 @@ bool WriteWholeFile(const std::string& path, const std::string& bytes) {
   return static_cast<bool>(out);
 }
 
-ProcessSpec Run(std::vector<std::string> argv, const std::string& directory) {
-  ProcessSpec s;
+ProcessSetup Run(std::vector<std::string> argv, const std::string& directory) {
+  ProcessSetup s;
   s.argv = std::move(argv);
   s.directory = directory;
   return s;
 }
 
-ProcessSpec GenerateRun(const Programs& programs, const Corpus& corpus) {
-  ProcessSpec s = Run({programs.qxdb, "generate"}, corpus.dir);
+ProcessSetup GenerateRun(const Programs& programs, const Corpus& corpus) {
+  ProcessSetup s = Run({programs.qxdb, "generate"}, corpus.dir);
   for (const std::string& o : GenerateOptions(corpus.documents)) s.argv.push_back(o);
   s.argv.insert(s.argv.end(), {"--out", "gen"});
   s.removeBefore = {corpus.dir + "/gen"};
   return s;
 }
 
-ProcessSpec BuildRun(const Programs& programs, const Corpus& corpus) {
-  ProcessSpec s =
+ProcessSetup BuildRun(const Programs& programs, const Corpus& corpus) {
+  ProcessSetup s =
       Run({programs.qxdb, "build", "corpus.qxt", "--synonyms", "corpus.syn", "--out", "built"},
           corpus.dir);
   s.removeBefore = {corpus.dir + "/built"};
   return s;
 }
 
-ProcessSpec LoadRun(const Programs& programs, const Corpus& corpus) {
-  ProcessSpec s = Run({programs.sqlite3, "load.db"}, corpus.dir);
+ProcessSetup LoadRun(const Programs& programs, const Corpus& corpus) {
+  ProcessSetup s = Run({programs.sqlite3, "load.db"}, corpus.dir);
   s.input = corpus.dir + "/load.sql";
   s.removeBefore = {corpus.dir + "/load.db"};
   return s;
@@ -96,7 +96,7 @@ bool PrepareCorpus(const Programs& programs, const Spawner& spawner, Corpus& cor
     error = corpus.dir + ": " + ec.message();
     return false;
   }
-  ProcessSpec generate = Run({programs.qxdb, "generate"}, corpus.dir);
+  ProcessSetup generate = Run({programs.qxdb, "generate"}, corpus.dir);
   for (const std::string& o : GenerateOptions(corpus.documents)) generate.argv.push_back(o);
   generate.argv.insert(generate.argv.end(), {"--out", "db", "--export", "corpus.qxt"});
   ProcessResult r = RunProcess(spawner, generate);
@@ -110,7 +110,7 @@ bool PrepareCorpus(const Programs& programs, const Spawner& spawner, Corpus& cor
     error = corpus.dir + ": cannot write syn.tsv or load.sql";
     return false;
   }
-  ProcessSpec load = LoadRun(programs, corpus);
+  ProcessSetup load = LoadRun(programs, corpus);
   load.argv.back() = "fts5.db";
   load.removeBefore = {corpus.fts5()};
   load.argv.insert(load.argv.begin() + 1, "-bail");

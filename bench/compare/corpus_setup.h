@@ -41,13 +41,13 @@ std::string LoadSql();
 bool PrepareCorpus(const Programs& programs, const Spawner& spawner, Corpus& corpus,
                    std::string& error);
 
-ProcessSpec Run(std::vector<std::string> argv, const std::string& directory);
+ProcessSetup Run(std::vector<std::string> argv, const std::string& directory);
 
 // The timed forms of the three: generate into gen/, build of the export into
 // built/, the load into load.db (each removed before its run).
-ProcessSpec GenerateRun(const Programs& programs, const Corpus& corpus);
-ProcessSpec BuildRun(const Programs& programs, const Corpus& corpus);
-ProcessSpec LoadRun(const Programs& programs, const Corpus& corpus);
+ProcessSetup GenerateRun(const Programs& programs, const Corpus& corpus);
+ProcessSetup BuildRun(const Programs& programs, const Corpus& corpus);
+ProcessSetup LoadRun(const Programs& programs, const Corpus& corpus);
 
 std::string ReadWholeFile(const std::string& path);
 bool WriteWholeFile(const std::string& path, const std::string& bytes);

@@ -4,7 +4,7 @@
 
 namespace qxbench {
 
-std::vector<Samples> Alternate(const Spawner& spawner, const std::vector<ProcessSpec>& sides,
+std::vector<Samples> Alternate(const Spawner& spawner, const std::vector<ProcessSetup>& sides,
                                size_t rounds) {
   std::vector<Samples> samples(sides.size());
   for (size_t round = 0; round <= rounds; ++round) {

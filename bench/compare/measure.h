@@ -17,7 +17,7 @@ struct Samples {
   std::string error;  // of the first run that failed
 };
 
-std::vector<Samples> Alternate(const Spawner& spawner, const std::vector<ProcessSpec>& sides,
+std::vector<Samples> Alternate(const Spawner& spawner, const std::vector<ProcessSetup>& sides,
                                size_t rounds);
 
 double Median(std::vector<double> values);

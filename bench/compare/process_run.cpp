@@ -22,20 +22,20 @@ std::vector<char*> Pointers(std::vector<std::string>& strings) {
 
 }  // namespace
 
-ProcessResult RunProcess(const Spawner& spawner, const ProcessSpec& spec) {
+ProcessResult RunProcess(const Spawner& spawner, const ProcessSetup& setup) {
   ProcessResult r;
-  for (const std::string& path : spec.removeBefore) {
+  for (const std::string& path : setup.removeBefore) {
     std::error_code ec;
     std::filesystem::remove_all(path, ec);
   }
   std::remove(spawner.result.c_str());
-  std::vector<std::string> args{spawner.program, spawner.result,
-                                spec.directory,  spec.input,
-                                spec.output,     spec.errorOutput.empty() ? "-" : spec.errorOutput};
-  args.insert(args.end(), spec.argv.begin(), spec.argv.end());
+  std::vector<std::string> args{
+      spawner.program, spawner.result, setup.directory,
+      setup.input,     setup.output,   setup.errorOutput.empty() ? "-" : setup.errorOutput};
+  args.insert(args.end(), setup.argv.begin(), setup.argv.end());
   std::vector<std::string> env;
   for (char** e = environ; *e != nullptr; ++e) env.emplace_back(*e);
-  env.insert(env.end(), spec.environment.begin(), spec.environment.end());
+  env.insert(env.end(), setup.environment.begin(), setup.environment.end());
   std::vector<char*> argp = Pointers(args);
   std::vector<char*> envp = Pointers(env);
   pid_t pid = 0;
@@ -69,11 +69,11 @@ ProcessResult RunProcess(const Spawner& spawner, const ProcessSpec& spec) {
   return r;
 }
 
-std::string CommandLine(const ProcessSpec& spec) {
-  std::string line = "cd " + spec.directory + " &&";
-  for (const std::string& a : spec.argv) line += " " + a;
-  if (spec.input != "/dev/null") line += " < " + spec.input;
-  if (spec.output != "/dev/null") line += " > " + spec.output;
+std::string CommandLine(const ProcessSetup& setup) {
+  std::string line = "cd " + setup.directory + " &&";
+  for (const std::string& a : setup.argv) line += " " + a;
+  if (setup.input != "/dev/null") line += " < " + setup.input;
+  if (setup.output != "/dev/null") line += " > " + setup.output;
   return line;
 }
 

@@ -10,7 +10,7 @@
 
 namespace qxbench {
 
-struct ProcessSpec {
+struct ProcessSetup {
   std::vector<std::string> argv;          // argv[0] is the program's path or a name on PATH
   std::string directory;                  // working directory
   std::string input = "/dev/null";        // standard input
@@ -33,9 +33,9 @@ struct Spawner {
   std::string result;   // the file it reports in
 };
 
-ProcessResult RunProcess(const Spawner& spawner, const ProcessSpec& spec);
+ProcessResult RunProcess(const Spawner& spawner, const ProcessSetup& setup);
 
-// The spec's command line, as a shell would show it, for messages.
-std::string CommandLine(const ProcessSpec& spec);
+// The setup's command line, as a shell would show it, for messages.
+std::string CommandLine(const ProcessSetup& setup);
 
 }  // namespace qxbench

@@ -100,31 +100,31 @@ long InvReads(const std::string& log) {
   return n;
 }
 
-ProcessSpec ProgramRun(const Programs& p, const Corpus& c, const Scenario& s,
-                       const std::string& files) {
-  ProcessSpec spec = Run({p.qxsuche}, c.database());
-  spec.input = files + "/" + s.slug + ".in";
-  if (!s.qxSaveFile.empty()) spec.removeBefore = {c.database() + "/" + s.qxSaveFile};
-  return spec;
+ProcessSetup ProgramRun(const Programs& p, const Corpus& c, const Scenario& s,
+                        const std::string& files) {
+  ProcessSetup setup = Run({p.qxsuche}, c.database());
+  setup.input = files + "/" + s.slug + ".in";
+  if (!s.qxSaveFile.empty()) setup.removeBefore = {c.database() + "/" + s.qxSaveFile};
+  return setup;
 }
 
-ProcessSpec Fts5Run(const Programs& p, const Corpus& c, const Scenario& s,
-                    const std::string& files) {
-  ProcessSpec spec = Run({p.sqlite3, c.fts5()}, c.dir);
+ProcessSetup Fts5Run(const Programs& p, const Corpus& c, const Scenario& s,
+                     const std::string& files) {
+  ProcessSetup setup = Run({p.sqlite3, c.fts5()}, c.dir);
   if (!s.sqlArgument.empty()) {
-    spec.argv.push_back(s.sqlArgument);
+    setup.argv.push_back(s.sqlArgument);
   } else {
-    spec.input = files + "/" + s.slug + ".sql";
+    setup.input = files + "/" + s.slug + ".sql";
   }
-  if (!s.ftsSaveFile.empty()) spec.removeBefore = {c.dir + "/" + s.ftsSaveFile};
-  return spec;
+  if (!s.ftsSaveFile.empty()) setup.removeBefore = {c.dir + "/" + s.ftsSaveFile};
+  return setup;
 }
 
 // The run apart: blocks read, and whether both sides found the same.
 void CheckScenario(const Spawner& spawner, const Programs& p, const Corpus& c, const Scenario& s,
                    const std::string& files, const std::vector<uint8_t>& inv, Row& row) {
   const std::string base = files + "/" + s.slug;
-  ProcessSpec program = ProgramRun(p, c, s, files);
+  ProcessSetup program = ProgramRun(p, c, s, files);
   program.argv[0] = p.qxsucheFaults;
   program.output = base + ".qx.out";
   program.environment = {"QXSUCHE_FAULT_LOG=" + base + ".log"};
@@ -145,7 +145,7 @@ void CheckScenario(const Spawner& spawner, const Programs& p, const Corpus& c, c
   row.least = walk.failed() ? -1 : static_cast<long>(least);
   if (walk.failed()) Problem(s.slug + ": " + walk.error());
 
-  ProcessSpec fts = Fts5Run(p, c, s, files);
+  ProcessSetup fts = Fts5Run(p, c, s, files);
   fts.argv.insert(fts.argv.begin() + 1, "-bail");
   fts.output = base + ".fts.out";
   fts.errorOutput = base + ".fts.err";
@@ -217,10 +217,10 @@ bool MeasureSize(const Options& o, size_t documents, SizeReport& report) {
     row.worstPattern = s.worstPattern;
     row.fullScans = s.fullScans;
     CheckScenario(o.spawner, o.programs, corpus, s, files, inv, row);
-    std::vector<ProcessSpec> sides{ProgramRun(o.programs, corpus, s, files),
-                                   Fts5Run(o.programs, corpus, s, files)};
+    std::vector<ProcessSetup> sides{ProgramRun(o.programs, corpus, s, files),
+                                    Fts5Run(o.programs, corpus, s, files)};
     if (s.fullScans > 0) {
-      ProcessSpec cat = Run({o.programs.cat}, corpus.database() + "/B");
+      ProcessSetup cat = Run({o.programs.cat}, corpus.database() + "/B");
       for (size_t i = 0; i < s.fullScans; ++i) cat.argv.push_back("INV.QX0");
       sides.push_back(cat);
     }
