@@ -249,4 +249,8 @@ std::string OtherKindsIndex() {
          IndexBlock(0, "");
 }
 
+std::string FilledRecords(const std::string& content) {
+  return content + std::string((128 - content.size() % 128) % 128, '\x1A');
+}
+
 }  // namespace qxtest

@@ -98,6 +98,10 @@ std::string IndexBlock(uint8_t kind, const std::string& dataArea);
 // list length, data).
 std::string KeywordEntryBytes(const KeywordEntry& entry, uint16_t continuation = 0);
 
+// Text as the save and work files hold it: followed by 0x1A up to the end of
+// its last 128-byte record (nothing when it ends at a record's end).
+std::string FilledRecords(const std::string& content);
+
 // An index whose inner and continuation blocks carry other kinds than the
 // database tool writes, with an inner block between leaves and a block that
 // nothing points to:

@@ -219,7 +219,7 @@ class StateRecorder : public qx::ForwardingFileSystem {
 
   uint16_t Open(const std::string& dosName, qx::OpenMode mode, qx::FileHandle& handle) override {
     const uint16_t status = inner_.Open(dosName, mode, handle);
-    if (status == qx::kStatusOk) names_[handle] = RelativePath(dosName);
+    if (status == qx::kStatusOk) names_[handle] = PathOf(dosName);
     return status;
   }
   uint16_t Write(qx::FileHandle h, uint64_t offset, const uint8_t* data, size_t size) override {
@@ -233,13 +233,6 @@ class StateRecorder : public qx::ForwardingFileSystem {
   std::map<std::string, std::vector<std::string>> states;
 
  private:
-  // "B:ACCESS.QX0" is the file B/ACCESS.QX0 of the run's directory.
-  static std::string RelativePath(const std::string& dosName) {
-    const size_t colon = dosName.find(':');
-    if (colon == std::string::npos) return dosName;
-    return dosName.substr(0, colon) + "/" + dosName.substr(colon + 1);
-  }
-
   const TempDir& dir_;
   std::map<qx::FileHandle, std::string> names_;
 };

@@ -88,6 +88,12 @@ std::vector<std::string> TranscriptResult::Files() const {
   return files;
 }
 
+std::map<std::string, std::string> TranscriptResult::LeftFiles() const {
+  std::map<std::string, std::string> files;
+  for (const std::string& rel : Files()) files[rel] = File(rel);
+  return files;
+}
+
 TranscriptResult RunTranscript(const TranscriptCase& c) {
   TranscriptResult result;
   result.root = std::make_shared<TempDir>();

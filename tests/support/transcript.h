@@ -40,8 +40,9 @@ struct TranscriptResult {
   std::vector<std::string> faultLog;  // "N op NAME", when asked for
 
   bool Exists(const std::string& rel) const;
-  std::string File(const std::string& rel) const;  // "" when missing
-  std::vector<std::string> Files() const;          // every file left, sorted relative paths
+  std::string File(const std::string& rel) const;        // "" when missing
+  std::vector<std::string> Files() const;                // every file left, sorted relative paths
+  std::map<std::string, std::string> LeftFiles() const;  // the same with their bytes
 
   std::shared_ptr<TempDir> root;  // holds dir and the run's own files; removed with the result
 };

@@ -12,6 +12,7 @@
 #include <cstdio>
 
 #include "qxdb/database_check.h"
+#include "support/database_fixture.h"
 #include "support/transcript.h"
 #include "transcripts/run_database.h"
 
@@ -19,16 +20,6 @@ namespace qxtest {
 namespace {
 
 // The files a run left, as the next run's layout.
-Files Left(const TranscriptResult& r) {
-  Files files;
-  for (const std::string& rel : r.Files()) files[rel] = r.File(rel);
-  return files;
-}
-
-std::string Filled(const std::string& text) {
-  return text + std::string((128 - text.size() % 128) % 128, '\x1A');
-}
-
 const std::string kEdited5 = "Haus am See, neu\r\nGeaendert\r\n";
 const std::string kEdited7 = "Der Garten, neu\r\n";
 
@@ -74,7 +65,7 @@ void ExpectRecovered(const Files& killed, int stage) {
   const TranscriptResult next = RunSession(killed, "BEENDEN\n");
   EXPECT_FALSE(next.timedOut);
   EXPECT_EQ(next.exitStatus, 0) << next.output;
-  const TranscriptResult check = RunSession(Left(next), "z 5\nz 6\nz 7\nBEENDEN\n");
+  const TranscriptResult check = RunSession(next.LeftFiles(), "z 5\nz 6\nz 7\nBEENDEN\n");
   EXPECT_EQ(check.exitStatus, 0);
   const std::string prompt = Utf8(kPrompt);
   std::vector<std::string> replies;
@@ -111,13 +102,13 @@ TEST(CrashSafety, KilledBeforeAnyFileOperationTheNextRunGoesOn) {
       const TranscriptResult killed =
           RunSession(files, s.typed, "fail any #" + std::to_string(n) + " kill");
       EXPECT_EQ(killed.signal, SIGKILL);
-      ExpectRecovered(Left(killed), stage);
+      ExpectRecovered(killed.LeftFiles(), stage);
       ++kills;
     }
-    files = Left(clean);
+    files = clean.LeftFiles();
     if (!s.editedWork.empty()) {
       ASSERT_TRUE(clean.Exists("B/WORK0.TXT"));
-      files["B/WORK0.TXT"] = Filled(s.editedWork);
+      files["B/WORK0.TXT"] = FilledRecords(s.editedWork);
     }
   }
   EXPECT_GT(kills, 100);

@@ -3,6 +3,7 @@
 // replacement texts, byte for byte.
 #include <gtest/gtest.h>
 
+#include "support/database_fixture.h"
 #include "support/transcript.h"
 #include "transcripts/carried_history.h"
 #include "transcripts/run_database.h"
@@ -15,10 +16,6 @@ const std::string kStarted = Utf8(kBanner + kHelp + kPrompt);
 const std::string kPromptUtf8 = Utf8(kPrompt);
 
 std::string Fill(size_t n) { return std::string(n, '\x1A'); }
-std::string Filled(const std::string& content) {
-  return content + Fill((128 - content.size() % 128) % 128);
-}
-
 DatabaseOptions Documents() {
   DatabaseOptions o;
   o.system.keepLowerCase = true;  // "ver" and "v" stay lower case
@@ -27,9 +24,9 @@ DatabaseOptions Documents() {
 }
 
 // The files a run leaves, as the next run finds them (QX1.BAT is the suite's).
+// The files a run left as the next run's layout, its batch file taken away.
 Files Left(const TranscriptResult& r) {
-  Files files;
-  for (const std::string& name : r.Files()) files[name] = r.File(name);
+  Files files = r.LeftFiles();
   files.erase("QX1.BAT");
   return files;
 }
@@ -56,8 +53,9 @@ TEST(HandOverRun, WorkFileHoldsTheTextAsStored) {
   };
   const std::string t300(300, 't');
   const std::string t256(256, 'u');
-  for (const Case& c : {Case{"300 bytes", t300, t300 + Fill(84)}, Case{"256 bytes", t256, t256},
-                        Case{"a record ending early", "", Filled("ERSTER TEIL\r\nZWEITER\r\n")}}) {
+  for (const Case& c :
+       {Case{"300 bytes", t300, t300 + Fill(84)}, Case{"256 bytes", t256, t256},
+        Case{"a record ending early", "", FilledRecords("ERSTER TEIL\r\nZWEITER\r\n")}}) {
     SCOPED_TRACE(c.name);
     DatabaseOptions o = Documents();
     o.documents[0].text = c.text;
@@ -136,7 +134,7 @@ TEST(HandOverRun, TheWholeLoop) {
   const TranscriptResult first = RunTranscript(files, "ver\n");
   EXPECT_EQ(first.exitStatus, 0);
   ExpectFileBytes(first, "QX1.BAT", kBatch);
-  ExpectFileBytes(first, "B/WORK0.TXT", Filled("FUENF\r\nalt\r\n"));
+  ExpectFileBytes(first, "B/WORK0.TXT", FilledRecords("FUENF\r\nalt\r\n"));
   ExpectFileBytes(first, "B/ACCESS.QX0", Access(o, {}, HandedOver(5)));
   const std::string history = first.File("B/BOOL.QX0");
   ASSERT_EQ(history.size(), 1024u);
@@ -144,7 +142,7 @@ TEST(HandOverRun, TheWholeLoop) {
             CarriedHistory({{1, "", {5, 6, 7}}}, 2).substr(0, 8) + LE16(5) + LE16(1) + LE16(2));
 
   Files edited = Left(first);
-  edited["B/WORK0.TXT"] = Filled("FUENF NEU\r\nneu\r\n");
+  edited["B/WORK0.TXT"] = FilledRecords("FUENF NEU\r\nneu\r\n");
   const TranscriptResult second =
       RunTranscript(edited, "ZEIGEN 5\nZEIGEN\nABSP 5\n1\nN\nN\nN\nN\nver\n");
   EXPECT_EQ(second.exitStatus, 0);
@@ -160,8 +158,8 @@ TEST(HandOverRun, TheWholeLoop) {
   ExpectFileBytes(second, "B/DUMMY1.QX0",
                   std::string(256, '\0') + stored + std::string(3 * 256, '\0'));
   ExpectFileBytes(second, "B/ACCESS.QX0", Access(o, {{5, 1, 'C', 'U'}}, HandedOver(6), 1));
-  ExpectFileBytes(second, "B/SAVE0001.QX0", Filled("FUENF NEU\r\nneu\r\n"));
-  ExpectFileBytes(second, "B/WORK0.TXT", Filled("SECHS\r\n"));
+  ExpectFileBytes(second, "B/SAVE0001.QX0", FilledRecords("FUENF NEU\r\nneu\r\n"));
+  ExpectFileBytes(second, "B/WORK0.TXT", FilledRecords("SECHS\r\n"));
   EXPECT_EQ(second.File("B/BOOL.QX0").substr(8, 6), LE16(6) + LE16(1) + LE16(4));
 
   edited = Left(second);

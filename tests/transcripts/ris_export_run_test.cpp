@@ -50,9 +50,9 @@ TranscriptResult Export(const Files& files) {
 }
 
 // The files a run leaves, as the next run or the export finds them.
+// The files a run left as the next run's layout, its batch file taken away.
 Files Left(const TranscriptResult& r) {
-  Files files;
-  for (const std::string& name : r.Files()) files[name] = r.File(name);
+  Files files = r.LeftFiles();
   files.erase("QX1.BAT");
   return files;
 }

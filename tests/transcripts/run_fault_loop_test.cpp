@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "support/database_fixture.h"
 #include "support/fault_sweep.h"
 #include "support/transcript.h"
 #include "transcripts/carried_history.h"
@@ -76,10 +77,6 @@ std::string TitleOf(const Files& files, uint16_t document) {
   const std::string text = TextOf(files, document);
   return text.substr(0, text.find('\r'));
 }
-std::string Filled(const std::string& content) {
-  return content + std::string((128 - content.size() % 128) % 128, '\x1A');
-}
-
 // The change register with slot 0 holding a document (0 keeps word and byte).
 std::string WithSlot0(std::string access, uint16_t document, uint8_t byte = 2) {
   access.replace(12, 5, LE16(document) + LE16(0) + std::string(1, static_cast<char>(byte)));
@@ -100,12 +97,12 @@ FaultDialogue SaveIntoANewFile() {
           {},
           {},
           {{"create B:SAVE0001.QX0", 1, {{"B/SAVE0001.QX0", ""}}},
-           {"write B:SAVE0001.QX0", 1, {{"B/SAVE0001.QX0", Filled(content)}}}}};
+           {"write B:SAVE0001.QX0", 1, {{"B/SAVE0001.QX0", FilledRecords(content)}}}}};
 }
 
 FaultDialogue SaveIntoAnExtendedFile() {
   Files files = AfterVer();
-  files["B/SAVE0001.QX0"] = Filled("Alt");
+  files["B/SAVE0001.QX0"] = FilledRecords("Alt");
   const auto body = [&](uint16_t d) {
     const std::string text = TextOf(files, d);
     return text.substr(text.find('\n') + 1);
@@ -118,7 +115,7 @@ FaultDialogue SaveIntoAnExtendedFile() {
           {},
           {{"write B:SAVE0001.QX0",
             1,
-            {{"B/SAVE0001.QX0", Filled("Alt\r\n" + body(5) + body(6) + body(7))}}}}};
+            {{"B/SAVE0001.QX0", FilledRecords("Alt\r\n" + body(5) + body(6) + body(7))}}}}};
 }
 
 FaultDialogue SaveOneDocument() {
@@ -130,24 +127,27 @@ FaultDialogue SaveOneDocument() {
           {},
           {},
           {{"create B:SAVE0002.QX0", 1, {{"B/SAVE0002.QX0", ""}}},
-           {"write B:SAVE0002.QX0", 1, {{"B/SAVE0002.QX0", Filled(TitleOf(files, 6) + "\r\n")}}}}};
+           {"write B:SAVE0002.QX0",
+            1,
+            {{"B/SAVE0002.QX0", FilledRecords(TitleOf(files, 6) + "\r\n")}}}}};
 }
 
 // ver and v: from the change register's read in the hand-over on, a failure
 // leaves slot 0 written; the work file exists only whole, from its rename on.
 FaultDialogue HandOver(const std::string& name, const Files& files, const std::string& typed,
                        uint16_t document, int accessRead) {
-  return {
-      name,
-      files,
-      {typed},
-      {},
-      kHandOverBatch,
-      kWorkTemp,
-      {{"read B:ACCESS.QX0",
-        accessRead,
-        {{"B/ACCESS.QX0", WithSlot0(files.at("B/ACCESS.QX0"), document)}}},
-       {"rename B:WORK0.TXT$ B:WORK0.TXT", 1, {{"B/WORK0.TXT", Filled(TextOf(files, document))}}}}};
+  return {name,
+          files,
+          {typed},
+          {},
+          kHandOverBatch,
+          kWorkTemp,
+          {{"read B:ACCESS.QX0",
+            accessRead,
+            {{"B/ACCESS.QX0", WithSlot0(files.at("B/ACCESS.QX0"), document)}}},
+           {"rename B:WORK0.TXT$ B:WORK0.TXT",
+            1,
+            {{"B/WORK0.TXT", FilledRecords(TextOf(files, document))}}}}};
 }
 
 // The start after a hand-over of document 5 stores its returned text in
@@ -158,7 +158,7 @@ FaultDialogue StoreTheReturnedText() {
   const std::string original = files.at("B/ACCESS.QX0");
   files["B/ACCESS.QX0"] = WithSlot0(original, 5);
   files["B/DUMMY1.QX0"] = std::string(5 * 256, '\0');
-  files["B/WORK0.TXT"] = Filled("Haus am See, neu\r\n");
+  files["B/WORK0.TXT"] = FilledRecords("Haus am See, neu\r\n");
   std::string counted = files.at("B/ACCESS.QX0").substr(0, 512);
   PutLE16At(counted, 2, 1);  // lastTermRecord
   std::string entry = counted;

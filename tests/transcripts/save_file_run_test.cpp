@@ -3,6 +3,7 @@
 // hand-over run left (state 5), documents 5 and 6.
 #include <gtest/gtest.h>
 
+#include "support/database_fixture.h"
 #include "support/transcript.h"
 #include "transcripts/carried_history.h"
 #include "transcripts/run_database.h"
@@ -17,10 +18,6 @@ const std::string kSep = "-----";
 
 std::string Fill(size_t n) { return std::string(n, '\x1A'); }
 // Content followed by the 0x1A fill of its last record.
-std::string Filled(const std::string& content) {
-  return content + Fill((128 - content.size() % 128) % 128);
-}
-
 Files SaveDatabase(uint8_t lineEndStyle = 0) {
   DatabaseOptions o;
   o.system.lineEndStyle = lineEndStyle;
@@ -57,7 +54,7 @@ TEST(SaveFileRun, DialogueInItsOrderAndTexts) {
       "Eine Zeile, die mit drei Punkten beginnt, wird als Ende betrachtet\n";
   EXPECT_TRUE(SameText(Utf8(kBanner + kHelp + kPrompt) + dialogue + Utf8(kPrompt), r.output));
   EXPECT_EQ(r.exitStatus, 0);
-  ExpectFileBytes(r, "B/SAVE0001.QX0", Filled("VORWORT\r\n" + kSep + kD5 + kSep + kD6));
+  ExpectFileBytes(r, "B/SAVE0001.QX0", FilledRecords("VORWORT\r\n" + kSep + kD5 + kSep + kD6));
 }
 
 TEST(SaveFileRun, BytesOfTheSaveFile) {
@@ -73,50 +70,56 @@ TEST(SaveFileRun, BytesOfTheSaveFile) {
       {"new file, separation, two documents",
        {"ABSP", "1", "J", "N", "N", "N"},
        "",
-       Filled(kD5 + kSep + kD6)},
+       FilledRecords(kD5 + kSep + kD6)},
       {"extended: a line end behind text without one",
        {"ABSP", "1", "J", "J", "N", "N", "N"},
        "ALTER TEXT" + Fill(118),
-       Filled("ALTER TEXT\r\n" + kSep + kD5 + kSep + kD6)},
+       FilledRecords("ALTER TEXT\r\n" + kSep + kD5 + kSep + kD6)},
       {"extended: none behind a line end",
        {"ABSP", "1", "J", "J", "N", "N", "N"},
-       Filled("ALT\r\n"),
-       Filled("ALT\r\n" + kSep + kD5 + kSep + kD6)},
+       FilledRecords("ALT\r\n"),
+       FilledRecords("ALT\r\n" + kSep + kD5 + kSep + kD6)},
       {"separation and a leading text",
        {"ABSP", "1", "J", "N", "N", "J", "erste Zeile", "", "...Ende"},
        "",
-       Filled("ERSTE ZEILE\r\n\r\n" + kSep + kD5 + kSep + kD6)},
+       FilledRecords("ERSTE ZEILE\r\n\r\n" + kSep + kD5 + kSep + kD6)},
       {"leading text ended by the end of the input",
        {"ABSP", "1", "N", "N", "N", "J", "Zeile"},
        "",
-       Filled("ZEILE\r\n" + kD5 + kD6),
+       FilledRecords("ZEILE\r\n" + kD5 + kD6),
        0,
        true},
-      {"only titles", {"ABSP", "1", "N", "N", "J", "N"}, "", Filled("ERSTER\r\nZWEITER\r\n")},
-      {"titles skipped", {"ABSP", "1", "N", "J", "N"}, "", Filled("Text eins\r\nText zwei\r\n")},
+      {"only titles",
+       {"ABSP", "1", "N", "N", "J", "N"},
+       "",
+       FilledRecords("ERSTER\r\nZWEITER\r\n")},
+      {"titles skipped",
+       {"ABSP", "1", "N", "J", "N"},
+       "",
+       FilledRecords("Text eins\r\nText zwei\r\n")},
       {"content of exactly 128 bytes", {"ABSP 7", "1", "N", "N", "N", "N"}, "", kD7},
       {"CR alone: one more CR behind the old text",
        {"ABSP 5", "1", "J", "N", "N", "N", "N"},
-       Filled("ALT\r"),
-       Filled("ALT\r\r" + kD5),
+       FilledRecords("ALT\r"),
+       FilledRecords("ALT\r\r" + kD5),
        3},
       {"CR alone: only titles end with CR",
        {"ABSP", "1", "N", "N", "J", "N"},
        "",
-       Filled("ERSTER\rZWEITER\r"),
+       FilledRecords("ERSTER\rZWEITER\r"),
        3},
       {"empty file extended like a new one",
        {"ABSP", "1", "J", "J", "N", "N", "N"},
        "",
-       Filled(kD5 + kSep + kD6)},
+       FilledRecords(kD5 + kSep + kD6)},
       {"partial last record extended behind its last byte",
        {"ABSP 5", "1", "J", "N", "N", "N", "N"},
        std::string(128, 'x') + "YZ",
-       Filled(std::string(128, 'x') + "YZ\r\n" + kD5)},
+       FilledRecords(std::string(128, 'x') + "YZ\r\n" + kD5)},
       {"existing file emptied",
        {"ABSP 6", "1", "N", "J", "N", "N", "N", "N"},
-       Filled("ALT\r\n"),
-       Filled(kD6)},
+       FilledRecords("ALT\r\n"),
+       FilledRecords(kD6)},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -152,13 +155,13 @@ TEST(SaveFileRun, NumberAnswers) {
       if (f.starts_with("B/SAVE")) saves.push_back(f);
     }
     EXPECT_EQ(saves, std::vector<std::string>{c.file});
-    ExpectFileBytes(r, c.file, Filled(kD5));
+    ExpectFileBytes(r, c.file, FilledRecords(kD5));
   }
 }
 
 TEST(SaveFileRun, ExistingFileRefusedTwiceThenAnotherNumber) {
   Files files = SaveDatabase();
-  files["B/SAVE0003.QX0"] = Filled("ALT\r\n");
+  files["B/SAVE0003.QX0"] = FilledRecords("ALT\r\n");
   const TranscriptResult r =
       Save(files, {"ABSP 6", "3", "N", "N", "3", "N", "N", "4", "N", "N", "N", "N"});
   const std::string refused = "\nB:SAVE0003.QX0 existiert. Soll sie erweitert werden?\n" + kYesNo +
@@ -168,8 +171,8 @@ TEST(SaveFileRun, ExistingFileRefusedTwiceThenAnotherNumber) {
                           "\nSollen die Dokumente durch"),
             std::string::npos)
       << r.output;
-  ExpectFileBytes(r, "B/SAVE0003.QX0", Filled("ALT\r\n"));
-  ExpectFileBytes(r, "B/SAVE0004.QX0", Filled(kD6));
+  ExpectFileBytes(r, "B/SAVE0003.QX0", FilledRecords("ALT\r\n"));
+  ExpectFileBytes(r, "B/SAVE0004.QX0", FilledRecords(kD6));
 }
 
 // "s" with a number that names no document ends before the dialogue; the

@@ -7,6 +7,7 @@
 
 #include <fstream>
 
+#include "support/database_fixture.h"
 #include "support/transcript.h"
 #include "transcripts/carried_history.h"
 #include "transcripts/run_database.h"
@@ -35,10 +36,6 @@ Files Session() {
   return files;
 }
 
-std::string Filled(const std::string& content) {
-  return content + std::string((128 - content.size() % 128) % 128, '\x1A');
-}
-
 TEST(SuiteRunner, HandOverLoopWithTheUsersEditor) {
   TranscriptCase c;
   c.program = "qxsuite";
@@ -53,7 +50,7 @@ TEST(SuiteRunner, HandOverLoopWithTheUsersEditor) {
   EXPECT_EQ(r.root->Read("seen.txt"), "Haus\nalt\nSECHS\n") << "UTF-8 with LF lines";
   const std::string five = "Haus\r\nalt\r\nerg\x84nzt \r\n";
   const std::string six = "SECHS\r\nerg\x84nzt \r\n";
-  ExpectFileBytes(r, "B/SAVE0001.QX0", Filled(five));
+  ExpectFileBytes(r, "B/SAVE0001.QX0", FilledRecords(five));
   ExpectFileBytes(r, "B/TERM.QX0",
                   std::string(256, '\0') + TextRecord(1, 0, 5, five) + TextRecord(1, 0, 6, six));
   ExpectFileBytes(r, "QX1.BAT", kMenuBatch);
@@ -102,7 +99,7 @@ TEST(SuiteRunner, RefusesAnythingButTheMenuOrAKnownProgramOnAPlainWorkFile) {
     c.program = "qxsuite";
     c.arguments = {"--program", "../search.sh"};
     c.files = Session();
-    c.files["B/WORK0.TXT"] = Filled("Haus\r\n");
+    c.files["B/WORK0.TXT"] = FilledRecords("Haus\r\n");
     c.files["QX1.BAT"] = "QXEDIT B:WORK0.TXT\r\nQX0\r\n";  // an old one: removed first
     c.setup = [](const std::string& dir) {
       Script(dir, "search.sh", kFakeSearch);
@@ -118,7 +115,7 @@ TEST(SuiteRunner, RefusesAnythingButTheMenuOrAKnownProgramOnAPlainWorkFile) {
     EXPECT_EQ(r.root->Read("runs.txt"), "run\n") << "qxsuche is not started again";
     EXPECT_FALSE(r.root->Exists("edited.txt")) << "the editor never ran";
     for (const std::string& f : r.root->Files()) EXPECT_EQ(f.find("pwned"), std::string::npos) << f;
-    ExpectFileBytes(r, "B/WORK0.TXT", Filled("Haus\r\n"));
+    ExpectFileBytes(r, "B/WORK0.TXT", FilledRecords("Haus\r\n"));
   }
 }
 
@@ -149,7 +146,7 @@ TEST(SuiteRunner, StopsAfterAHandOverItCannotCarryOut) {
     EXPECT_EQ(r.exitStatus, 1);
     EXPECT_NE(r.errorOutput.find(k.message), std::string::npos) << r.errorOutput;
     EXPECT_EQ(r.root->Exists("edited.txt"), k.program == "QXEDIT");
-    ExpectFileBytes(r, "B/WORK0.TXT", Filled("ERSTES DOKUMENT\r\nText\r\n"));
+    ExpectFileBytes(r, "B/WORK0.TXT", FilledRecords("ERSTES DOKUMENT\r\nText\r\n"));
     for (const std::string& f : r.root->Files()) EXPECT_EQ(f.find("touch"), std::string::npos) << f;
   }
 }

@@ -2,19 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include "support/database_fixture.h"
+
 namespace qxsuite {
 namespace {
-
-std::string Filled(const std::string& content) {
-  return content + std::string((128 - content.size() % 128) % 128, '\x1A');
-}
 
 TEST(WorkFileText, TheEditorSeesUtf8WithLfLinesUpToTheFirst1A) {
   struct Case {
     std::string work, shown;
   };
-  for (const Case& c : {Case{Filled("H\x84user\r\nStra\xE1"
-                                    "e\r\n"),
+  for (const Case& c : {Case{qxtest::FilledRecords("H\x84user\r\nStra\xE1"
+                                                   "e\r\n"),
                              "Häuser\nStraße\n"},
                         Case{"A\r\nB\x1A"
                              "C\r\n",
@@ -33,14 +31,14 @@ TEST(WorkFileText, TheEditedTextGoesBackAsCodePage437WithCrLfIn128ByteRecords) {
   const std::string a127(127, 'a');
   for (const Case& c : {
            Case{"Häuser\nStraße\n",
-                Filled("H\x84user\r\nStra\xE1"
-                       "e\r\n"),
+                qxtest::FilledRecords("H\x84user\r\nStra\xE1"
+                                      "e\r\n"),
                 ""},
-           Case{"kept\r\nCR LF\r\n", Filled("kept\r\nCR LF\r\n"), ""},
-           Case{"no line end", Filled("no line end\r\n"), ""},
+           Case{"kept\r\nCR LF\r\n", qxtest::FilledRecords("kept\r\nCR LF\r\n"), ""},
+           Case{"no line end", qxtest::FilledRecords("no line end\r\n"), ""},
            Case{"", "", ""},
-           Case{"Pfeil → und €\n", Filled("Pfeil  und \r\n"), "→€"},
-           Case{"end\x1A mark\n", Filled("end mark\r\n"), "\x1A"},
+           Case{"Pfeil → und €\n", qxtest::FilledRecords("Pfeil  und \r\n"), "→€"},
+           Case{"end\x1A mark\n", qxtest::FilledRecords("end mark\r\n"), "\x1A"},
            Case{a127 + "\n", a127 + "\r\n" + std::string(127, '\x1A'), ""},
            Case{std::string(126, 'b') + "\n", std::string(126, 'b') + "\r\n", ""},
        }) {
@@ -52,7 +50,8 @@ TEST(WorkFileText, TheEditedTextGoesBackAsCodePage437WithCrLfIn128ByteRecords) {
 }
 
 TEST(WorkFileText, AnUnchangedTextComesBackAsItWas) {
-  const std::string work = Filled("TITEL \x8E\x99\x9A\r\nZeile\twith tab\r\n\r\nletzte\r\n");
+  const std::string work =
+      qxtest::FilledRecords("TITEL \x8E\x99\x9A\r\nZeile\twith tab\r\n\r\nletzte\r\n");
   EXPECT_EQ(EditTextToWorkFile(WorkFileToEditText(work)), work);
 }
 
