@@ -20,8 +20,8 @@
 #include "history/step_list.h"
 #include "platform/forwarding_file_system.h"
 #include "platform/host_file_system.h"
-#include "qxdb/corpus_generator.h"
-#include "qxdb/database_builder.h"
+#include "qxdb/generate/corpus_generator.h"
+#include "qxdb/build/database_builder.h"
 #include "storage/file_checks.h"
 
 namespace {

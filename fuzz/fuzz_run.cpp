@@ -6,7 +6,7 @@
 #include "platform/host_console.h"
 #include "platform/memory_file_system.h"
 #include "platform/scripted_console.h"
-#include "qxdb/database_builder.h"
+#include "qxdb/build/database_builder.h"
 #include "run/program_frame.h"
 #include "run/run.h"
 

@@ -14,8 +14,8 @@
 #include "history/step_list.h"
 #include "platform/memory_file_system.h"
 #include "platform/scripted_console.h"
-#include "qxdb/corpus_generator.h"
-#include "qxdb/database_builder.h"
+#include "qxdb/generate/corpus_generator.h"
+#include "qxdb/build/database_builder.h"
 #include "storage/record_file.h"
 
 namespace {

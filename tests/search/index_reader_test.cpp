@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "qxdb/corpus_generator.h"
-#include "qxdb/database_builder.h"
-#include "qxdb/index_writer.h"
+#include "qxdb/generate/corpus_generator.h"
+#include "qxdb/build/database_builder.h"
+#include "qxdb/build/index_writer.h"
 #include "search/search_bench.h"
 #include "storage/file_checks.h"
 #include "support/database_fixture.h"

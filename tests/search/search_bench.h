@@ -10,7 +10,7 @@
 
 #include "history/history_file.h"
 #include "history/step_list_reader.h"
-#include "qxdb/index_writer.h"
+#include "qxdb/build/index_writer.h"
 #include "search/search_step.h"
 #include "storage/byte_order.h"
 #include "storage/file_checks.h"

@@ -3,7 +3,7 @@
 // inside every question the program asks. Each run ends on its own.
 #include <gtest/gtest.h>
 
-#include "qxdb/database_builder.h"
+#include "qxdb/build/database_builder.h"
 #include "transcripts/search_dialogue.h"
 
 namespace qxtest {

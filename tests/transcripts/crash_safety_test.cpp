@@ -11,7 +11,7 @@
 #include <csignal>
 #include <cstdio>
 
-#include "qxdb/database_check.h"
+#include "qxdb/check/database_check.h"
 #include "support/database_fixture.h"
 #include "support/transcript.h"
 #include "transcripts/run_database.h"

@@ -4,7 +4,7 @@
 // same again.
 #include <gtest/gtest.h>
 
-#include "qxdb/ris_source.h"
+#include "qxdb/sources/ris_source.h"
 #include "support/transcript.h"
 #include "transcripts/run_database.h"
 

@@ -11,7 +11,7 @@
 #include <string>
 
 #include "platform/cp437.h"
-#include "qxdb/database_builder.h"
+#include "qxdb/build/database_builder.h"
 #include "support/dialogue_texts.h"
 #include "support/transcript.h"
 

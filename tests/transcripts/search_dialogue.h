@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "platform/cp437.h"
-#include "qxdb/database_builder.h"
+#include "qxdb/build/database_builder.h"
 #include "support/database_fixture.h"
 #include "support/transcript.h"
 

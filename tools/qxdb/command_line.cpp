@@ -2,7 +2,7 @@
 
 #include <cctype>
 
-#include "qxdb/cp437_conversion.h"
+#include "qxdb/text/cp437_conversion.h"
 
 namespace qxdb {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "qxdb/database_input.h"
+#include "qxdb/build/database_input.h"
 #include "qxdb/status.h"
 
 namespace qxdb {

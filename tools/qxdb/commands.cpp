@@ -5,16 +5,16 @@
 #include <iostream>
 #include <optional>
 
-#include "qxdb/build_command.h"
+#include "qxdb/build/build_command.h"
 #include "qxdb/command_help.h"
 #include "qxdb/command_line.h"
-#include "qxdb/corpus_export.h"
-#include "qxdb/corpus_generator.h"
-#include "qxdb/database_builder.h"
-#include "qxdb/database_check.h"
-#include "qxdb/database_dump.h"
-#include "qxdb/ris_export.h"
-#include "qxdb/streamed_build.h"
+#include "qxdb/generate/corpus_export.h"
+#include "qxdb/generate/corpus_generator.h"
+#include "qxdb/build/database_builder.h"
+#include "qxdb/check/database_check.h"
+#include "qxdb/dump/database_dump.h"
+#include "qxdb/export/ris_export.h"
+#include "qxdb/build/streamed_build.h"
 
 namespace qxdb {
 namespace {

@@ -1,10 +1,10 @@
-#include "qxdb/bibtex_source.h"
+#include "qxdb/sources/bibtex_source.h"
 
 #include <gtest/gtest.h>
 
 #include <sstream>
 
-#include "qxdb/latex_text.h"
+#include "qxdb/sources/latex_text.h"
 #include "source_read.h"
 
 namespace qxdb {

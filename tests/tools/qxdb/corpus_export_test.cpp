@@ -10,8 +10,8 @@
 #include <set>
 
 #include "built_files.h"
-#include "qxdb/corpus_generator.h"
-#include "qxdb/database_builder.h"
+#include "qxdb/generate/corpus_generator.h"
+#include "qxdb/build/database_builder.h"
 #include "qxdb_process.h"
 #include "scratch_directory.h"
 

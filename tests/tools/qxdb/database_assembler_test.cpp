@@ -2,14 +2,14 @@
 // grows and is the file the in-memory image holds, and of several problems
 // of the input the first in the fixed order is reported, with the warnings a
 // build that saw all documents at once would give.
-#include "qxdb/database_assembler.h"
+#include "qxdb/build/database_assembler.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <sstream>
 
-#include "qxdb/corpus_generator.h"
+#include "qxdb/generate/corpus_generator.h"
 #include "small_databases.h"
 
 namespace qxdb {

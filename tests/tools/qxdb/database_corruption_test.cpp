@@ -7,9 +7,9 @@
 #include <functional>
 #include <sstream>
 
-#include "qxdb/database_builder.h"
-#include "qxdb/database_check.h"
-#include "qxdb/database_dump.h"
+#include "qxdb/build/database_builder.h"
+#include "qxdb/check/database_check.h"
+#include "qxdb/dump/database_dump.h"
 #include "scratch_directory.h"
 #include "small_databases.h"
 

@@ -7,9 +7,9 @@
 #include <fstream>
 
 #include "documents/document_format.h"
-#include "qxdb/corpus_generator.h"
-#include "qxdb/database_builder.h"
-#include "qxdb/database_check.h"
+#include "qxdb/generate/corpus_generator.h"
+#include "qxdb/build/database_builder.h"
+#include "qxdb/check/database_check.h"
 #include "scratch_directory.h"
 #include "small_databases.h"
 #include "storage/byte_order.h"

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "qxdb/database_builder.h"
+#include "qxdb/build/database_builder.h"
 #include "small_databases.h"
 
 namespace qxdb {

@@ -6,8 +6,8 @@
 #include <algorithm>
 #include <set>
 
-#include "qxdb/corpus_generator.h"
-#include "qxdb/database_builder.h"
+#include "qxdb/generate/corpus_generator.h"
+#include "qxdb/build/database_builder.h"
 #include "small_databases.h"
 
 namespace qxdb {

@@ -1,9 +1,9 @@
-#include "qxdb/keyword_normalizer.h"
+#include "qxdb/text/keyword_normalizer.h"
 
 #include <gtest/gtest.h>
 
 #include "platform/cp437.h"
-#include "qxdb/cp437_conversion.h"
+#include "qxdb/text/cp437_conversion.h"
 
 namespace qxdb {
 namespace {

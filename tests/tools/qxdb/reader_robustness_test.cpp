@@ -5,10 +5,10 @@
 
 #include <random>
 
-#include "qxdb/bibtex_source.h"
-#include "qxdb/latex_text.h"
-#include "qxdb/ris_source.h"
-#include "qxdb/source_encoding.h"
+#include "qxdb/sources/bibtex_source.h"
+#include "qxdb/sources/latex_text.h"
+#include "qxdb/sources/ris_source.h"
+#include "qxdb/sources/source_encoding.h"
 
 namespace qxdb {
 namespace {

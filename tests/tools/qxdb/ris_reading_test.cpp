@@ -4,8 +4,8 @@
 
 #include <sstream>
 
-#include "qxdb/reference_document.h"
-#include "qxdb/ris_source.h"
+#include "qxdb/sources/reference_document.h"
+#include "qxdb/sources/ris_source.h"
 #include "source_read.h"
 
 namespace qxdb {

@@ -1,6 +1,6 @@
 // A document's text as RIS lines: every line end of the text ends a value, so
 // that nothing the text holds can start a tag line of the file.
-#include "qxdb/ris_writer.h"
+#include "qxdb/export/ris_writer.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "qxdb/database_input.h"
+#include "qxdb/build/database_input.h"
 
 namespace qxdb::testing {
 

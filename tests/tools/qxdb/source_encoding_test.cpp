@@ -1,8 +1,8 @@
-#include "qxdb/source_encoding.h"
+#include "qxdb/sources/source_encoding.h"
 
 #include <gtest/gtest.h>
 
-#include "qxdb/text_lines.h"
+#include "qxdb/text/text_lines.h"
 
 namespace qxdb {
 namespace {

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "qxdb/plain_source.h"
-#include "qxdb/ris_source.h"
-#include "qxdb/synonym_source.h"
+#include "qxdb/sources/plain_source.h"
+#include "qxdb/sources/ris_source.h"
+#include "qxdb/sources/synonym_source.h"
 
 namespace qxdb {
 namespace {

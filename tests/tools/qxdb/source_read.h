@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "qxdb/reference.h"
-#include "qxdb/source_report.h"
+#include "qxdb/sources/reference.h"
+#include "qxdb/sources/source_report.h"
 #include "qxdb/status.h"
 
 namespace qxdb {

@@ -1,0 +1,30 @@
+// qxdb build: reads the sources, builds the database and reports.
+//
+// stdout gets the summary ("4,285 references from 7 files, 3 skipped, 126
+// without keywords"), a line per file naming the lines skipped outside its
+// records, and the database's shape; stderr the warnings, kind by kind, the
+// first few of each with file and line and then how many more.
+#pragma once
+
+#include <ostream>
+#include <string>
+
+#include "qxdb/command_line.h"
+#include "qxdb/build/database_builder.h"
+
+namespace qxdb {
+
+inline constexpr int kFailed = 1;
+inline constexpr int kBadUsage = 2;
+inline constexpr int kBuiltWithSkips = 3;  // the database is written, records were skipped
+
+extern const std::set<std::string> kBuildOptions;
+extern const std::set<std::string> kBuildFlags;
+
+void SummarizeDatabase(const BuildResult& r, const std::string& dir, std::ostream& out);
+
+// a: the parsed arguments of build; progress: stderr is a terminal, so a
+// progress line may be shown there.
+int BuildFromSources(const Arguments& a, std::ostream& out, std::ostream& err, bool progress);
+
+}  // namespace qxdb

@@ -1,0 +1,152 @@
+#include "qxdb/build/database_assembler.h"
+
+#include "qxdb/text/cp437_conversion.h"
+#include "qxdb/text/keyword_normalizer.h"
+#include "qxdb/build/system_record_writer.h"
+
+namespace qxdb {
+namespace {
+
+std::string Where(const Origin& o) { return o.file + ":" + std::to_string(o.line); }
+
+constexpr char kDroppedCharacters[] = "characters not in code page 437 dropped";
+constexpr char kKeywordWithoutKey[] = "keywords that leave no character a user can type";
+
+CharClassTable KeyTable(const SystemSettings& system, bool capitalKeys) {
+  CharClassTable table =
+      system.charClassTable ? *system.charClassTable : ProfileTable(system.profile);
+  if (capitalKeys) {
+    const CharClassTable capitals = ProfileTable(Profile::kReader);
+    for (int c = 0; c < 256; ++c) {
+      if (capitals[c].replacement != c) table[c].replacement = capitals[c].replacement;
+    }
+  }
+  return table;
+}
+
+}  // namespace
+
+DatabaseAssembler::DatabaseAssembler(const SystemSettings& system, const IndexShape& index,
+                                     bool capitalKeys, bool strict, std::ostream* documents)
+    : table_(KeyTable(system, capitalKeys)), index_(index), strict_(strict), doc_(documents) {
+  settings_ = MakeSystemRecord(system, system_);
+}
+
+void DatabaseAssembler::Warn(std::vector<Warning>& list, const char* kind, std::string text) {
+  list.push_back({kind, std::move(text)});
+}
+
+// Code page 437 form of a text, with a warning naming what was dropped.
+std::string DatabaseAssembler::Convert(const std::string& utf8, const Origin& origin,
+                                       const char* what, std::vector<Warning>& list) {
+  Cp437Text t = ToCp437(utf8);
+  if (!t.missing.empty()) {
+    Warn(list, kDroppedCharacters,
+         Where(origin) + ": " + what + " '" + utf8 +
+             "': characters not in code page 437 dropped: '" + t.missing + "'");
+  }
+  return std::move(t.bytes);
+}
+
+Status DatabaseAssembler::AddDocument(const SourceDocument& d) {
+  ++added_;
+  if (!settings_.ok) return Ok();
+  const bool linesPlaced = d.lineOrigins.size() == d.lines.size();
+  std::string text =
+      Convert(d.title, d.titleOrigin.line > 0 ? d.titleOrigin : d.origin, "title", textWarnings_);
+  text += "\r\n";
+  for (size_t i = 0; i < d.lines.size(); ++i) {
+    text +=
+        Convert(d.lines[i], linesPlaced ? d.lineOrigins[i] : d.origin, "text line", textWarnings_);
+    text += "\r\n";
+  }
+  if (!full_.ok) return Ok();
+  const uint16_t number = doc_.Append(text);
+  if (number == 0) {
+    full_ = Error(Where(d.origin) + ": document " + std::to_string(added_) +
+                  " would end past record 32767, the highest record of DOC.QX0 (at most " +
+                  "32763 one-record documents)");
+    firstLeftOver_ = d.origin;
+    return Ok();
+  }
+  if (!doc_.Good()) return Error("DOC.QX0 cannot be written");
+  numbers_.push_back(number);
+  if (keysFailure_.ok) keysFailure_ = AddKeys(d, number);
+  return Ok();
+}
+
+Status DatabaseAssembler::AddKeys(const SourceDocument& d, uint16_t number) {
+  for (const SourceKeyword& kw : d.keywords) {
+    const std::string cp = Convert(kw.text, kw.origin, "keyword", keyWarnings_);
+    const std::vector<std::string> words = KeysOfKeyword(cp, table_);
+    if (words.empty()) {
+      const std::string what =
+          Where(kw.origin) + ": keyword '" + kw.text + "' leaves no character a user can type";
+      if (strict_) return Error(what);
+      Warn(keyWarnings_, kKeywordWithoutKey, what + "; left out");
+    }
+    for (const std::string& w : words) keys_.AddKey(w, number);
+  }
+  for (const std::string& key : d.exactKeys) {
+    if (key.empty() || key.size() > kMaxKeyChars) {
+      return Error(Where(d.origin) + ": exact key '" + key + "' must be 1 to 20 bytes");
+    }
+    keys_.AddKey(key, number);
+  }
+  return Ok();
+}
+
+void DatabaseAssembler::AddSynonymGroup(const SynonymGroup& g) {
+  if (settings_.ok && full_.ok && keysFailure_.ok) keysFailure_ = AddGroup(g);
+}
+
+Status DatabaseAssembler::AddGroup(const SynonymGroup& g) {
+  std::vector<std::string> names;
+  for (const std::string& name : g.names) {
+    const std::vector<std::string> words =
+        KeysOfKeyword(Convert(name, g.origin, "synonym", keyWarnings_), table_);
+    if (words.size() != 1) {
+      return Error(Where(g.origin) + ": synonym '" + name + "' must give exactly one key, gives " +
+                   std::to_string(words.size()));
+    }
+    bool seen = false;
+    for (const std::string& n : names) seen = seen || n == words[0];
+    if (!seen) names.push_back(words[0]);
+  }
+  if (names.size() < 2) {
+    return Error(Where(g.origin) + ": a synonym group needs at least two different names");
+  }
+  return keys_.AddGroup(names, g.origin);
+}
+
+Status DatabaseAssembler::Finish(DatabaseImage& image) {
+  if (!settings_.ok) return settings_;
+  image.system = std::move(system_);
+  const auto report = [&](const std::vector<Warning>& list) {
+    for (const Warning& w : list) {
+      image.warningKinds.push_back(w.kind);
+      image.warnings.push_back(w.text);
+    }
+  };
+  report(textWarnings_);
+  if (!full_.ok) {
+    image.documentsThatFit = numbers_.size();
+    image.firstLeftOver = firstLeftOver_;
+    return full_;
+  }
+  report(keyWarnings_);
+  if (!keysFailure_.ok) return keysFailure_;
+  const std::vector<KeywordEntry> entries = keys_.Entries();
+  keys_ = KeywordTable();  // the entries hold all the index needs
+  if (Status st = MakeIndexFile(entries, index_, image.index); !st.ok) return st;
+  if (!doc_.Flush()) return Error("DOC.QX0 cannot be written");
+  image.documents = std::move(doc_.Bytes());
+  image.documentNumbers = std::move(numbers_);
+  image.highestDocument = doc_.HighestDocument();
+  image.access = MakeAccessFile(image.highestDocument);
+  image.term = MakeTermFile();
+  image.keywordEntries = entries.size();
+  return Ok();
+}
+
+}  // namespace qxdb

@@ -1,0 +1,78 @@
+// Builds a database from documents and synonym groups given one at a time,
+// so that a build holds no more of its input than the document at hand: each
+// document's text goes to DOC.QX0 as it comes, and of its keywords only the
+// keys and the document's number are kept for the index.
+//
+//   DatabaseAssembler a(in.system, in.index, in.capitalKeys, in.strict, &docStream);
+//   for (...) if (Status st = a.AddDocument(d); !st.ok) ...;  // DOC.QX0 not written
+//   for (...) a.AddSynonymGroup(g);                           // after the documents
+//   DatabaseImage image;
+//   Status st = a.Finish(image);
+//
+// What is wrong with the input does not stop the adding: the first problem
+// is kept, and Finish reports it, in this order: the settings; DOC.QX0 full
+// (image.documentsThatFit and image.firstLeftOver say where); a keyword that
+// leaves no typable character (strict) or a bad exact key; a synonym group;
+// the index. Every text is converted, so that the warnings about dropped
+// characters in titles and text lines cover every document; they come first,
+// then those about keywords and synonyms, which are left out when DOC.QX0 is
+// full.
+#pragma once
+
+#include <cstdint>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "qxdb/build/database_builder.h"
+#include "qxdb/build/document_file_writer.h"
+#include "qxdb/build/keyword_table.h"
+
+namespace qxdb {
+
+class DatabaseAssembler {
+ public:
+  // documents: where DOC.QX0 goes as it grows; without it image.documents
+  // gets the whole file.
+  DatabaseAssembler(const SystemSettings& system, const IndexShape& index, bool capitalKeys,
+                    bool strict, std::ostream* documents = nullptr);
+
+  // An error only when writing DOC.QX0 failed ("DOC.QX0 cannot be written").
+  Status AddDocument(const SourceDocument& d);
+  void AddSynonymGroup(const SynonymGroup& g);
+
+  // Documents added so far.
+  size_t Documents() const { return added_; }
+
+  // Fills image with every file but DOC.QX0 (and DOC.QX0 too when it is kept
+  // in memory), the numbers and the warnings.
+  Status Finish(DatabaseImage& image);
+
+ private:
+  struct Warning {
+    const char* kind;
+    std::string text;
+  };
+  void Warn(std::vector<Warning>& list, const char* kind, std::string text);
+  std::string Convert(const std::string& utf8, const Origin& origin, const char* what,
+                      std::vector<Warning>& list);
+  Status AddKeys(const SourceDocument& d, uint16_t number);
+  Status AddGroup(const SynonymGroup& g);
+
+  Status settings_;
+  std::vector<uint8_t> system_;
+  CharClassTable table_;
+  IndexShape index_;
+  bool strict_;
+  DocumentFileWriter doc_;
+  std::vector<uint16_t> numbers_;
+  size_t added_ = 0;
+  Status full_;
+  Origin firstLeftOver_;
+  Status keysFailure_;
+  KeywordTable keys_;
+  std::vector<Warning> textWarnings_;
+  std::vector<Warning> keyWarnings_;  // of keywords and synonym groups
+};
+
+}  // namespace qxdb

@@ -1,0 +1,56 @@
+// Collects the keys of all documents and the synonym groups into the keyword
+// entries of the index, in index order.
+//
+// Keys compare byte by byte as unsigned code page 437 codes (no case folding).
+// A document stands once under a key however often it gives the key. For a
+// group, the main synonym gets a kind-2 entry listing every other member (the
+// search passes over the word that started an expansion and takes the main
+// synonym's own documents from its kind-0 entry, so listing it would only
+// repeat it); every other member gets a kind-3 entry naming the main synonym.
+// Entries of one key stand together, the kind-0 entry first.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "qxdb/build/database_input.h"
+#include "qxdb/build/keyword_entry.h"
+#include "qxdb/status.h"
+
+namespace qxdb {
+
+class KeywordTable {
+ public:
+  // Documents must be added in ascending order of their numbers.
+  void AddKey(const std::string& key, uint16_t document);
+
+  // names: keys, main synonym first, at least two, all different.
+  Status AddGroup(const std::vector<std::string>& names, const Origin& origin);
+
+  std::vector<KeywordEntry> Entries() const;
+
+ private:
+  // What a synonym group says of one of its names.
+  struct GroupRole {
+    std::vector<uint32_t> others;  // for the main synonym: the other members
+    uint32_t mainSynonym = 0;      // for another member
+    Origin origin;
+  };
+
+  uint32_t IdOf(const std::string& key);
+
+  // Keys are numbered in the order they first come; the index sorts them at
+  // the end. A document of a key is one pair of entries in postingKeys_ and
+  // postingDocuments_, in the order added, so that a key's documents stay
+  // ascending without a list per key.
+  std::unordered_map<std::string, uint32_t> ids_;
+  std::vector<const std::string*> names_;  // by id, pointing into ids_
+  std::vector<uint32_t> lastDocument_;     // by id: the document added last, if any
+  std::vector<uint32_t> postingKeys_;
+  std::vector<uint16_t> postingDocuments_;
+  std::unordered_map<uint32_t, GroupRole> groups_;
+};
+
+}  // namespace qxdb

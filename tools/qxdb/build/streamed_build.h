@@ -1,0 +1,45 @@
+// A build that writes DOC.QX0 into a staged directory as the documents come,
+// and the other files at the end; nothing is left behind unless Finish
+// succeeds. qxdb build and generate go this way, so that they hold no more
+// of their input than the document at hand.
+//
+//   StreamedBuild build;
+//   if (Status st = build.Open(dir, settings); !st.ok) ...;
+//   for (...) if (Status st = build.AddDocument(d); !st.ok) ...;
+//   for (...) build.AddSynonymGroup(g);
+//   BuildResult result;
+//   Status st = build.Finish(result);  // dir holds the database
+//
+// The problems of the input are those of database_assembler.h; a failed
+// write names dir ("DIR: cannot write the database").
+#pragma once
+
+#include <fstream>
+#include <optional>
+#include <string>
+
+#include "qxdb/build/database_assembler.h"
+#include "qxdb/build/database_builder.h"
+#include "qxdb/build/database_directory.h"
+
+namespace qxdb {
+
+class StreamedBuild {
+ public:
+  // settings: everything but the documents and synonym groups.
+  Status Open(const std::string& dir, const DatabaseInput& settings);
+  Status AddDocument(const SourceDocument& d);
+  void AddSynonymGroup(const SynonymGroup& g) { assembler_->AddSynonymGroup(g); }
+  size_t Documents() const { return assembler_ ? assembler_->Documents() : 0; }
+  Status Finish(BuildResult& result);
+
+ private:
+  Status CannotWrite() const;
+
+  std::string dir_;
+  StagedDirectory staged_;
+  std::ofstream documents_;  // DOC.QX0, closed before the directory goes
+  std::optional<DatabaseAssembler> assembler_;
+};
+
+}  // namespace qxdb

@@ -1,0 +1,39 @@
+#include "qxdb/dump/database_dump.h"
+
+#include <algorithm>
+
+#include "documents/access_register.h"
+#include "documents/document_format.h"
+#include "qxdb/database/database_files.h"
+#include "storage/byte_order.h"
+
+namespace qxdb {
+
+bool DumpDatabase(const std::string& dir, DumpPart part, std::ostream& out) {
+  const DatabaseFiles files = LoadDatabaseFiles(dir);
+  if (!files.system || files.driveDirectory.empty()) return false;
+  const bool all = part == DumpPart::kAll;
+  out << "QXSYS.COM: " << files.system->size() << " bytes, data drive " << files.drive << '\n';
+  uint16_t highest = 0;
+  if (files.access && files.access->size() >= qx::docfmt::kAccessRecordSize) {
+    qx::AccessHeader h;
+    std::copy_n(files.access->begin(), h.bytes.size(), h.bytes.begin());
+    highest = qx::GetHighestDocument(h);
+  }
+  const auto absent = [&](const char* name) { out << name << ": missing\n"; };
+  if (all || part == DumpPart::kIndex) {
+    files.index ? DumpIndex(*files.index, out) : absent("INV.QX0");
+  }
+  if (all || part == DumpPart::kDocuments) {
+    files.documents ? DumpDocuments(*files.documents, highest, out) : absent("DOC.QX0");
+  }
+  if (all || part == DumpPart::kAccess) {
+    files.access ? DumpAccess(*files.access, out) : absent("ACCESS.QX0");
+  }
+  if (all || part == DumpPart::kHistory) {
+    files.history ? DumpHistory(*files.history, out) : absent("BOOL.QX0");
+  }
+  return true;
+}
+
+}  // namespace qxdb

@@ -1,0 +1,31 @@
+// BibTeX files (.bib) as reference managers and databases export them.
+//
+// Entries "@type{key, name = value, ...}" (or with parentheses); a value is
+// {braced}, "quoted", a number or an @string name, joined by "#". @string
+// defines names (jan ... dec are predefined), @comment and @preamble are
+// skipped, and a crossref entry lends the entry every field it lacks (its
+// title as the booktitle). Read, each through latex_text.h:
+//   title    title
+//   authors  author, split at " and " ("others" gives "et al.")
+//   year     the first four digits of year, else of date
+//   journal  the first of journal, journaltitle, booktitle
+//   abstract abstract
+//   keywords keywords, split at ";" when it holds one, else at ","
+//   language language, else langid
+// An entry without a title, or one the file breaks off, is skipped with its
+// line and the reason; in strict mode that stops the reading.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "qxdb/sources/reference.h"
+#include "qxdb/sources/source_report.h"
+#include "qxdb/status.h"
+
+namespace qxdb {
+
+Status ReadBibtexSource(const std::string& text, const std::string& file, bool strict,
+                        std::vector<Reference>& references, SourceReport& report);
+
+}  // namespace qxdb

@@ -1,0 +1,47 @@
+// RIS files as reference managers, journal databases and library catalogues
+// export them.
+//
+// A record runs from TY to ER; each field is a line "XX  - value" (also "XX -
+// value" with one blank, for the tags RIS defines), and a line without a tag
+// continues the field before it. Read:
+//   title    TI or T1; without them the first of ST, CT, BT, T2, JF (the
+//            work's own short or unpublished title before the title of the
+//            book, series or journal it appears in)
+//   authors  AU, A1 (one per line)
+//   year     the first four digits of PY, Y1 or DA (the first that has them)
+//   journal  the first of JO, JF, JA, T2 (not the field the title came from)
+//   abstract AB, else N2
+//   keywords KW (one per line, ";" also separates)
+//   language LA (for the stop words of --title-keys)
+//   text     U1, one line of the document text each, as it stands (blanks
+//            and empty lines kept), behind the lines made of the fields
+//            above; qxdb export writes a document's text so
+// Other tags are ignored, and a second title, year, journal or abstract tag
+// does not run into the first.
+//
+// Outside records, exporters add header lines ("Provider: ...", "Database:
+// ..."), record numbers ("1."), links and blank lines: they are skipped and
+// counted. A line outside a record that looks like a tag is a warning. A
+// record without a title is skipped with its line and the reason; a record
+// whose ER is missing ends at the next TY or the end of the file, with a
+// warning. In strict mode each of these stops the reading instead.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "qxdb/build/database_input.h"
+#include "qxdb/sources/reference.h"
+#include "qxdb/sources/source_report.h"
+#include "qxdb/status.h"
+
+namespace qxdb {
+
+Status ReadRisSource(const std::string& text, const std::string& file, bool strict,
+                     std::vector<Reference>& references, SourceReport& report);
+
+// Strict reading, every field in the text (see reference_document.h).
+Status ParseRisSource(const std::string& text, const std::string& file,
+                      std::vector<SourceDocument>& documents);
+
+}  // namespace qxdb

@@ -1,0 +1,145 @@
+#include "qxdb/sources/source_files.h"
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <fstream>
+
+#include "qxdb/sources/bibtex_source.h"
+#include "qxdb/sources/plain_source.h"
+#include "qxdb/sources/ris_source.h"
+#include "qxdb/sources/synonym_source.h"
+#include "qxdb/text/text_lines.h"
+#include "qxdb/text/title_keys.h"
+
+namespace qxdb {
+namespace {
+
+// The whole file, read into a string of the size it has (a pipe grows it).
+bool ReadBytes(const std::string& path, std::string& bytes) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  bytes.clear();
+  std::error_code ec;
+  if (std::filesystem::is_regular_file(path, ec)) {
+    const uintmax_t size = std::filesystem::file_size(path, ec);
+    if (!ec) bytes.reserve(static_cast<size_t>(size));
+  }
+  char piece[65536];
+  while (in.read(piece, sizeof piece) || in.gcount() > 0) {
+    bytes.append(piece, static_cast<size_t>(in.gcount()));
+  }
+  return !in.bad();
+}
+
+Status ReadText(const std::string& path, SourceEncoding encoding, std::string& text) {
+  std::string bytes;
+  if (!ReadBytes(path, bytes)) return Error(path + ": cannot be read");
+  return DecodeSourceText(std::move(bytes), encoding, path, text);
+}
+
+std::string LowerExtension(const std::string& path) {
+  const size_t dot = path.rfind('.');
+  const size_t slash = path.rfind('/');
+  if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return "";
+  std::string ext = path.substr(dot + 1);
+  std::transform(ext.begin(), ext.end(), ext.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return ext;
+}
+
+bool IsBibtexEntryStart(const std::string& line) {
+  const std::string t = Trim(line);
+  if (t.size() < 3 || t[0] != '@') return false;
+  size_t i = 1;
+  while (i < t.size() && std::isalpha(static_cast<unsigned char>(t[i]))) ++i;
+  while (i < t.size() && t[i] == ' ') ++i;
+  return i > 1 && i < t.size() && (t[i] == '{' || t[i] == '(');
+}
+
+// The format of a .txt file by the first line that tells.
+std::optional<SourceFormat> FormatOfContent(const std::string& text) {
+  std::string_view view;
+  for (size_t at = 0; NextLine(text, at, view);) {
+    const std::string line(view);
+    const std::string t = Trim(line);
+    if (t.rfind("TY ", 0) == 0 && t.find('-') != std::string::npos && t.find('-') <= 6) {
+      return SourceFormat::kRis;
+    }
+    if (IsBibtexEntryStart(t)) return SourceFormat::kBibtex;
+    if (line.rfind("TITEL:", 0) == 0) return SourceFormat::kPlain;
+  }
+  return std::nullopt;
+}
+
+Status AddDocument(SourceDocument& d, TitleLanguage language, const SourceOptions& options,
+                   const DocumentSink& sink, LoadTotals& totals) {
+  if (d.keywords.empty()) {
+    ++totals.withoutKeywords;
+    if (options.titleKeys) {
+      const Origin where = d.titleOrigin.line > 0 ? d.titleOrigin : d.origin;
+      d.keywords = TitleKeywords(d.title, where, language);
+      if (!d.keywords.empty()) ++totals.titleKeyed;
+    }
+  }
+  return sink(d);
+}
+
+}  // namespace
+
+std::optional<SourceFormat> SourceFormatByName(const std::string& name) {
+  if (name == "qxt") return SourceFormat::kPlain;
+  if (name == "ris") return SourceFormat::kRis;
+  if (name == "bib") return SourceFormat::kBibtex;
+  return std::nullopt;
+}
+
+Status LoadSourceFile(const std::string& path, const SourceOptions& options,
+                      const DocumentSink& sink, SourceReport& report, LoadTotals& totals) {
+  std::optional<SourceFormat> format = options.format;
+  const std::string ext = LowerExtension(path);
+  if (!format) format = SourceFormatByName(ext);
+  if (!format && ext != "txt") {
+    return Error(path + ": unknown source format (expected .qxt, .ris, .bib or .txt, or give " +
+                 "--format ris|bib|qxt)");
+  }
+  std::string text;
+  if (Status st = ReadText(path, options.encoding, text); !st.ok) return st;
+  if (!format) format = FormatOfContent(text);
+  if (!format) {
+    return Error(path + ": neither RIS (TY line), BibTeX (@type{) nor qxt (TITEL:); give " +
+                 "--format ris|bib|qxt");
+  }
+  if (*format == SourceFormat::kPlain) {
+    size_t documents = 0;
+    const Status st = ReadPlainSource(text, path, [&](SourceDocument& d) {
+      ++documents;
+      return AddDocument(d, TitleLanguage::kUnknown, options, sink, totals);
+    });
+    if (!st.ok) return st;
+    report.files.push_back({path, documents, {}});
+    return Ok();
+  }
+  std::vector<Reference> references;
+  const Status st = *format == SourceFormat::kRis
+                        ? ReadRisSource(text, path, options.strict, references, report)
+                        : ReadBibtexSource(text, path, options.strict, references, report);
+  if (!st.ok) return st;
+  for (const Reference& r : references) {
+    SourceDocument d = DocumentOfReference(r, options.fields);
+    if (Status added = AddDocument(d, TitleLanguageByName(r.language), options, sink, totals);
+        !added.ok) {
+      return added;
+    }
+  }
+  return Ok();
+}
+
+Status LoadSynonymFile(const std::string& path, SourceEncoding encoding,
+                       std::vector<SynonymGroup>& groups) {
+  std::string text;
+  if (Status st = ReadText(path, encoding, text); !st.ok) return st;
+  return ParseSynonymSource(text, path, groups);
+}
+
+}  // namespace qxdb
