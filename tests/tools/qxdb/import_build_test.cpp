@@ -52,6 +52,7 @@ TEST(ImportBuild, ShellWordQuotesOnlyWhatAShellWouldSplitOrExpand) {
                                                        {"my db", "'my db'"},
                                                        {"it's", "'it'\\''s'"},
                                                        {"$HOME/*", "'$HOME/*'"},
+      {"-db", "./-db"},
                                                        {"", "''"}};
   for (const auto& [text, word] : cases) EXPECT_EQ(ShellWord(text), word) << text;
 }

@@ -86,7 +86,8 @@ std::string ShellWord(const std::string& text) {
   const bool plain = !text.empty() && text.find_first_not_of(
                                           "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"
                                           "0123456789_-+./,:@%=") == std::string::npos;
-  if (plain) return text;
+  // A name that begins with "-" would be taken for an option.
+  if (plain) return text[0] == '-' ? "./" + text : text;
   std::string quoted = "'";
   for (char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
   return quoted + "'";

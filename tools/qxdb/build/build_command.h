@@ -29,8 +29,9 @@ extern const std::set<std::string> kBuildFlags;
 void SummarizeDatabase(const BuildResult& r, const std::string& dir, std::ostream& out,
                        bool verbose = false);
 
-// The text as one word of a POSIX shell: unchanged when it holds only
-// characters that need no quoting, else in single quotes.
+// The text as one word of a POSIX shell that names a path: unchanged when it
+// holds only characters that need no quoting (with "./" before a leading
+// "-"), else in single quotes.
 std::string ShellWord(const std::string& text);
 
 // a: the parsed arguments of build; progress: stderr is a terminal, so a
