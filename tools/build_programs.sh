@@ -12,10 +12,14 @@ jobs=$2
 log=$(mktemp)
 trap 'rm -f "$log"' EXIT
 
-# The notice comes from a background shell that the build's end stops
-# before it has spoken; its sleep writes nowhere, so that a pipe reading this
-# script's output is not held open by it.
-(sleep 2 >/dev/null 2>&1 && echo "building qxsuche, qxdb, qxsuite and the sample database ...") &
+# The notice comes from a background shell that the build's end stops,
+# together with its pause, before it has spoken.
+(
+  trap 'kill $pause 2>/dev/null; exit 0' TERM
+  sleep 2 >/dev/null 2>&1 &
+  pause=$!
+  wait $pause && echo "building qxsuche, qxdb, qxsuite and the sample database ..."
+) &
 notice=$!
 status=0
 if [ ! -f "$build/CMakeCache.txt" ]; then
