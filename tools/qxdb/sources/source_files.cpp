@@ -72,11 +72,14 @@ std::optional<SourceFormat> FormatOfContent(const std::string& text) {
   return std::nullopt;
 }
 
-Status AddDocument(SourceDocument& d, TitleLanguage language, const SourceOptions& options,
+Status AddDocument(SourceDocument& d, const Reference& r, const SourceOptions& options,
                    const DocumentSink& sink, LoadTotals& totals) {
-  if (d.keywords.empty()) {
+  const TitleLanguage language = TitleLanguageByName(r.language);
+  d.fieldKeywords = FieldKeywords(r, options.keys);
+  if (!options.keys.keywords) d.keywords.clear();
+  if (r.keywords.empty()) {
     ++totals.withoutKeywords;
-    if (options.titleKeys) {
+    if (options.titleKeys && !options.keys.title) {
       const Origin where = d.titleOrigin.line > 0 ? d.titleOrigin : d.origin;
       d.keywords = TitleKeywords(d.title, where, language);
       if (!d.keywords.empty()) ++totals.titleKeyed;
@@ -112,9 +115,10 @@ Status LoadSourceFile(const std::string& path, const SourceOptions& options,
   }
   if (*format == SourceFormat::kPlain) {
     size_t documents = 0;
-    const Status st = ReadPlainSource(text, path, [&](SourceDocument& d) {
+    const Status st = ReadPlainDocuments(text, path, [&](PlainDocument& p) {
       ++documents;
-      return AddDocument(d, TitleLanguage::kUnknown, options, sink, totals);
+      SourceDocument d = DocumentOfPlain(p, options.fields);
+      return AddDocument(d, p.reference, options, sink, totals);
     });
     if (!st.ok) return st;
     report.files.push_back({path, documents, {}});
@@ -127,8 +131,7 @@ Status LoadSourceFile(const std::string& path, const SourceOptions& options,
   if (!st.ok) return st;
   for (const Reference& r : references) {
     SourceDocument d = DocumentOfReference(r, options.fields);
-    if (Status added = AddDocument(d, TitleLanguageByName(r.language), options, sink, totals);
-        !added.ok) {
+    if (Status added = AddDocument(d, r, options, sink, totals); !added.ok) {
       return added;
     }
   }
