@@ -70,7 +70,12 @@ SourceDocument DocumentOfReference(const Reference& r, const TextFields& fields)
   d.origin = r.origin;
   d.title = r.title.text;
   d.titleOrigin = {r.origin.file, r.title.line};
-  if (fields.layout == TextLayout::kPlain) {
+  if (r.wholeText) {
+    for (const ReferenceField& l : r.textLines) {
+      d.lines.push_back(l.text);
+      d.lineOrigins.push_back({r.origin.file, l.line > 0 ? l.line : r.origin.line});
+    }
+  } else if (fields.layout == TextLayout::kPlain) {
     PlainLines(r, fields, d);
   } else {
     std::vector<PlacedLine> lines = PlacedLabelledLines(r, fields);

@@ -52,6 +52,7 @@ inline constexpr char kTextFieldNames[] =
 std::optional<TextFields> TextFieldsByNames(const std::string& names,
                                             TextLayout layout = TextLayout::kLabelled);
 
+// A record with wholeText is its title and text lines in either layout.
 SourceDocument DocumentOfReference(const Reference& r, const TextFields& fields);
 
 }  // namespace qxdb

@@ -267,6 +267,15 @@ class RisReader {
     return {start == end ? start : start + "-" + end, sp->second.line};
   }
 
+  // What qxdb export writes of a document: TY GEN, ID, TI, U1, KW, N1.
+  bool IsWholeText() const {
+    if (record_.type != "GEN" || !record_.authors.empty() || !record_.editors.empty()) return false;
+    for (const auto& [tag, field] : record_.fields) {
+      if (tag != "ID" && tag != "TI" && tag != "N1") return false;
+    }
+    return record_.fields.count("TI") != 0;
+  }
+
   Status Finish() {
     Reference r;
     r.origin = {file_, record_.line};
@@ -310,6 +319,7 @@ class RisReader {
     if (const ReferenceField* doi = First(kDoiTags))
       r.doi = {DoiWithoutResolver(doi->text), doi->line};
     r.pages = Pages();
+    r.wholeText = IsWholeText();
     r.keywords = record_.keywords;
     r.textLines = record_.textLines;
     references_.push_back(std::move(r));
@@ -341,7 +351,9 @@ Status ParseRisSource(const std::string& text, const std::string& file,
   std::vector<Reference> references;
   SourceReport report;
   if (Status st = ReadRisSource(text, file, true, references, report); !st.ok) return st;
-  for (const Reference& r : references) documents.push_back(DocumentOfReference(r, TextFields{}));
+  TextFields plain;
+  plain.layout = TextLayout::kPlain;
+  for (const Reference& r : references) documents.push_back(DocumentOfReference(r, plain));
   return Ok();
 }
 

@@ -72,10 +72,11 @@ std::optional<SourceFormat> FormatOfContent(const std::string& text) {
   return std::nullopt;
 }
 
+// A record that brings its text whole brings its keys too.
 Status AddDocument(SourceDocument& d, const Reference& r, const SourceOptions& options,
                    const DocumentSink& sink, LoadTotals& totals) {
   const TitleLanguage language = TitleLanguageByName(r.language);
-  d.fieldKeywords = FieldKeywords(r, options.keys);
+  if (!r.wholeText) d.fieldKeywords = FieldKeywords(r, options.keys);
   if (!options.keys.keywords) d.keywords.clear();
   if (r.keywords.empty()) {
     ++totals.withoutKeywords;
