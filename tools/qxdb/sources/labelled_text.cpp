@@ -140,7 +140,7 @@ std::vector<std::string> WrapWhole(const std::string& text, size_t firstRoom, si
   std::vector<std::string> lines;
   std::string line;
   size_t room = firstRoom;
-  for (const std::string& word : SplitItems(text, " ")) {
+  for (const std::string& word : SplitItems(text, " \t\r\n")) {
     if (!line.empty() && CharCount(line) + 1 + CharCount(word) > room) {
       lines.push_back(std::move(line));
       line.clear();
