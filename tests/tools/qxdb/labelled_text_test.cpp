@@ -104,6 +104,8 @@ TEST(LabelledText, EachFormatGivesTheFieldsInTheirOrderBehindTheirLabels) {
   Lines asWritten(article.begin() + 1, article.end() - 3);
   asWritten.insert(asWritten.end(), {"Schlagwörter: Bibliothek", "", "  Kurz gefasst."});
   EXPECT_EQ(d.lines, asWritten);
+  ASSERT_EQ(d.keywords.size(), 1u) << "as before, only STICHWORTE: lines are keywords there";
+  EXPECT_EQ(d.keywords[0].text, "Stadtgeschichte");
 }
 
 TEST(LabelledText, PartsOfTheSourceAndFieldsLeftOutOrNotChosen) {

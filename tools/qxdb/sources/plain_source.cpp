@@ -1,5 +1,6 @@
 #include "qxdb/sources/plain_source.h"
 
+#include <algorithm>
 #include <optional>
 
 #include "qxdb/sources/labelled_layout.h"
@@ -77,7 +78,10 @@ class LabelledHead {
     Reference head;
     for (const ReferenceField& k : keywords_) AddKeywords(k.text, file_, k.line, head);
     r_.keywords.insert(r_.keywords.begin(), head.keywords.begin(), head.keywords.end());
+    labelledKeywords_ = head.keywords.size();
   }
+
+  size_t LabelledKeywords() const { return labelledKeywords_; }
 
  private:
   // Takes value into the field once; a field that came already ends the head.
@@ -145,6 +149,7 @@ class LabelledHead {
   ReferenceField authors_, editors_, source_, language_;
   std::vector<ReferenceField> keywords_;  // one per line, so that a continuation finds its own
   ReferenceField* last_ = nullptr;        // the field a continuation line goes on
+  size_t labelledKeywords_ = 0;
 };
 
 }  // namespace
@@ -156,6 +161,7 @@ Status ReadPlainDocuments(const std::string& text, const std::string& file,
   bool any = false;
   const auto finish = [&]() {
     head->Finish();
+    d.labelledKeywords = head->LabelledKeywords();
     DropTrailingEmptyLines(d.lines);
     DropTrailingEmptyLines(d.reference.textLines);
     return sink(d);
@@ -195,7 +201,9 @@ SourceDocument DocumentOfPlain(const PlainDocument& p, const TextFields& fields)
   d.title = p.reference.title.text;
   d.origin = p.reference.origin;
   for (const ReferenceField& l : p.lines) d.lines.push_back(l.text);
-  d.keywords = p.reference.keywords;
+  const std::vector<SourceKeyword>& k = p.reference.keywords;
+  d.keywords.assign(k.begin() + static_cast<std::ptrdiff_t>(std::min(p.labelledKeywords, k.size())),
+                    k.end());
   return d;
 }
 

@@ -34,10 +34,13 @@ namespace qxdb {
 
 // A document of the file as a record: the title, the fields of its labelled
 // lines, its keywords, and its other lines as text lines (textLines); lines
-// holds every text line as it stands, for the plain layout.
+// holds every text line as it stands, for the plain layout, in which only
+// the STICHWORTE: lines are keywords, as in earlier builds (the keywords of
+// a "Schlagwörter:" line come first in reference.keywords).
 struct PlainDocument {
   Reference reference;
   std::vector<ReferenceField> lines;
+  size_t labelledKeywords = 0;
 };
 
 using PlainDocumentSink = std::function<Status(PlainDocument&)>;

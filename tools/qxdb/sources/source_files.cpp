@@ -77,8 +77,9 @@ Status AddDocument(SourceDocument& d, const Reference& r, const SourceOptions& o
                    const DocumentSink& sink, LoadTotals& totals) {
   const TitleLanguage language = TitleLanguageByName(r.language);
   if (!r.wholeText) d.fieldKeywords = FieldKeywords(r, options.keys);
-  if (!options.keys.keywords) d.keywords.clear();
-  if (r.keywords.empty()) {
+  const bool brought = !d.keywords.empty();
+  if (!options.keys.keywords && !r.wholeText) d.keywords.clear();
+  if (!brought) {
     ++totals.withoutKeywords;
     if (options.titleKeys && !options.keys.title) {
       const Origin where = d.titleOrigin.line > 0 ? d.titleOrigin : d.origin;
