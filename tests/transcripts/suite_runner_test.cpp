@@ -301,7 +301,8 @@ TEST(SuiteRunner, NeverWritesThroughWhatLiesUnderTheNameOfTheEditedCopy) {
     }
     // The edit is kept, in the one scratch directory the message names.
     const std::vector<std::string> scratch = EntriesOf(r.root->PathOf("tmp"));
-    ASSERT_EQ(scratch.size(), 1u);
+    EXPECT_EQ(scratch.size(), 1u);
+    if (scratch.size() != 1) continue;
     const std::string kept = "tmp/" + scratch[0] + "/WORK0.TXT";
     EXPECT_EQ(r.root->Read(kept), "ERSTES DOKUMENT\nText\nergänzt\n");
     EXPECT_NE(r.errorOutput.find("the edited text is kept in ../" + kept), std::string::npos)
