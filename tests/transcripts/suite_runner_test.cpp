@@ -310,6 +310,38 @@ TEST(SuiteRunner, NeverWritesThroughWhatLiesUnderTheNameOfTheEditedCopy) {
   }
 }
 
+// The edited text takes the work file's name by a rename, which neither
+// follows a link put there while the editor ran nor replaces a directory.
+TEST(SuiteRunner, TheEditedTextReplacesOnlyTheNameOfTheWorkFile) {
+  const std::string kept = "the edited text is kept in ../tmp/";
+  for (const bool directory : {false, true}) {
+    SCOPED_TRACE(directory ? "a directory" : "a link");
+    TranscriptCase c =
+        HandOverOfFive("rm B/WORK0.TXT\n" +
+                       std::string(directory ? "mkdir B/WORK0.TXT\necho x > B/WORK0.TXT/x\n"
+                                             : "ln -s ../../victim B/WORK0.TXT\n") +
+                       kAppendingEditor);
+    const TranscriptResult r = RunTranscript(c);
+    EXPECT_FALSE(r.root->Exists("victim"));
+    EXPECT_FALSE(r.Exists("B/WORK0.TXT~"));
+    if (directory) {
+      EXPECT_EQ(r.exitStatus, 1);
+      EXPECT_NE(r.errorOutput.find("cannot put ./B/WORK0.TXT~ in place of the work file "
+                                   "./B/WORK0.TXT: Is a directory; " +
+                                   kept),
+                std::string::npos)
+          << r.errorOutput;
+      EXPECT_EQ(r.File("B/WORK0.TXT/x"), "x\n");
+      EXPECT_EQ(EntriesOf(r.root->PathOf("tmp")).size(), 1u) << "the edit is kept";
+    } else {
+      EXPECT_EQ(r.exitStatus, 0) << r.errorOutput;
+      ExpectFileBytes(r, "B/TERM.QX0",
+                      std::string(256, '\0') + TextRecord(1, 0, 5, kFirstText + "erg\x84nzt\r\n"));
+      EXPECT_EQ(EntriesOf(r.root->PathOf("tmp")), std::vector<std::string>{});
+    }
+  }
+}
+
 // A Ctrl-C or Ctrl-\ reaches the runner as well as the editor: the runner
 // lives on and stores what the editor saves; the editor itself meets the
 // keys as it would without the runner.
