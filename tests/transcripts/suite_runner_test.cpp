@@ -353,8 +353,7 @@ TEST(SuiteRunner, AnInterruptWhileTheEditorRunsLosesNoEdit) {
     bool stored;
   };
   for (const Case& k : {
-           Case{"kill -INT $PPID\nkill -QUIT $PPID\nsleep 0.1\n" + std::string(kAppendingEditor), 0,
-                "", true},
+           Case{"kill -INT $PPID\nkill -QUIT $PPID\n" + std::string(kAppendingEditor), 0, "", true},
            Case{"kill -INT $$\n" + std::string(kAppendingEditor), 1,
                 "the editor was ended by signal 2; the work file stays as it was", false},
        }) {
