@@ -9,8 +9,8 @@
 #include <ostream>
 #include <string>
 
-#include "qxdb/build/database_builder.h"
 #include "qxdb/command_line.h"
+#include "qxdb/build/database_builder.h"
 
 namespace qxdb {
 
