@@ -158,6 +158,7 @@ Status ExportRis(const std::string& dir, std::ostream& out, ExportSummary& summa
                                " document numbers up to highestDocument lie behind the end of "
                                "DOC.QX0 and have no text");
   }
+  out.flush();  // a full or closed standard output shows only here
   if (!out) return Error("the RIS could not be written");
   return Ok();
 }
