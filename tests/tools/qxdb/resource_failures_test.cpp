@@ -134,5 +134,22 @@ TEST(ResourceFailures, CheckAndDumpRefuseFilesThatAreNotRegularAndEnd) {
             "not read)\n");
 }
 
+// A source is read whole, so one that never ends (a link to /dev/zero) is
+// cut off at a size no library's export reaches.
+TEST(ResourceFailures, ASourceWithoutEndIsRefused) {
+  for (const char* args : {"build zero.qxt --out db", "build a.qxt --synonyms zero.txt --out db"}) {
+    ScratchDirectory tmp;
+    WriteText(tmp / "a.qxt", "TITEL: Haus\nSTICHWORTE: Haus\n");
+    fs::create_symlink("/dev/zero", tmp / "zero.qxt");
+    fs::create_symlink("/dev/zero", tmp / "zero.txt");
+    std::string err;
+    EXPECT_EQ(RunScript(std::string("$QXDB ") + args + "\n", tmp, &err, 60), 1) << args;
+    EXPECT_NE(err.find(": larger than 256 MiB, more than any source can hold\n"),
+              std::string::npos)
+        << args << ": " << err;
+    EXPECT_FALSE(fs::exists(tmp / "db"));
+  }
+}
+
 }  // namespace
 }  // namespace qxdb
