@@ -144,8 +144,7 @@ TEST(ResourceFailures, ASourceWithoutEndIsRefused) {
     fs::create_symlink("/dev/zero", tmp / "zero.txt");
     std::string err;
     EXPECT_EQ(RunScript(std::string("$QXDB ") + args + "\n", tmp, &err, 60), 1) << args;
-    EXPECT_NE(err.find(": larger than 256 MiB, more than any source can hold\n"),
-              std::string::npos)
+    EXPECT_NE(err.find(": larger than 256 MiB, more than any source can hold\n"), std::string::npos)
         << args << ": " << err;
     EXPECT_FALSE(fs::exists(tmp / "db"));
   }
