@@ -111,8 +111,8 @@ TEST(HandOverSlot, FreeHandOverLeavesWhatTheNextRunFreesAndWaitsForNoRun) {
     ::close(fd);
     EXPECT_EQ(ReadBytes(tmp / "db/B/ACCESS.QX0"), access) << locked;
   }
-  // Without BOOL.QX0 the lock's file is made for the lock alone: a run that
-  // starts meanwhile finds it locked and gives up.
+  // Without BOOL.QX0 the lock's file is made for the lock alone, and goes
+  // again however the command ends.
   fs::remove(tmp / "db/B/BOOL.QX0");
   const int lockedAccess = ::open((tmp / "db/B/ACCESS.QX0").c_str(), O_RDWR | O_CLOEXEC);
   ASSERT_EQ(::flock(lockedAccess, LOCK_EX | LOCK_NB), 0);
