@@ -73,10 +73,6 @@ Status StagedDirectory::Open(const std::string& dirName, char drive,
   return Ok();
 }
 
-std::string StagedDirectory::ShownName(const std::string& name, bool inDriveDirectory) const {
-  return inDriveDirectory ? letter_ + "/" + name : name;
-}
-
 std::string StagedDirectory::PathOf(const std::string& name, bool inDriveDirectory) const {
   const fs::path tmp(tmp_);
   return (inDriveDirectory ? tmp / letter_ / name : tmp / name).string();

@@ -45,8 +45,6 @@ class StagedDirectory {
   // holds a file of kept (the build's sources).
   Status Open(const std::string& dir, char drive, const std::vector<std::string>& kept);
   std::string PathOf(const std::string& name, bool inDriveDirectory) const;
-  // "B/DOC.QX0", as a message names the file.
-  std::string ShownName(const std::string& name, bool inDriveDirectory) const;
   Status Write(const DatabaseFile& file);
   Status Commit();
   // Removes the temporary directory; the error names dir and the file's own

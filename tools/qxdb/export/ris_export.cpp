@@ -1,6 +1,5 @@
 #include "qxdb/export/ris_export.h"
 
-#include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
