@@ -1,12 +1,37 @@
 // Entry point of the search program. It takes no arguments apart from
 // --version and --help and reads no environment variables; the test build
 // alone reads a storage fault plan.
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 
 #include "platform/host_console.h"
 #include "platform/host_file_system.h"
+#include "platform/host_process.h"
 #include "run/program_frame.h"
+
+namespace {
+
+// The console's output that did not reach standard output is told on
+// standard error, and the run ends with status 1 whatever it did.
+int OutputFailed(int error) {
+  std::fprintf(stderr, "qxsuche: Fehler beim Schreiben der Ausgabe: %s\n", std::strerror(error));
+  return 1;
+}
+
+int WithOutputChecked(qx::HostConsole& console, int status) {
+  console.Flush();
+  return console.OutputFailed() ? OutputFailed(console.OutputError()) : status;
+}
+
+// One line of --version or --help.
+int Said(const char* line) {
+  errno = 0;
+  if (std::puts(line) >= 0 && std::fflush(stdout) == 0) return 0;
+  return OutputFailed(errno != 0 ? errno : EIO);
+}
+
+}  // namespace
 
 #ifdef QX_FAULT_PLAN_HOOK
 #include <csignal>
@@ -18,17 +43,17 @@
 
 int main(int argc, char** argv) {
   if (argc > 1 && std::strcmp(argv[1], "--version") == 0) {
-    std::puts("qxsuche 1.0");
-    return 0;
+    return Said("qxsuche 1.0");
   }
   if (argc > 1 && std::strcmp(argv[1], "--help") == 0) {
-    std::puts("qxsuche: Informationssuche; ohne Argumente im Verzeichnis der Datenbank starten");
-    return 0;
+    return Said("qxsuche: Informationssuche; ohne Argumente im Verzeichnis der Datenbank starten");
   }
   // The runs of one session share their standard input (the suite starts the
   // program again after every hand-over): a run reads no further ahead in it
   // than the lines it takes.
   std::setvbuf(stdin, nullptr, _IONBF, 0);
+  qx::KeepStandardDescriptors();
+  qx::IgnoreLimitSignals();
   qx::HostFileSystem host(".");
   qx::HostConsole console;
 #ifdef QX_FAULT_PLAN_HOOK
@@ -45,8 +70,7 @@ int main(int argc, char** argv) {
   // A "kill" rule ends the process as a crash would: no close, no flush.
   qx::FaultFileSystem fs(host, plan, [] { std::raise(SIGKILL); });
   qx::Run run(fs, console);
-  const int status = qx::RunProgram(run);
-  console.Flush();
+  const int status = WithOutputChecked(console, qx::RunProgram(run));
   if (const char* logPath = std::getenv("QXSUCHE_FAULT_LOG")) {
     std::ofstream log(logPath);
     for (const std::string& line : fs.Log()) log << line << '\n';
@@ -54,8 +78,6 @@ int main(int argc, char** argv) {
   return status;
 #else
   qx::Run run(host, console);
-  const int status = qx::RunProgram(run);
-  console.Flush();
-  return status;
+  return WithOutputChecked(console, qx::RunProgram(run));
 #endif
 }
