@@ -20,13 +20,12 @@ namespace hf = histfmt;
 // other's creation fails. A file deleted, or put in place of another, while
 // a run waited for its lock leaves that run locking a file that the
 // directory no longer names: the lock then fails too.
-bool LockHistoryFile(Storage& st, HistoryFile& history) { return LockOrClose(st, history.file); }
-
+//
 // Creates the file empty and writes a fresh control record as record 0.
 void CreateHistoryFile(Storage& st, HistoryFile& history, const std::string& name) {
   ResetControlRecord(history.control);
   CreateNewRecordFile(st, history.file, name, hf::kRecordSize);
-  if (!CheckOpen(st, name) || !LockHistoryFile(st, history)) return;
+  if (!CheckOpen(st, name) || !LockOrClose(st, history.file)) return;
   WriteRecord(st, history.file, 0, history.control.bytes.data());
   CheckIo(st, name);
 }
@@ -43,7 +42,7 @@ void OpenHistoryFile(Storage& st, HistoryFile& history, const std::string& name)
     return;
   }
   OpenRecordFile(st, history.file, name, hf::kRecordSize);
-  if (!CheckOpen(st, name) || !LockHistoryFile(st, history)) return;
+  if (!CheckOpen(st, name) || !LockOrClose(st, history.file)) return;
   ReadRecord(st, history.file, 0, history.control.bytes.data());
   if (st.ioStatus != kStatusOk) {
     // An unreadable control record is no error: the file starts anew.

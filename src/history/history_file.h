@@ -34,8 +34,8 @@ void OpenHistoryFile(Storage& st, HistoryFile& history, const std::string& name)
 // hand-over writes it before it takes the document's slot in the change
 // register, so that a slot is only ever taken with this record in place.
 // False when the write failed (reported).
-bool SaveHandOverState(Storage& st, HistoryFile& history, const SelectionCursor& cursor,
-                       uint8_t command);
+[[nodiscard]] bool SaveHandOverState(Storage& st, HistoryFile& history,
+                                     const SelectionCursor& cursor, uint8_t command);
 
 // At the end of the run: after an accepted hand-over (last command 5 or 6, no
 // fatal error), and while a returned text is pending, the file is closed and

@@ -38,7 +38,7 @@ void ReportCorruptFile(Storage& st, const std::string& name);
 // RecordFile), checked like an open: a lock another run holds is reported as
 // the failed open of the file (255), which is then closed. False when it
 // reported.
-bool LockOrClose(Storage& st, RecordFile& file);
+[[nodiscard]] bool LockOrClose(Storage& st, RecordFile& file);
 
 // Open an existing file and check the open.
 void OpenExisting(Storage& st, RecordFile& file, const std::string& name, uint16_t recordSize);
