@@ -119,8 +119,9 @@ uint16_t HostFileSystem::Open(const std::string& dosName, OpenMode mode, FileHan
   if (mode == OpenMode::kExisting) {
     if (!entry.found) return kStatusOpenFailed;
     fd = ::open(path.c_str(), O_RDWR | kOpenFlags);
-    if (fd < 0 && (errno == EACCES || errno == EROFS))
+    if (fd < 0 && (errno == EACCES || errno == EROFS)) {
       fd = ::open(path.c_str(), O_RDONLY | kOpenFlags);
+    }
     // The file opened must be the one looked at, not one put in its place.
     struct stat st;
     if (fd >= 0 && (::fstat(fd, &st) != 0 || !SameFile(st, entry.device, entry.inode))) {
