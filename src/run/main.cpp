@@ -1,6 +1,6 @@
-// Entry point of the search program. It takes no arguments apart from
-// --version and --help and reads no environment variables; the test build
-// alone reads a storage fault plan.
+// Entry point of the search program. It takes --version, --help or the
+// directory to run in (run/program_arguments.h) and reads no environment
+// variables; the test build alone reads a storage fault plan.
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -8,12 +8,14 @@
 #include "platform/host_console.h"
 #include "platform/host_file_system.h"
 #include "platform/host_process.h"
+#include "run/program_arguments.h"
 #include "run/program_frame.h"
+#include "storage/system_record.h"
 
 namespace {
 
-// The console's output that did not reach standard output is told on
-// standard error, and the run ends with status 1 whatever it did.
+// Output that did not reach standard output is told on standard error, and
+// the program ends with status 1 whatever it did.
 int OutputFailed(int error) {
   std::fprintf(stderr, "qxsuche: Fehler beim Schreiben der Ausgabe: %s\n", std::strerror(error));
   return 1;
@@ -24,10 +26,10 @@ int WithOutputChecked(qx::HostConsole& console, int status) {
   return console.OutputFailed() ? OutputFailed(console.OutputError()) : status;
 }
 
-// One line of --version or --help.
-int Said(const char* line) {
+// The answer to --version or --help.
+int Answered(int status) {
   errno = 0;
-  if (std::puts(line) >= 0 && std::fflush(stdout) == 0) return 0;
+  if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return status;
   return OutputFailed(errno != 0 ? errno : EIO);
 }
 
@@ -42,18 +44,17 @@ int Said(const char* line) {
 #endif
 
 int main(int argc, char** argv) {
-  if (argc > 1 && std::strcmp(argv[1], "--version") == 0) {
-    return Said("qxsuche 1.0");
+  qx::KeepStandardDescriptors();
+  qx::IgnoreLimitSignals();
+  const qx::ProgramArguments arguments = qx::ReadProgramArguments(argc, argv);
+  if (arguments.request != qx::ProgramRequest::kRun) {
+    return Answered(qx::AnswerProgramRequest(arguments, stdout, stderr));
   }
-  if (argc > 1 && std::strcmp(argv[1], "--help") == 0) {
-    return Said("qxsuche: Informationssuche; ohne Argumente im Verzeichnis der Datenbank starten");
-  }
+  if (!qx::EnterDirectory(arguments.directory, stderr)) return 1;
   // The runs of one session share their standard input (the suite starts the
   // program again after every hand-over): a run reads no further ahead in it
   // than the lines it takes.
   std::setvbuf(stdin, nullptr, _IONBF, 0);
-  qx::KeepStandardDescriptors();
-  qx::IgnoreLimitSignals();
   qx::HostFileSystem host(".");
   qx::HostConsole console;
 #ifdef QX_FAULT_PLAN_HOOK
@@ -75,9 +76,12 @@ int main(int argc, char** argv) {
     std::ofstream log(logPath);
     for (const std::string& line : fs.Log()) log << line << '\n';
   }
-  return status;
 #else
   qx::Run run(host, console);
-  return WithOutputChecked(console, qx::RunProgram(run));
+  const int status = WithOutputChecked(console, qx::RunProgram(run));
 #endif
+  if (status != 0 && !host.Exists(qx::kSystemFileName)) {
+    qx::ExplainMissingDatabase(arguments.directory, stderr);
+  }
+  return status;
 }
