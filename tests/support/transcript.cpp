@@ -139,7 +139,7 @@ TranscriptResult RunTranscript(const TranscriptCase& c) {
         ::dup2(err, 2) < 0) {
       ::_exit(126);
     }
-    if (c.standardOutputClosed) ::close(1);
+    for (const int fd : c.closedDescriptors) ::close(fd);
     if (c.fileSizeLimit != 0) {
       const rlimit limit{c.fileSizeLimit, c.fileSizeLimit};
       if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) ::_exit(126);

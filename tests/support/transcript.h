@@ -30,8 +30,8 @@ struct TranscriptCase {
   int timeoutSeconds = 30;               // a program still running then is killed
   uint64_t fileSizeLimit = 0;            // non-zero: the program's limit in bytes (ulimit -f)
   std::string standardOutput;  // non-empty: standard output goes there ("/dev/full"), not kept
-  bool standardOutputClosed = false;  // the program starts with standard output closed
-  bool killedByPlan = false;          // the fault plan kills it: SIGKILL is its expected end
+  std::vector<int> closedDescriptors;  // the program starts with these closed (0, 1, 2)
+  bool killedByPlan = false;           // the fault plan kills it: SIGKILL is its expected end
 };
 
 struct TranscriptResult {

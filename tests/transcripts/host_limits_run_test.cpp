@@ -2,7 +2,7 @@
 // failed write with its report, never the end of the process by a signal;
 // output that standard output does not take (a full device, a closed
 // descriptor) is told on standard error and ends the run with status 1, and
-// no file of the database takes the place of a closed standard output.
+// no file of the database takes the place of a closed standard descriptor.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -81,7 +81,7 @@ TEST(HostLimitsRun, OutputThatStandardOutputDoesNotTakeIsToldAndEndsWithStatusOn
     t.files = files;
     t.input = "FINDEN DOKUMENT\nBEENDEN\n";
     t.standardOutput = c.device;
-    t.standardOutputClosed = c.device.empty();
+    if (c.device.empty()) t.closedDescriptors = {1};
     t.arguments = c.arguments;
     const TranscriptResult r = RunTranscript(t);
     EXPECT_EQ(r.exitStatus, 1);
@@ -100,6 +100,20 @@ TEST(HostLimitsRun, OutputThatStandardOutputDoesNotTakeIsToldAndEndsWithStatusOn
     std::sort(left.begin(), left.end());
     EXPECT_EQ(r.Files(), left);
   }
+}
+
+// A closed standard input is an input that has ended, and no file of the
+// database is read in its place.
+TEST(HostLimitsRun, AClosedStandardInputIsAnEndedInput) {
+  const Files files = MinimalDatabase(Documents());
+  TranscriptCase t;
+  t.files = files;
+  t.closedDescriptors = {0};
+  const TranscriptResult r = RunTranscript(t);
+  EXPECT_TRUE(SameText(Utf8(kBanner + kHelp + kPrompt), r.output));
+  EXPECT_EQ(r.exitStatus, 0);
+  for (const auto& [rel, bytes] : files) ExpectFileBytes(r, rel, bytes);
+  EXPECT_FALSE(r.Exists("B/BOOL.QX0"));
 }
 
 }  // namespace
