@@ -127,6 +127,12 @@ Status DatabaseAssembler::AddGroup(const SynonymGroup& g) {
   if (names.size() < 2) {
     return Error(Where(g.origin) + ": a synonym group needs at least two different names");
   }
+  if (names.size() > kMostSynonymNames) {
+    return Error(Where(g.origin) + ": a synonym group of " + std::to_string(names.size()) +
+                 " names; at most " + std::to_string(kMostSynonymNames) +
+                 " (with SYN EIN every member a search takes brings in the whole group); " +
+                 "split it into groups of related names");
+  }
   return keys_.AddGroup(names, g.origin);
 }
 
