@@ -229,7 +229,7 @@ TEST(AuditErrors, BadInputNamesFileAndLineAndLeavesNothing) {
        "a.ris:6:"},
       {"text before the first title", {{"a.qxt", "Text\nTITEL: x\n"}}, "a.qxt", "a.qxt:1:"},
       {"record not ended", {{"a.ris", "TY  - JOUR\nTI  - x\nKW  - k\n"}}, "a.ris", "a.ris"},
-      {"record without title", {{"a.ris", "TY  - JOUR\nKW  - a\nER  - \n"}}, "a.ris", "a.ris:"},
+      {"record of nothing usable", {{"a.ris", "TY  - JOUR\nAU  - A\nER  - \n"}}, "a.ris", "a.ris:"},
       {"synonym in two groups",
        {{"a.qxt", "TITEL: T\nSTICHWORTE: Haus\n"}, {"s.txt", "Haus Heim\n# c\nHeim Bau\n"}},
        "a.qxt --synonyms s.txt",

@@ -119,16 +119,23 @@ TEST(BibtexSource, BrokenEntriesAreSkippedWithLineAndReason) {
   ASSERT_TRUE(r.status.ok);
   std::vector<std::string> titles;
   for (const Reference& ref : r.references) titles.push_back(ref.title.text);
-  EXPECT_EQ(titles, (std::vector<std::string>{"Gut", "Weiter", "Letzter"}));
-  EXPECT_EQ(r.report.skipped, 3u);
+  // c's title runs into the next entry: the field goes, and c has nothing
+  // else; e lacks the "," before its next field, which is taken as there.
+  EXPECT_EQ(titles, (std::vector<std::string>{"Gut", "Weiter", "X", "Letzter"}));
+  EXPECT_EQ(r.references[2].year.text, "1999");
+  EXPECT_EQ(r.report.skipped, 2u);
   EXPECT_EQ(r.Warnings(),
-            "qxdb: warning: x.bib:3: record skipped: unbalanced braces in a value\n"
-            "qxdb: warning: x.bib:5: record skipped: ',' or '}' expected after field title\n"
-            "qxdb: warning: x.bib:2: record skipped: entry b without title\n"
-            "qxdb: warning: x.bib:6: crossref nirgends names no entry of the file\n");
+            "qxdb: warning: x.bib:3: field title skipped: unbalanced braces in a value; the "
+            "entry is kept\n"
+            "qxdb: warning: x.bib:5: ',' missing after field title; taken as there\n"
+            "qxdb: warning: x.bib:6: crossref nirgends names no entry of the file\n"
+            "qxdb: warning: x.bib:2: record skipped: entry b without title and nothing to stand "
+            "in for it (no abstract, note, keywords, source, DOI or URL)\n"
+            "qxdb: warning: x.bib:3: record skipped: entry c without title and nothing to stand "
+            "in for it (no abstract, note, keywords, source, DOI or URL)\n");
   const Read strict = ReadBib(text, true);
   EXPECT_FALSE(strict.status.ok);
-  EXPECT_EQ(strict.status.message, "x.bib:3: unbalanced braces in a value");
+  EXPECT_EQ(strict.status.message, "x.bib:3: field title: unbalanced braces in a value");
 }
 
 // Names that join each other double their value with each line: a file of

@@ -36,6 +36,15 @@ std::string Record(const std::string& title, const std::string& keyword = "") {
 struct BuildRun {
   int status;
   std::string out, err;
+
+  // The line of the totals, behind the lines of the files.
+  std::string Totals() const {
+    const size_t at = out.find(" from ");
+    if (at == std::string::npos) return "";
+    const size_t start = out.rfind('\n', at);
+    const size_t from = start == std::string::npos ? 0 : start + 1;
+    return out.substr(from, out.find('\n', at) - from);
+  }
 };
 
 BuildRun Build(const ScratchDirectory& tmp, const std::string& args) {
@@ -61,18 +70,18 @@ TEST(ImportBuild, SummaryAndExitStatusTellCompleteSkippedAndFailedBuilds) {
   ScratchDirectory tmp;
   WriteText(tmp / "a.ris", "Provider: X\nDatabase: Y\n\n1.\n" + Record("Eins", "Haus") +
                                "https://x.org/1\n\n2.\n" + Record("Zwei") + "\n3.\n" +
-                               Record("", "Baum"));
+                               "TY  - JOUR\nAU  - Niemand\nER  - \n");
   WriteText(tmp / "b.ris", Record("Drei", "Haus"));
   WriteText(tmp / "c.bib", "@article{k, title = {Vier}, keywords = {Baum}}\n");
 
   const BuildRun skipped = Build(tmp, "a.ris b.ris c.bib --keys keywords --out db");
   EXPECT_EQ(skipped.status, 3) << skipped.err;
-  EXPECT_EQ(skipped.out.substr(0, skipped.out.find('\n')),
-            "4 references from 3 files, 1 skipped, 1 without keywords");
-  EXPECT_NE(skipped.out.find("a.ris: skipped outside records: 2 header lines, 3 record numbers, "
-                             "1 link line, 3 blank lines\n"),
-            std::string::npos)
-      << skipped.out;
+  EXPECT_EQ(skipped.out.substr(0, skipped.out.find("1 reference without any key")),
+            "a.ris: 2 read, 1 skipped; skipped outside records: 2 header lines, 3 record "
+            "numbers, 1 link line\n"
+            "b.ris: 1 read, 0 skipped\n"
+            "c.bib: 1 read, 0 skipped\n"
+            "4 references from 3 files, 1 skipped, 1 without keywords\n");
   EXPECT_NE(skipped.err.find("a.ris:17: record skipped: without title"), std::string::npos)
       << skipped.err;
   EXPECT_EQ(Keys(ReadBytes(tmp / "db/B/INV.QX0")), (KeyMap{{"BAUM", {8}}, {"HAUS", {5, 7}}}));
@@ -80,6 +89,8 @@ TEST(ImportBuild, SummaryAndExitStatusTellCompleteSkippedAndFailedBuilds) {
   const BuildRun complete = Build(tmp, "b.ris c.bib --keys keywords --out db");
   EXPECT_EQ(complete.status, 0) << complete.err;
   EXPECT_EQ(complete.out,
+            "b.ris: 1 read, 0 skipped\n"
+            "c.bib: 1 read, 0 skipped\n"
             "2 references from 2 files, 0 skipped, 0 without keywords\n"
             "2 documents, 2 keys\n"
             "database in db; open it with: qxsuche db\n");
@@ -89,6 +100,7 @@ TEST(ImportBuild, SummaryAndExitStatusTellCompleteSkippedAndFailedBuilds) {
   const BuildRun verbose = Build(tmp, "b.ris --keys keywords --verbose --out 'my db'");
   EXPECT_EQ(verbose.status, 0) << verbose.err;
   EXPECT_EQ(verbose.out,
+            "b.ris: 1 read, 0 skipped\n"
             "1 reference from 1 file, 0 skipped, 0 without keywords\n"
             "1 document, 1 key\n"
             "highest document number 5, 3 index blocks (2 levels, 1 leaf, 0 inner, 0 "
@@ -197,7 +209,7 @@ TEST(ImportBuild, TitleKeysLeaveOutTheStopWordsOfTheLanguage) {
             "TY  - JOUR\nTI  - Mit Stichwort\nKW  - Eigen\nER  - \n");
   const BuildRun r = Build(tmp, "t.ris --keys keywords --title-keys --out db");
   ASSERT_EQ(r.status, 0) << r.err;
-  EXPECT_EQ(r.out.substr(0, r.out.find('\n')),
+  EXPECT_EQ(r.Totals(),
             "4 references from 1 file, 0 skipped, 3 without keywords (3 keyed by title words)");
   const KeyMap expected = {{"BR\x9A"
                             "CKE",

@@ -144,10 +144,10 @@ TEST(RisReading, RecordsWithoutTitleAreSkippedAndTheRestRead) {
   EXPECT_EQ(r.references[0].origin.line, 4);
   EXPECT_EQ(r.report.skipped, 2u);
   EXPECT_EQ(r.Warnings(),
-            "qxdb: warning: x.ris:1: record skipped: without title (TI, T1, ST, CT, BT, T2 or "
-            "JF)\n"
-            "qxdb: warning: x.ris:7: record skipped: without title (TI, T1, ST, CT, BT, T2 or "
-            "JF)\n");
+            "qxdb: warning: x.ris:1: record skipped: without title and nothing to stand in for "
+            "it (no abstract, note, keywords, source, DOI or URL)\n"
+            "qxdb: warning: x.ris:7: record skipped: without title and nothing to stand in for "
+            "it (no abstract, note, keywords, source, DOI or URL)\n");
 }
 
 TEST(RisReading, AMissingErEndsTheRecordAtTheNextTyOrTheEnd) {
@@ -167,7 +167,8 @@ TEST(RisReading, StrictModeStopsAtTheFirstProblem) {
   } cases[] = {
       {"Provider: X\nTY  - JOUR\nTI  - A\nER  - \n", "x.ris:1: text outside a record (TY ... ER)"},
       {"TY  - JOUR\nER  - \nTY  - JOUR\nTI  - A\nER  - \n",
-       "x.ris:1: record without title (TI, T1, ST, CT, BT, T2 or JF)"},
+       "x.ris:1: record without title and nothing to stand in for it (no abstract, note, "
+       "keywords, source, DOI or URL)"},
       {"TY  - JOUR\nTI  - A\nER  - \nKW  - k\n", "x.ris:4: tag KW outside a record"},
       {"\n\n", "x.ris:1: no record (no TY line)"},
   };

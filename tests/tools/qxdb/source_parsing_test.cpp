@@ -98,7 +98,8 @@ TEST(RisSource, ReportsBrokenRecordsWithTheirLine) {
   } cases[] = {
       {"TY  - BOOK\nTI  - A\n", "r.ris:1: record not ended by ER"},
       {"TY  - BOOK\nAU  - X\nER  - \n",
-       "r.ris:1: record without title (TI, T1, ST, CT, BT, T2 or JF)"},
+       "r.ris:1: record without title and nothing to stand in for it (no abstract, note, "
+       "keywords, source, DOI or URL)"},
       {"TI  - A\n", "r.ris:1: tag TI outside a record"},
       {"TY  - BOOK\nTI  - A\nTY  - BOOK\n", "r.ris:3: TY inside a record; ER missing"},
   };

@@ -49,20 +49,38 @@ Status SourceOptionsOf(const Arguments& a, SourceOptions& options) {
   return Ok();
 }
 
-void PrintOutsideLines(const FileReport& f, std::ostream& out) {
+// "a.ris: 212 read, 3 skipped; skipped outside records: 1 header line, 212
+// record numbers" (blank lines between records are no news), or, when the
+// file gave nothing, that it did not and what it looks like.
+void PrintFileLine(const FileReport& f, std::ostream& out) {
+  if (f.records == 0) {
+    out << "no reference read from " << f.file << ": ";
+    if (!f.shape.empty()) {
+      out << f.shape;
+    } else if (f.skipped > 0) {
+      out << (f.skipped == 1 ? "its record was skipped"
+                             : "all its " + WithThousands(f.skipped) + " records were skipped")
+          << " (the warnings say why)";
+    } else {
+      out << "it holds no record";
+    }
+    out << '\n';
+    return;
+  }
+  out << f.file << ": " << WithThousands(f.records) << " read, " << WithThousands(f.skipped)
+      << " skipped";
   const OutsideLines& o = f.outside;
-  if (o.Total() == 0) return;
   std::string parts;
   const std::pair<size_t, std::string> kinds[] = {
       {o.header, Counted(o.header, "header line", "header lines")},
       {o.recordNumbers, Counted(o.recordNumbers, "record number", "record numbers")},
       {o.links, Counted(o.links, "link line", "link lines")},
-      {o.blank, Counted(o.blank, "blank line", "blank lines")},
       {o.other, Counted(o.other, "other line", "other lines")}};
   for (const auto& [n, text] : kinds) {
     if (n > 0) parts += (parts.empty() ? "" : ", ") + text;
   }
-  out << f.file << ": skipped outside records: " << parts << '\n';
+  if (!parts.empty()) out << "; skipped outside records: " << parts;
+  out << '\n';
 }
 
 // The references no search can find, and what would give them keys.
@@ -81,6 +99,7 @@ void PrintWithoutKeys(size_t documents, const SourceOptions& options, std::ostre
 
 void PrintSummary(size_t references, const SourceReport& report, const LoadTotals& totals,
                   bool titleKeys, std::ostream& out) {
+  for (const FileReport& f : report.files) PrintFileLine(f, out);
   out << Counted(references, "reference", "references") << " from "
       << Counted(report.files.size(), "file", "files") << ", " << WithThousands(report.skipped)
       << " skipped, " << WithThousands(totals.withoutKeywords) << " without keywords";
@@ -88,7 +107,6 @@ void PrintSummary(size_t references, const SourceReport& report, const LoadTotal
     out << " (" << WithThousands(totals.titleKeyed) << " keyed by title words)";
   }
   out << '\n';
-  for (const FileReport& f : report.files) PrintOutsideLines(f, out);
 }
 
 std::string CapacityMessage(const Origin& firstLeftOver, size_t fit, size_t references) {
@@ -168,6 +186,13 @@ int BuildFromSources(const Arguments& a, std::ostream& out, std::ostream& err, b
     for (const SynonymGroup& g : groups) build.AddSynonymGroup(g);
   }
   const size_t references = build.Documents();
+  if (references == 0) {
+    line.Done();
+    for (const FileReport& f : report.files) PrintFileLine(f, out);
+    return failed("no reference read from " +
+                  std::string(report.files.size() == 1 ? "the source" : "any source") +
+                  "; no database written");
+  }
   line.Show(references, "building " + dir);
   BuildResult result;
   const Status st = build.Finish(result);

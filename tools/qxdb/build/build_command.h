@@ -1,11 +1,13 @@
 // qxdb build: reads the sources, builds the database and reports.
 //
-// stdout gets the summary ("4,285 references from 7 files, 3 skipped, 126
-// without keywords"), a line per file naming the lines skipped outside its
-// records, the database's documents and keys, with --verbose the index's
-// shape, and where the database is and how to open it; stderr the warnings,
-// kind by kind, the first few of each with file and line and then how many
-// more.
+// stdout gets a line per file ("savedrecs.bib: 377 read, 0 skipped", with the
+// lines skipped outside its records but blank ones; "no reference read from
+// x.ris: no TY line; is it RIS? ..." for a file that gave none), the totals
+// ("4,285 references from 7 files, 3 skipped, 126 without keywords"), the
+// database's documents and keys, with --verbose the index's shape, and where
+// the database is and how to open it; stderr the warnings, kind by kind, the
+// first few of each with file and line and then how many more. When no
+// source gave a reference, the build says so and writes nothing.
 #pragma once
 
 #include <ostream>

@@ -4,9 +4,13 @@
 #include <cctype>
 #include <cstring>
 #include <map>
+#include <string_view>
 
+#include "qxdb/sources/html_entities.h"
 #include "qxdb/sources/latex_text.h"
 #include "qxdb/sources/reference_fields.h"
+#include "qxdb/sources/source_shape.h"
+#include "qxdb/sources/stand_in_title.h"
 #include "qxdb/text/text_lines.h"
 
 namespace qxdb {
@@ -34,6 +38,15 @@ bool IsNameChar(char c) {
   return std::isalnum(u) || std::strchr("_-:.+/'!?&*<>[]|", c) != nullptr || u >= 0x80;
 }
 
+// Exporters name fields freely ("Usage-Count-(Last-180-days)", "Unique-ID"):
+// anything but a blank, "=", a brace, a quote, "#" or ",".
+bool IsFieldNameChar(char c) {
+  return !std::isspace(static_cast<unsigned char>(c)) && std::strchr("={}\",#", c) == nullptr &&
+         c != '\0';
+}
+
+bool IsBlankInLine(char c) { return c == ' ' || c == '\t'; }
+
 class BibParser {
  public:
   BibParser(const std::string& text, const std::string& file, bool strict, SourceReport& report)
@@ -53,9 +66,13 @@ class BibParser {
     for (int m = 0; m < 12; ++m) macros_[Lower(std::string(months[m]).substr(0, 3))] = months[m];
   }
 
+  // The entries the file began, broken ones too, @string definitions not.
+  size_t Entries() const { return entries_; }
+
   Status Parse(std::vector<BibEntry>& entries) {
     for (size_t at = text_.find('@'); at != std::string::npos; at = text_.find('@', pos_)) {
       pos_ = at + 1;
+      tooLong_ = false;
       const int line = LineOf(at);
       std::string problem;
       if (!Entry(line, entries, problem)) {
@@ -73,12 +90,72 @@ class BibParser {
                             lineStarts_.begin());
   }
 
-  // Where to look on after a broken entry: the next line that starts with "@".
+  // Where to look on after a broken entry: the next line that starts with "@"
+  // (behind blanks or tabs).
   size_t NextEntryLine(size_t from) const {
-    for (size_t i = from + 1; i < text_.size(); ++i) {
-      if (text_[i] == '@' && (text_[i - 1] == '\n' || text_[i - 1] == '\r')) return i;
+    for (size_t line = static_cast<size_t>(LineOf(from)); line < lineStarts_.size(); ++line) {
+      size_t i = lineStarts_[line];
+      while (i < text_.size() && IsBlankInLine(text_[i])) ++i;
+      if (i < text_.size() && text_[i] == '@') return i;
     }
     return text_.size();
+  }
+
+  // "@type{" or "@type(" at i, behind blanks or tabs: an entry begins on the
+  // line.
+  bool EntryStartsAt(size_t i) const {
+    while (i < text_.size() && IsBlankInLine(text_[i])) ++i;
+    if (i >= text_.size() || text_[i] != '@') return false;
+    size_t k = i + 1;
+    while (k < text_.size() && std::isalpha(static_cast<unsigned char>(text_[k]))) ++k;
+    if (k == i + 1) return false;
+    while (k < text_.size() && IsBlankInLine(text_[k])) ++k;
+    return k < text_.size() && (text_[k] == '{' || text_[k] == '(');
+  }
+
+  // "name =" at i, behind blanks or tabs: a field begins on the line.
+  bool FieldStartsAt(size_t i) const {
+    while (i < text_.size() && IsBlankInLine(text_[i])) ++i;
+    const size_t name = i;
+    while (i < text_.size() && IsFieldNameChar(text_[i])) ++i;
+    if (i == name) return false;
+    while (i < text_.size() && IsBlankInLine(text_[i])) ++i;
+    return i < text_.size() && text_[i] == '=';
+  }
+
+  // The line holds nothing but the entry's closing character.
+  bool EntryEndsAt(size_t i, char close) const {
+    while (i < text_.size() && IsBlankInLine(text_[i])) ++i;
+    if (i >= text_.size() || text_[i] != close) return false;
+    ++i;
+    while (i < text_.size() && IsBlankInLine(text_[i])) ++i;
+    return i >= text_.size() || text_[i] == '\n' || text_[i] == '\r' || text_[i] == ',';
+  }
+
+  enum class After { kField, kEntryEnd, kNextEntry, kFileEnd };
+
+  // After a broken value that began on `line`: the next line that begins a
+  // field, ends the entry or begins the next one, with pos_ at its start
+  // (for the end, at the closing character).
+  After NextFieldLine(int line, char close) {
+    for (size_t l = static_cast<size_t>(line); l < lineStarts_.size(); ++l) {
+      const size_t start = lineStarts_[l];
+      if (EntryStartsAt(start)) {
+        pos_ = start;
+        return After::kNextEntry;
+      }
+      if (FieldStartsAt(start)) {
+        pos_ = start;
+        return After::kField;
+      }
+      if (EntryEndsAt(start, close)) {
+        pos_ = start;
+        while (text_[pos_] != close) ++pos_;
+        return After::kEntryEnd;
+      }
+    }
+    pos_ = text_.size();
+    return After::kFileEnd;
   }
 
   void SkipBlanks() {
@@ -90,19 +167,21 @@ class BibParser {
     }
   }
 
-  std::string Name() {
+  std::string Name(bool (*isNameChar)(char) = IsNameChar) {
     std::string name;
-    while (pos_ < text_.size() && IsNameChar(text_[pos_])) name += text_[pos_++];
+    while (pos_ < text_.size() && isNameChar(text_[pos_])) name += text_[pos_++];
     return name;
   }
 
   // The braced text behind text_[pos_] == open, up to its closing brace (or
-  // quote at brace level 0); false when the file ends first.
-  bool Delimited(char close, std::string& out) {
+  // quote at brace level 0); false when the file ends first, or, in a field's
+  // value (inField), when a line begins the next entry.
+  bool Delimited(char close, std::string& out, bool inField = false) {
     ++pos_;
     int level = 0;
     for (; pos_ < text_.size(); ++pos_) {
       const char c = text_[pos_];
+      if (inField && (c == '\n' || c == '\r') && EntryStartsAt(pos_ + 1)) return false;
       if (level == 0 && c == close) {
         ++pos_;
         return true;
@@ -122,9 +201,9 @@ class BibParser {
       const char c = text_[pos_];
       std::string part;
       if (c == '{') {
-        if (!Delimited('}', part)) return (problem = "unbalanced braces in a value"), false;
+        if (!Delimited('}', part, true)) return (problem = "unbalanced braces in a value"), false;
       } else if (c == '"') {
-        if (!Delimited('"', part)) return (problem = "unbalanced quote or braces"), false;
+        if (!Delimited('"', part, true)) return (problem = "unbalanced quote or braces"), false;
       } else if (std::isdigit(static_cast<unsigned char>(c))) {
         while (pos_ < text_.size() && std::isdigit(static_cast<unsigned char>(text_[pos_]))) {
           part += text_[pos_++];
@@ -142,6 +221,7 @@ class BibParser {
         }
       }
       if (value.text.size() + part.size() > longestValue_) {
+        tooLong_ = true;
         return (problem = "value longer than " + std::to_string(longestValue_) + " bytes"), false;
       }
       value.text += part;
@@ -152,6 +232,23 @@ class BibParser {
       }
       return true;
     }
+  }
+
+  // The citation key up to the "," behind it: it may hold blanks
+  // ("Carmone Jr.1997538"); an entry whose first field follows at once
+  // ("@article{\n\tauthor = ...") has none.
+  void Key(char close, std::string& key) {
+    SkipBlanks();
+    if (FieldStartsAt(pos_)) return;
+    size_t end = pos_;
+    while (end < text_.size() && text_[end] != ',' && text_[end] != close && text_[end] != '\n' &&
+           text_[end] != '\r' && text_[end] != '=' && text_[end] != '{' && text_[end] != '}') {
+      ++end;
+    }
+    key = Trim(text_.substr(pos_, end - pos_));
+    pos_ = end;
+    SkipBlanks();
+    if (pos_ < text_.size() && text_[pos_] == ',') ++pos_;
   }
 
   // Reads the entry whose "@" lay before pos_; false with the problem when
@@ -170,18 +267,11 @@ class BibParser {
       return true;
     }
     ++pos_;
+    if (type != "string") ++entries_;
     BibEntry entry;
     entry.type = type;
     entry.line = line;
-    if (type != "string") {
-      SkipBlanks();
-      while (pos_ < text_.size() && text_[pos_] != ',' && text_[pos_] != close &&
-             !std::isspace(static_cast<unsigned char>(text_[pos_]))) {
-        entry.key += text_[pos_++];
-      }
-      SkipBlanks();
-      if (pos_ < text_.size() && text_[pos_] == ',') ++pos_;
-    }
+    if (type != "string") Key(close, entry.key);
     for (;;) {
       SkipBlanks();
       if (pos_ >= text_.size())
@@ -190,25 +280,49 @@ class BibParser {
         ++pos_;
         break;
       }
-      const std::string name = Lower(Name());
+      const int fieldLine = LineOf(pos_);
+      const std::string name = Lower(Name(IsFieldNameChar));
       SkipBlanks();
       if (name.empty() || pos_ >= text_.size() || text_[pos_] != '=') {
         return (problem = "field name and = expected"), false;
       }
       ++pos_;
       BibValue value;
-      if (!Value(value, problem)) return false;
+      std::string broken;
+      if (Value(value, broken)) {
+        SkipBlanks();
+        if (pos_ < text_.size() && text_[pos_] == ',') {
+          ++pos_;
+        } else if (pos_ < text_.size() && FieldStartsAt(pos_)) {
+          const std::string missing = "',' missing after field " + name;
+          if (strict_) return (problem = missing), false;
+          report_.warnings.Add("missing commas", file_ + ":" + std::to_string(LineOf(pos_)) + ": " +
+                                                     missing + "; taken as there");
+        } else if (pos_ < text_.size() && text_[pos_] != close) {
+          broken = "',' or '" + std::string(1, close) + "' expected after it";
+        }
+      }
+      // A value that outgrows every real one is built of @string names
+      // that join each other: the entry goes, not the field alone.
+      if (tooLong_) return (problem = broken), false;
+      if (!broken.empty()) {
+        // The value breaks off or runs on: the field is left out, and the
+        // entry goes on at the next line that begins a field or ends it.
+        if (strict_) return (problem = "field " + name + ": " + broken), false;
+        const After after = NextFieldLine(fieldLine, close);
+        if (after == After::kFileEnd) {
+          return (problem = "entry not ended (" + std::string(1, close) + " missing)"), false;
+        }
+        report_.warnings.Add("fields skipped", file_ + ":" + std::to_string(fieldLine) +
+                                                   ": field " + name + " skipped: " + broken +
+                                                   "; the entry is kept");
+        if (after == After::kNextEntry) break;
+        continue;
+      }
       if (type == "string") {
         macros_[name] = value.text;
       } else if (entry.fields.count(name) == 0) {
         entry.fields[name] = value;
-      }
-      SkipBlanks();
-      if (pos_ < text_.size() && text_[pos_] == ',') {
-        ++pos_;
-      } else if (pos_ < text_.size() && text_[pos_] != close) {
-        return (problem = "',' or '" + std::string(1, close) + "' expected after field " + name),
-               false;
       }
     }
     if (type != "string") entries.push_back(std::move(entry));
@@ -226,6 +340,8 @@ class BibParser {
   static constexpr size_t kLongestValueOfNames = size_t{1} << 16;
   const size_t longestValue_;
   size_t pos_ = 0;
+  bool tooLong_ = false;
+  size_t entries_ = 0;
 };
 
 // A crossref entry lends the entry the fields it lacks; its title is the
@@ -252,6 +368,33 @@ void ResolveCrossrefs(std::vector<BibEntry>& entries, const std::string& file,
         e.fields.emplace("booktitle", value);
       } else {
         e.fields.emplace(name, value);
+      }
+    }
+  }
+}
+
+// An entry naming xdata entries ("xdata = {a, b}") takes the fields it lacks
+// from them, in their order.
+void ResolveXdata(std::vector<BibEntry>& entries, const std::string& file, SourceReport& report) {
+  std::map<std::string, size_t> byKey;
+  for (size_t i = 0; i < entries.size(); ++i) {
+    if (entries[i].type == "xdata") byKey.emplace(Lower(entries[i].key), i);
+  }
+  for (BibEntry& e : entries) {
+    auto ref = e.fields.find("xdata");
+    if (ref == e.fields.end()) continue;
+    const BibValue names = ref->second;
+    for (const std::string& key : SplitItems(names.text, ",")) {
+      auto lender = byKey.find(Lower(key));
+      if (lender == byKey.end()) {
+        report.warnings.Add("xdata of unknown entries", file + ":" + std::to_string(names.line) +
+                                                            ": xdata " + key +
+                                                            " names no @xdata entry of the file");
+        continue;
+      }
+      if (&entries[lender->second] == &e) continue;
+      for (const auto& [name, value] : entries[lender->second].fields) {
+        if (name != "xdata") e.fields.emplace(name, value);
       }
     }
   }
@@ -329,7 +472,40 @@ ReferenceType BibtexType(const std::string& type) {
   return it == types.end() ? ReferenceType::kGeneric : it->second;
 }
 
+constexpr size_t kLinesBeforeEncoding = 10;
+
 }  // namespace
+
+Status BibtexDeclaredEncoding(const std::string& bytes, const std::string& file,
+                              std::optional<SourceEncoding>& declared) {
+  declared.reset();
+  std::string_view view;
+  size_t at = bytes.rfind("\xEF\xBB\xBF", 0) == 0 ? 3 : 0;
+  for (int line = 1; line <= static_cast<int>(kLinesBeforeEncoding) && NextLine(bytes, at, view);
+       ++line) {
+    std::string t = Trim(std::string(view));
+    if (t.empty() || t[0] != '%') continue;
+    t = Trim(t.substr(1));
+    if (Lower(t.substr(0, 9)) != "encoding:") continue;
+    const std::string name = Trim(t.substr(9));
+    static const std::map<std::string, SourceEncoding> names = {
+        {"utf-8", SourceEncoding::kUtf8},          {"utf8", SourceEncoding::kUtf8},
+        {"us-ascii", SourceEncoding::kUtf8},       {"ascii", SourceEncoding::kUtf8},
+        {"windows-1252", SourceEncoding::kCp1252}, {"cp1252", SourceEncoding::kCp1252},
+        {"iso-8859-1", SourceEncoding::kLatin1},   {"iso8859-1", SourceEncoding::kLatin1},
+        {"iso8859_1", SourceEncoding::kLatin1},    {"latin1", SourceEncoding::kLatin1}};
+    const auto it = names.find(Lower(name));
+    if (it == names.end()) {
+      return SourceError(file, line,
+                         "the file says \"% Encoding: " + name +
+                             "\"; qxdb reads UTF-8, ISO-8859-1 and windows-1252 (convert it to "
+                             "UTF-8 first)");
+    }
+    declared = it->second;
+    return Ok();
+  }
+  return Ok();
+}
 
 Status ReadBibtexSource(const std::string& text, const std::string& file, bool strict,
                         std::vector<Reference>& references, SourceReport& report) {
@@ -338,9 +514,12 @@ Status ReadBibtexSource(const std::string& text, const std::string& file, bool s
   BibParser parser(text, file, strict, report);
   if (Status st = parser.Parse(entries); !st.ok) return st;
   ResolveCrossrefs(entries, file, report);
-  if (entries.empty()) {
+  ResolveXdata(entries, file, report);
+  // Sets group entries and xdata entries lend fields: neither is a work.
+  std::erase_if(entries, [](const BibEntry& e) { return e.type == "set" || e.type == "xdata"; });
+  if (entries.empty() && parser.Entries() == 0) {
     if (strict) return SourceError(file, 1, "no entry (no @type{...})");
-    report.warnings.Add("files without records", file + ":1: no entry (no @type{...})");
+    report.files.back().shape = "no @type{...} entry; is it BibTeX? " + ShapeOfText(text);
   }
   for (const BibEntry& e : entries) {
     Reference r;
@@ -349,11 +528,6 @@ Status ReadBibtexSource(const std::string& text, const std::string& file, bool s
       return v == nullptr ? ReferenceField{} : ReferenceField{LatexToText(v->text), v->line};
     };
     r.title = field(FirstField(e, {"title"}));
-    if (r.title.text.empty()) {
-      if (strict) return SourceError(file, e.line, "entry " + e.key + " without title");
-      report.Skip(file, e.line, "entry " + e.key + " without title");
-      continue;
-    }
     if (const BibValue* a = FirstField(e, {"author"})) {
       for (std::string& name : Authors(a->text)) r.authors.push_back({std::move(name), a->line});
     }
@@ -393,6 +567,17 @@ Status ReadBibtexSource(const std::string& text, const std::string& file, bool s
       }
     }
     r.language = field(FirstField(e, {"language", "langid"})).text;
+    DecodeReferenceEntities(r);
+    if (r.title.text.empty()) {
+      ReferenceField note = field(FirstField(e, {"note", "annote", "annotation"}));
+      note.text = DecodeHtmlEntities(note.text);
+      if (!GiveStandInTitle(r, note)) {
+        const std::string entry = e.key.empty() ? "entry" : "entry " + e.key;
+        if (strict) return SourceError(file, e.line, entry + " " + kNothingUsable);
+        report.Skip(file, e.line, entry + " " + kNothingUsable);
+        continue;
+      }
+    }
     references.push_back(std::move(r));
     ++report.files.back().records;
   }

@@ -18,16 +18,34 @@
 //   volume, number or issue, pages ("45--67" gives "45-67"), publisher,
 //   address or location, doi (without a resolver) and url (as they stand,
 //   not LaTeX), isbn or issn
-// An entry without a title, or one the file breaks off, is skipped with its
-// line and the reason; in strict mode that stops the reading. So is one with
-// a value longer than the file and than 64 KiB (which only @string names
-// that join each other can build).
+// Field names are what exporters write: anything up to "=" but blanks,
+// braces, quotes, "#" and "," ("Usage-Count-(Last-180-days)"). The key is
+// the text up to the "," (it may hold blanks); an entry may have none
+// ("@article{" and a field on the next line). @set and @xdata entries are no
+// works: an entry naming xdata entries ("xdata = {a, b}") takes the fields
+// it lacks from them. HTML character references are decoded in every field
+// (html_entities.h).
+//
+// A field whose value breaks off (unbalanced braces or quotes, a value that
+// runs into the next "@type{" line) or runs on ("," missing before text
+// that is no field) is skipped with its line and name: the entry goes on at
+// the next line that begins a field ("name ="), ends the entry or begins the
+// next one. A missing "," before the next "name =" is taken as there. An
+// entry without a title takes a stand-in (stand_in_title.h; the note is
+// note, annote or annotation); one with nothing to stand in, one that the
+// file breaks off, and one with a value longer than the file and than
+// 64 KiB (which only @string names that join each other can build) are
+// skipped with their line and the reason. In strict mode each of these
+// stops the reading. A file without any entry gives no record, and the
+// report says what it looks like.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "qxdb/sources/reference.h"
+#include "qxdb/sources/source_encoding.h"
 #include "qxdb/sources/source_report.h"
 #include "qxdb/status.h"
 
@@ -35,5 +53,11 @@ namespace qxdb {
 
 Status ReadBibtexSource(const std::string& text, const std::string& file, bool strict,
                         std::vector<Reference>& references, SourceReport& report);
+
+// The encoding a "% Encoding: NAME" line among the first ten lines declares
+// (as reference managers write it: UTF-8, windows-1252, ISO-8859-1); nothing
+// without one, an error with its line for a name qxdb cannot read.
+Status BibtexDeclaredEncoding(const std::string& bytes, const std::string& file,
+                              std::optional<SourceEncoding>& declared);
 
 }  // namespace qxdb

@@ -4,8 +4,11 @@
 #include <map>
 #include <set>
 
+#include "qxdb/sources/html_entities.h"
 #include "qxdb/sources/reference_document.h"
 #include "qxdb/sources/reference_fields.h"
+#include "qxdb/sources/source_shape.h"
+#include "qxdb/sources/stand_in_title.h"
 #include "qxdb/text/text_lines.h"
 
 namespace qxdb {
@@ -25,7 +28,6 @@ constexpr const char* kUrlTags[] = {"UR"};
 constexpr const char* kIsbnIssnTags[] = {"SN"};
 // A line of the document text as it stands, blanks and empty lines kept.
 constexpr char kTextLineTag[] = "U1";
-constexpr char kNoTitle[] = "without title (TI, T1, ST, CT, BT, T2 or JF)";
 
 // The tags RIS defines; only these are taken when written with one blank.
 const std::set<std::string>& KnownTags() {
@@ -135,7 +137,7 @@ class RisReader {
     report_.files.push_back({file, 0, {}});
   }
 
-  Status Read(const std::vector<std::string>& lines) {
+  Status Read(const std::string& text, const std::vector<std::string>& lines) {
     for (size_t i = 0; i < lines.size(); ++i) {
       if (Status st = Line(lines[i], static_cast<int>(i + 1)); !st.ok) return st;
     }
@@ -148,8 +150,8 @@ class RisReader {
       if (Status st = Finish(); !st.ok) return st;
     }
     if (!sawRecord_) {
-      return Problem(1, "no record (no TY line)", "files without records",
-                     "no record (no TY line)");
+      if (strict_) return SourceError(file_, 1, "no record (no TY line)");
+      Counts().shape = "no TY line; is it RIS? " + ShapeOfText(text);
     }
     return Ok();
   }
@@ -280,12 +282,7 @@ class RisReader {
     Reference r;
     r.origin = {file_, record_.line};
     const ReferenceField* title = First(kTitleTags);
-    if (title == nullptr) {
-      if (strict_) return SourceError(file_, record_.line, std::string("record ") + kNoTitle);
-      report_.Skip(file_, record_.line, kNoTitle);
-      return Ok();
-    }
-    r.title = *title;
+    if (title != nullptr) r.title = *title;
     const char* titleTag = nullptr;
     for (const char* tag : kTitleTags) {
       auto it = record_.fields.find(tag);
@@ -322,6 +319,16 @@ class RisReader {
     r.wholeText = IsWholeText();
     r.keywords = record_.keywords;
     r.textLines = record_.textLines;
+    DecodeReferenceEntities(r);
+    if (r.title.text.empty()) {
+      const auto note = record_.fields.find("N1");
+      if (!GiveStandInTitle(r, note == record_.fields.end() ? ReferenceField{} : note->second)) {
+        if (strict_)
+          return SourceError(file_, record_.line, std::string("record ") + kNothingUsable);
+        report_.Skip(file_, record_.line, kNothingUsable);
+        return Ok();
+      }
+    }
     references_.push_back(std::move(r));
     ++Counts().records;
     return Ok();
@@ -343,7 +350,7 @@ class RisReader {
 Status ReadRisSource(const std::string& text, const std::string& file, bool strict,
                      std::vector<Reference>& references, SourceReport& report) {
   RisReader reader(file, strict, references, report);
-  return reader.Read(SplitLines(text));
+  return reader.Read(text, SplitLines(text));
 }
 
 Status ParseRisSource(const std::string& text, const std::string& file,

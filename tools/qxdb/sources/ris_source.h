@@ -27,10 +27,14 @@
 //
 // Outside records, exporters add header lines ("Provider: ...", "Database:
 // ..."), record numbers ("1."), links and blank lines: they are skipped and
-// counted. A line outside a record that looks like a tag is a warning. A
-// record without a title is skipped with its line and the reason; a record
-// whose ER is missing ends at the next TY or the end of the file, with a
-// warning. In strict mode each of these stops the reading instead.
+// counted. A line outside a record that looks like a tag is a warning.
+// HTML character references are decoded in every field but U1
+// (html_entities.h). A record without a title takes a stand-in
+// (stand_in_title.h; the note is N1); one without anything to stand in is
+// skipped with its line and the reason. A record whose ER is missing ends at
+// the next TY or the end of the file, with a warning. A file without a TY
+// line gives no record, and the report says what it looks like. In strict
+// mode each of these stops the reading instead.
 #pragma once
 
 #include <string>

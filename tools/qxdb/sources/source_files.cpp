@@ -114,13 +114,24 @@ Status LoadSourceFile(const std::string& path, const SourceOptions& options,
                       const DocumentSink& sink, SourceReport& report, LoadTotals& totals) {
   std::optional<SourceFormat> format = options.format;
   const std::string ext = LowerExtension(path);
-  if (!format) format = SourceFormatByName(ext);
+  if (!format) format = ext == "biblatex" ? SourceFormat::kBibtex : SourceFormatByName(ext);
   if (!format && ext != "txt") {
-    return Error(path + ": unknown source format (expected .qxt, .ris, .bib or .txt, or give " +
+    return Error(path +
+                 ": unknown source format (expected .qxt, .ris, .bib, .biblatex or .txt, or give " +
                  "--format ris|bib|qxt)");
   }
-  std::string text;
-  if (Status st = ReadText(path, options.encoding, text); !st.ok) return st;
+  std::string bytes, text;
+  if (Status st = ReadBytes(path, bytes); !st.ok) return st;
+  // A BibTeX file may say its encoding in a "% Encoding:" line.
+  std::optional<SourceEncoding> declared;
+  if (!format || *format == SourceFormat::kBibtex) {
+    if (Status st = BibtexDeclaredEncoding(bytes, path, declared); !st.ok) return st;
+  }
+  if (Status st =
+          DecodeSourceText(std::move(bytes), declared.value_or(options.encoding), path, text);
+      !st.ok) {
+    return st;
+  }
   if (!format) format = FormatOfContent(text);
   if (!format) {
     return Error(path + ": neither RIS (TY line), BibTeX (@type{) nor qxt (TITEL:); give " +

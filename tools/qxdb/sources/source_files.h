@@ -1,12 +1,13 @@
 // Reads the source files of a build and the synonym file.
 //
 // The format comes from --format or the extension: .qxt plain text, .ris RIS,
-// .bib BibTeX; a .txt file by its content (a TY tag line makes it RIS, an
-// "@type{" entry BibTeX, a "TITEL:" line plain text). The bytes are decoded
-// as source_encoding.h says. References become documents with the chosen
-// text fields (reference_document.h) and the keys of the chosen fields
-// (reference_keys.h); with titleKeys, a document without keywords takes the
-// words of its title (title_keys.h) as keywords.
+// .bib or .biblatex BibTeX; a .txt file by its content (a TY tag line makes
+// it RIS, an "@type{" entry BibTeX, a "TITEL:" line plain text). The bytes
+// are decoded as source_encoding.h says, in the encoding that a BibTeX file's
+// "% Encoding:" line names, else the one of the options. References become documents with the
+// chosen text fields (reference_document.h) and the keys of the chosen fields (reference_keys.h);
+// with titleKeys, a document without keywords takes the words of its title (title_keys.h) as
+// keywords.
 #pragma once
 
 #include <optional>

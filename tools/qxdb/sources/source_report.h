@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "qxdb/build/warning_log.h"
@@ -22,9 +23,17 @@ struct OutsideLines {
 };
 
 struct FileReport {
+  // Readers begin a file's report as {file, 0, {}}.
+  FileReport(std::string name, size_t read = 0, OutsideLines outsideLines = {})
+      : file(std::move(name)), records(read), outside(outsideLines) {}
+
   std::string file;
   size_t records = 0;  // read and used
   OutsideLines outside;
+  size_t skipped = 0;  // records skipped
+  // When the file gave no record: what it looks like instead ("no TY line;
+  // is it RIS?"), for the summary's line of the file.
+  std::string shape;
 };
 
 inline constexpr char kSkippedRecords[] = "records skipped";
@@ -34,9 +43,16 @@ struct SourceReport {
   size_t skipped = 0;
   WarningLog warnings;
 
-  // Counts a skipped record and says why, with its file and line.
+  // Counts a skipped record, for the file too, and says why, with its file
+  // and line.
   void Skip(const std::string& file, int line, const std::string& reason) {
     ++skipped;
+    for (auto f = files.rbegin(); f != files.rend(); ++f) {
+      if (f->file == file) {
+        ++f->skipped;
+        break;
+      }
+    }
     warnings.Add(kSkippedRecords,
                  file + ":" + std::to_string(line) + ": record skipped: " + reason);
   }
