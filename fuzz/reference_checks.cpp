@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "qxdb/sources/reference_document.h"
+#include "qxdb/sources/stand_in_title.h"
 #include "qxdb/text/text_lines.h"
 
 namespace qxfuzz {
@@ -90,7 +91,10 @@ bool ReferencesSound(const std::vector<qxdb::Reference>& references, const std::
   const FieldCheck check{LinesOf(text), longest};
   for (const qxdb::Reference& r : references) {
     if (qxdb::Trim(r.title.text).empty()) return Broken("a reference without title");
-    if (!check.LineSound(r.origin.line, "a reference") || !check.Sound(r.title, "a title") ||
+    // A stand-in title is the mark and at most three of the record's fields.
+    const bool standIn = r.title.text.rfind(qxdb::kStandInMark, 0) == 0;
+    const FieldCheck titleCheck{check.lines, standIn ? 3 * longest + 32 : longest};
+    if (!check.LineSound(r.origin.line, "a reference") || !titleCheck.Sound(r.title, "a title") ||
         !check.Sound(r.year, "a year") || !check.Sound(r.journal, "a journal") ||
         !check.Sound(r.abstract, "an abstract")) {
       return false;

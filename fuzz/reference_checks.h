@@ -18,7 +18,8 @@ bool Broken(const std::string& what);
 // and CR alone): one more than their number.
 size_t LinesOf(const std::string& text);
 
-// Every reference has a title; its authors and keywords are trimmed and not
+// Every reference has a title (its own, or a stand-in of at most three of
+// its fields behind the mark of stand_in_title.h); its authors and keywords are trimmed and not
 // empty; its year is four digits or nothing; every line it names lies in
 // the text; no field is longer than `longest` bytes. The document made of
 // it shows that title and gives each line an origin in the text.

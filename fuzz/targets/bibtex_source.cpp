@@ -25,7 +25,7 @@ bool ReadSoundly(const std::string& text) {
   // Each entry and each skipped one began at an "@".
   const size_t ats = static_cast<size_t>(std::count(text.begin(), text.end(), '@'));
   if (lenient.size() + report.skipped > ats || report.files.size() != 1 ||
-      report.files[0].records != lenient.size()) {
+      report.files[0].records != lenient.size() || report.files[0].skipped != report.skipped) {
     return Broken(std::to_string(ats) + " @ gave " + std::to_string(lenient.size()) +
                   " references and " + std::to_string(report.skipped) + " skipped");
   }
@@ -42,8 +42,9 @@ bool ReadSoundly(const std::string& text) {
 }  // namespace
 
 // The input as a BibTeX file. Read leniently, it gives references with a
-// title each and skips the rest with a reason; read strictly, it is refused
-// at one of its lines or gives the same references.
+// title each (a stand-in where the entry has none but holds something else)
+// and skips the rest with a reason, counted for the file too; read strictly,
+// it is refused at one of its lines or gives the same references.
 int FuzzBibtexSource(const uint8_t* data, size_t size) {
   return ReadSoundly(std::string(reinterpret_cast<const char*>(data), size)) ? 0 : 1;
 }

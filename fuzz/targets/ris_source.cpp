@@ -33,7 +33,7 @@ bool ReadSoundly(const std::string& text) {
   size_t records = 0;
   for (const std::string& line : qxdb::SplitLines(text)) records += OpensRecord(line) ? 1 : 0;
   if (lenient.size() + report.skipped != records || report.files.size() != 1 ||
-      report.files[0].records != lenient.size()) {
+      report.files[0].records != lenient.size() || report.files[0].skipped != report.skipped) {
     return Broken(std::to_string(records) + " records gave " + std::to_string(lenient.size()) +
                   " references and " + std::to_string(report.skipped) + " skipped");
   }
@@ -51,7 +51,9 @@ bool ReadSoundly(const std::string& text) {
 
 // The input as a RIS file (any bytes: the reader must not rely on the
 // decoding before it). Read leniently, every record that a TY line opens is
-// a reference or skipped with its reason; read strictly, the file is refused
+// a reference (with a stand-in title where it has none but holds something
+// else) or skipped with its reason, counted for the file too; read
+// strictly, the file is refused
 // at one of its lines or gives the same references.
 int FuzzRisSource(const uint8_t* data, size_t size) {
   return ReadSoundly(std::string(reinterpret_cast<const char*>(data), size)) ? 0 : 1;

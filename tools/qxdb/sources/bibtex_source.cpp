@@ -76,7 +76,7 @@ class BibParser {
       const int line = LineOf(at);
       std::string problem;
       if (!Entry(line, entries, problem)) {
-        if (strict_) return SourceError(file_, line, problem);
+        if (strict_) return SourceError(file_, problemLine_ > 0 ? problemLine_ : line, problem);
         report_.Skip(file_, line, problem);
         pos_ = NextEntryLine(at);
       }
@@ -298,7 +298,9 @@ class BibParser {
           if (strict_) return (problem = missing), false;
           report_.warnings.Add("missing commas", file_ + ":" + std::to_string(LineOf(pos_)) + ": " +
                                                      missing + "; taken as there");
-        } else if (pos_ < text_.size() && text_[pos_] != close) {
+        } else if (pos_ >= text_.size()) {
+          broken = "its value runs on past the end of the entry (unbalanced braces)";
+        } else if (text_[pos_] != close) {
           broken = "',' or '" + std::string(1, close) + "' expected after it";
         }
       }
@@ -308,7 +310,10 @@ class BibParser {
       if (!broken.empty()) {
         // The value breaks off or runs on: the field is left out, and the
         // entry goes on at the next line that begins a field or ends it.
-        if (strict_) return (problem = "field " + name + ": " + broken), false;
+        if (strict_) {
+          problemLine_ = fieldLine;
+          return (problem = "field " + name + ": " + broken), false;
+        }
         const After after = NextFieldLine(fieldLine, close);
         if (after == After::kFileEnd) {
           return (problem = "entry not ended (" + std::string(1, close) + " missing)"), false;
@@ -341,6 +346,7 @@ class BibParser {
   const size_t longestValue_;
   size_t pos_ = 0;
   bool tooLong_ = false;
+  int problemLine_ = 0;  // the line of a broken field, else the entry's
   size_t entries_ = 0;
 };
 
@@ -559,10 +565,10 @@ Status ReadBibtexSource(const std::string& text, const std::string& file, bool s
     r.url = verbatim(FirstField(e, {"url"}));
     r.isbnIssn = field(FirstField(e, {"isbn", "issn"}));
     r.abstract = field(FirstField(e, {"abstract"}));
-    if (const BibValue* k = FirstField(e, {"keywords"})) {
+    if (const BibValue* k = FirstField(e, {"keywords", "author_keywords"})) {
       const std::string words = LatexToText(k->text);
-      const char* separator = words.find(';') != std::string::npos ? ";" : ",";
-      for (std::string& kw : SplitItems(words, separator)) {
+      const char* separator = HoldsOutsideReferences(words, ';') ? ";" : ",";
+      for (std::string& kw : SplitItemsKeepingReferences(words, separator)) {
         r.keywords.push_back({std::move(kw), {file, k->line}});
       }
     }

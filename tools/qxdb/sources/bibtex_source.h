@@ -10,7 +10,8 @@
 //   year     the first four digits of year, else of date
 //   journal  the first of journal, journaltitle, booktitle
 //   abstract abstract
-//   keywords keywords, split at ";" when it holds one, else at ","
+//   keywords keywords, else author_keywords, split at ";" when it holds
+//            one, else at ","
 //   language language, else langid
 //   type     the entry type (article, book, incollection, inproceedings,
 //            phdthesis, techreport, online, ... by their kind)

@@ -97,6 +97,16 @@ bool CharacterOf(const std::string& ref, uint32_t& cp) {
   return true;
 }
 
+// The ";" at s[at] ends a character reference.
+bool EndsReference(const std::string& s, size_t at) {
+  if (s[at] != ';') return false;
+  const size_t from = at > kLongestReference + 1 ? at - kLongestReference - 1 : 0;
+  const size_t amp = s.rfind('&', at);
+  if (amp == std::string::npos || amp < from || amp + 1 == at) return false;
+  uint32_t cp = 0;
+  return CharacterOf(s.substr(amp + 1, at - amp - 1), cp);
+}
+
 // Decoded and trimmed: a reference may have stood for a blank.
 void Decode(std::string& text) {
   if (text.find('&') != std::string::npos) text = Trim(DecodeHtmlEntities(text));
@@ -127,6 +137,28 @@ std::string DecodeHtmlEntities(const std::string& text) {
     out += text[i++];
   }
   return out;
+}
+
+std::vector<std::string> SplitItemsKeepingReferences(const std::string& s,
+                                                     const std::string& separators) {
+  std::vector<std::string> items;
+  size_t start = 0;
+  for (size_t at = 0; at <= s.size(); ++at) {
+    if (at < s.size() && (separators.find(s[at]) == std::string::npos || EndsReference(s, at))) {
+      continue;
+    }
+    std::string item = Trim(s.substr(start, at - start));
+    if (!item.empty()) items.push_back(std::move(item));
+    start = at + 1;
+  }
+  return items;
+}
+
+bool HoldsOutsideReferences(const std::string& s, char c) {
+  for (size_t at = s.find(c); at != std::string::npos; at = s.find(c, at + 1)) {
+    if (!EndsReference(s, at)) return true;
+  }
+  return false;
 }
 
 void DecodeReferenceEntities(Reference& r) {

@@ -15,12 +15,22 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "qxdb/sources/reference.h"
 
 namespace qxdb {
 
 std::string DecodeHtmlEntities(const std::string& text);
+
+// The items of a list as SplitItems (text_lines.h) gives them, but never
+// split at the ";" that ends a character reference: "Erschlie&szlig;ung"
+// stays one keyword until it is decoded.
+std::vector<std::string> SplitItemsKeepingReferences(const std::string& s,
+                                                     const std::string& separators);
+
+// Whether s holds c outside the ";" that end character references.
+bool HoldsOutsideReferences(const std::string& s, char c);
 
 // Every field of the record but its text lines as they stand (those are a
 // document's own text, and a record that brings its text whole is left as

@@ -210,7 +210,7 @@ class RisReader {
       record_.textLines.push_back({rest, number});
       lastField_ = &record_.textLines.back().text;
     } else if (tag == "KW") {
-      for (std::string& kw : SplitItems(value, ";")) {
+      for (std::string& kw : SplitItemsKeepingReferences(value, ";")) {
         record_.keywords.push_back({std::move(kw), {file_, number}});
       }
     } else if (record_.fields.count(tag) == 0 && !value.empty()) {
@@ -230,7 +230,7 @@ class RisReader {
     }
     if (more.empty()) return Ok();
     if (inKeywords_) {
-      std::vector<std::string> items = SplitItems(more, ";");
+      std::vector<std::string> items = SplitItemsKeepingReferences(more, ";");
       for (size_t k = 0; k < items.size(); ++k) {
         if (k == 0 && !record_.keywords.empty() && more.front() != ';') {
           Append(record_.keywords.back().text, items[0]);
