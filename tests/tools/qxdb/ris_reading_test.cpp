@@ -150,6 +150,64 @@ TEST(RisReading, RecordsWithoutTitleAreSkippedAndTheRestRead) {
             "it (no abstract, note, keywords, source, DOI or URL)\n");
 }
 
+TEST(RisReading, RecordsWithoutTitleThatHoldSomethingTakeAStandIn) {
+  const Read r = ReadRis(
+      "TY  - JOUR\nAB  - Dieser Beitrag &amp; seine Folgen.\nKW  - Erschlie&szlig;ung; B&amp;\nER  "
+      "- \n"
+      "TY  - CONF\nN1  - Vortrag in Leipzig\nER  - \n"
+      "TY  - JOUR\nDO  - https://doi.org/10.1000/xyz123\nER  - \n"
+      "TY  - JOUR\nAU  - Niemand, N.\nPY  - 2001\nER  - \n"
+      "TY  - JOUR\nTI  - Kosten &lt;und&gt; Nutzen &#8211; ein &Uuml;berblick\nER  - \n");
+  ASSERT_TRUE(r.status.ok);
+  std::vector<std::string> titles;
+  for (const Reference& ref : r.references) titles.push_back(ref.title.text);
+  EXPECT_EQ(titles, (std::vector<std::string>{"[ohne Titel] Dieser Beitrag & seine Folgen.",
+                                              "[ohne Titel] Vortrag in Leipzig",
+                                              "[ohne Titel] doi:10.1000/xyz123",
+                                              "Kosten <und> Nutzen \u2013 ein \u00DCberblick"}));
+  EXPECT_EQ(r.references[0].title.line, 2);
+  EXPECT_EQ(KeywordTexts(r.references[0]), (std::vector<std::string>{"Erschlie\u00DFung", "B&"}));
+  EXPECT_EQ(r.references[1].title.line, 6);
+  EXPECT_EQ(r.report.skipped, 1u);
+  EXPECT_EQ(r.report.files[0].skipped, 1u);
+  EXPECT_EQ(r.Warnings(),
+            "qxdb: warning: x.ris:11: record skipped: without title and nothing to stand in for "
+            "it (no abstract, note, keywords, source, DOI or URL)\n");
+  // Read strictly, a stand-in is no problem; nothing to stand in is.
+  const Read strict =
+      ReadRis("TY  - JOUR\nAB  - Nur eine Zusammenfassung.\nER  - \nTY  - JOUR\nER  - \n", true);
+  EXPECT_EQ(strict.status.message,
+            "x.ris:4: record without title and nothing to stand in for it (no abstract, note, "
+            "keywords, source, DOI or URL)");
+}
+
+TEST(RisReading, AFileWithoutTyLinesSaysWhatItLooksLike) {
+  const struct {
+    const char* text;
+    const char* shape;
+  } cases[] = {
+      {"@article{a, title = {T}}\n",
+       "no TY line; is it RIS? it looks like BibTeX (\"@article{a, title = {T}}\")"},
+      {"PMID- 123\nTI  - x\n", "no TY line; is it RIS? it looks like MEDLINE (\"PMID- 123\")"},
+      {"<?xml version=\"1.0\"?><xml><records>",
+       "no TY line; is it RIS? it looks like XML (\"<?xml version=\"1.0\"?><xml><records>\")"},
+      {"[{\"title\": \"x\"}]",
+       "no TY line; is it RIS? it looks like JSON (\"[{\"title\": \"x\"}]\")"},
+      {"FN Clarivate Analytics Web of Science\nVR 1.0\n",
+       "no TY line; is it RIS? it looks like Web of Science's tagged export (\"FN Clarivate "
+       "Analytics Web of Science\")"},
+      {"Provider: X\n\n", "no TY line; is it RIS? its first line is \"Provider: X\""},
+  };
+  for (const auto& c : cases) {
+    const Read r = ReadRis(c.text);
+    ASSERT_TRUE(r.status.ok) << c.text;
+    EXPECT_TRUE(r.references.empty());
+    EXPECT_EQ(r.report.files.at(0).shape, c.shape);
+  }
+  EXPECT_EQ(ReadRis("TY  - JOUR\nER  - \n").report.files.at(0).shape, "")
+      << "a file of records is RIS, whatever became of them";
+}
+
 TEST(RisReading, AMissingErEndsTheRecordAtTheNextTyOrTheEnd) {
   const Read r = ReadRis("TY  - JOUR\nTI  - Eins\nTY  - JOUR\nTI  - Zwei\n");
   ASSERT_TRUE(r.status.ok);
