@@ -55,6 +55,9 @@ struct Reference {
   // text lines and keys only): its text is its lines, its keywords are its
   // keys, so that the export builds the same database again.
   bool wholeText = false;
+  // The title is a stand-in made of other fields (stand_in_title.h): it
+  // gives no title keys.
+  bool titleStandsIn = false;
 };
 
 }  // namespace qxdb

@@ -98,7 +98,7 @@ std::vector<SourceKeyword> FieldKeywords(const Reference& r, const KeySources& s
       }
     }
   }
-  if (sources.title) {
+  if (sources.title && !r.titleStandsIn) {
     const Origin at{r.origin.file, r.title.line > 0 ? r.title.line : r.origin.line};
     for (SourceKeyword& k : TitleKeywords(r.title.text, at, TitleLanguageByName(r.language))) {
       keys.push_back(std::move(k));

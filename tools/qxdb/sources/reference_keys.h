@@ -34,7 +34,8 @@ std::optional<KeySources> KeySourcesByNames(const std::string& names);
 std::vector<std::string> FamilyNameWords(const std::string& name);
 
 // The keys of the fields the sources name beside the keywords (which the
-// document has already), one per name and one per title word.
+// document has already), one per name and one per title word (none of a
+// stand-in title).
 std::vector<SourceKeyword> FieldKeywords(const Reference& r, const KeySources& sources);
 
 }  // namespace qxdb

@@ -92,7 +92,7 @@ Status AddDocument(SourceDocument& d, const Reference& r, const SourceOptions& o
   if (!options.keys.keywords && !r.wholeText) d.keywords.clear();
   if (!brought) {
     ++totals.withoutKeywords;
-    if (options.titleKeys && !options.keys.title) {
+    if (options.titleKeys && !options.keys.title && !r.titleStandsIn) {
       const Origin where = d.titleOrigin.line > 0 ? d.titleOrigin : d.origin;
       d.keywords = TitleKeywords(d.title, where, language);
       if (!d.keywords.empty()) ++totals.titleKeyed;

@@ -84,6 +84,7 @@ bool GiveStandInTitle(Reference& r, const ReferenceField& note) {
   }
   standIn.text = kStandInMark + Trim(standIn.text);
   r.title = standIn;
+  r.titleStandsIn = true;
   return true;
 }
 

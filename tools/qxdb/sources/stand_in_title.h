@@ -12,7 +12,9 @@
 //   5. the DOI ("doi:10.1000/xyz"),
 //   6. the URL.
 // First words are whole words up to 60 bytes, with " ..." (U+2026) when more
-// follows. The title takes the line of the field it comes from. A record
+// follows. The title takes the line of the field it comes from, and the
+// record is marked (Reference::titleStandsIn) so that the stand-in gives no
+// title keys: "OHNE" and "TITEL" would find every such record. A record
 // with none of them holds nothing usable (authors, a year or a type alone
 // find nothing a user could recognise) and is skipped with kNothingUsable.
 #pragma once
