@@ -177,11 +177,13 @@ void Display(benchmark::State& state, uint8_t command, const std::string& value)
     return;
   }
   DisplayBench b(db);
-  qx::SearchValue v;
-  for (const char c : value) v.text[v.length++] = c;
+  qx::CommandState c;
+  c.commandCode = command;
+  c.value = qx::SearchValueOf(value);
   for (auto _ : state) {
-    uint8_t code = command;
-    qx::ShowDocuments(b.st, b.documents, b.history, b.cursor, b.config, code, v);
+    if (!qx::ShowDocuments(b.st, b.documents, b.history, b.cursor, b.config, c)) {
+      state.SkipWithError("the display was refused");
+    }
     if (b.st.fatalFlag) state.SkipWithError("the display reported a failure");
   }
   const double shown = static_cast<double>(kDocuments) * static_cast<double>(state.iterations());

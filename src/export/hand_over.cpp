@@ -19,26 +19,20 @@ bool InAnySlot(const AccessHeader& header, uint16_t document) {
 
 }  // namespace
 
-void HandOver(Storage& st, DocumentFiles& d, HistoryFile& history, SelectionCursor& cursor,
-              uint8_t& commandCode, const SearchValue& value, uint8_t stationNumber,
-              const std::string& workFileName) {
+bool HandOver(Storage& st, DocumentFiles& d, HistoryFile& history, SelectionCursor& cursor,
+              const CommandState& command, const Station& station) {
   TextChain chain;
-  const bool found = FetchDocument(st, d, history, cursor, commandCode, value, chain);
-  if (st.fatalFlag) return;
-  if (!found) {
-    commandCode = kCmdRefused;
-    return;
-  }
-  if (!ReadAccessHeader(st, d)) return;
+  if (!FetchDocument(st, d, history, cursor, command, chain) || st.fatalFlag) return false;
+  if (!ReadAccessHeader(st, d)) return false;
   const uint16_t document = GetTextDocument(chain.record.data());
   if (InAnySlot(d.accessHeader, document)) {
     st.console->WriteLine("Dokument " + std::to_string(document));
-    commandCode = kCmdRefused;
-    return;
+    return false;
   }
-  SetHandOverSlot(d.accessHeader, stationNumber, HandedOver(document));
-  if (!WriteAccessHeader(st, d)) return;
-  WriteWorkFile(st, d, chain, workFileName);
+  SetHandOverSlot(d.accessHeader, station.stationNumber, HandedOver(document));
+  if (!WriteAccessHeader(st, d)) return false;
+  WriteWorkFile(st, d, chain, station.workFileName);
+  return !st.fatalFlag;
 }
 
 }  // namespace qx

@@ -60,7 +60,7 @@ void OpenHistoryFile(Storage& st, HistoryFile& history, const std::string& name)
   if (GetHistoryCount(history.control) > hf::kHistoryMax) ReportCorruptFile(st, name);
 }
 
-void CloseHistoryFile(Storage& st, HistoryFile& history, SelectionCursor& cursor,
+void CloseHistoryFile(Storage& st, HistoryFile& history, const SelectionCursor& cursor,
                       uint8_t lastCommand) {
   if (!history.file.open) return;
   const std::string name = history.file.name;
@@ -70,8 +70,7 @@ void CloseHistoryFile(Storage& st, HistoryFile& history, SelectionCursor& cursor
     SetHandedOverDocument(control, cursor.document);
     SetResumeRecord(control, cursor.record);
     // The next run continues behind the document handed over.
-    cursor.entryOffset = static_cast<uint16_t>(cursor.entryOffset + 2);
-    SetResumeOffset(control, cursor.entryOffset);
+    SetResumeOffset(control, OffsetBehind(cursor));
     WriteRecord(st, history.file, 0, control.bytes.data());
     CheckIo(st, name);
     CloseRecordFile(st, history.file);

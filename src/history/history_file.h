@@ -29,7 +29,7 @@ void OpenHistoryFile(Storage& st, HistoryFile& history, const std::string& name)
 // fatal error) saves the resume position behind the cursor's document in
 // record 0 and keeps the file; otherwise deletes it. A file that was never
 // opened is left alone.
-void CloseHistoryFile(Storage& st, HistoryFile& history, SelectionCursor& cursor,
+void CloseHistoryFile(Storage& st, HistoryFile& history, const SelectionCursor& cursor,
                       uint8_t lastCommand);
 
 }  // namespace qx

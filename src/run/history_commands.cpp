@@ -4,8 +4,14 @@
 
 namespace qx {
 
-void HandleStepBack(Run& run) { StepBack(run.storage, run.history, run.command.value); }
+HandlerOutcome HandleStepBack(Run& run) {
+  StepBack(run.storage, run.history, run.command.value);
+  return HandlerOutcome::kDone;
+}
 
-void HandleShowHistory(Run& run) { ShowHistory(run.storage, run.history, run.system); }
+HandlerOutcome HandleShowHistory(Run& run) {
+  ShowHistory(run.storage, run.history, run.system);
+  return HandlerOutcome::kDone;
+}
 
 }  // namespace qx

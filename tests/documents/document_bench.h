@@ -56,6 +56,14 @@ struct DocumentBench : RunBench {
   std::string Output() { return console.TakeOutput(); }
 };
 
+// A command as the loop hands it on: its code and the value of its word.
+inline qx::CommandState CommandOf(uint8_t code, const std::string& word = "") {
+  qx::CommandState command;
+  command.commandCode = code;
+  command.value = qx::SearchValueOf(word);
+  return command;
+}
+
 // The report of a corrupt structure in the named file.
 inline std::string CorruptReport(const std::string& name) {
   return "Schreib/Lesefehler auf Datei: " + name + "  30\n" + kWait;

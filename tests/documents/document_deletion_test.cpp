@@ -15,10 +15,8 @@ DatabaseOptions ThreeDocuments() {
 }
 
 std::string Delete(DocumentBench& b, uint8_t code, const std::string& value = "") {
-  qx::SearchValue v;
-  for (char c : value) v.text[v.length++] = c;
   qx::DeleteDocuments(b.run.storage, b.run.documents, b.run.history, b.run.cursor, b.run.system,
-                      code, v);
+                      CommandOf(code, value));
   return b.Output();
 }
 

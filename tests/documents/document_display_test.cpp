@@ -9,22 +9,16 @@
 namespace qxtest {
 namespace {
 
-qx::SearchValue Value(const std::string& text) {
-  qx::SearchValue v;
-  for (char c : text) v.text[v.length++] = c;
-  v.literalPrefixLength = v.length;
-  return v;
+// Whether the command went through.
+bool ShowDone(DocumentBench& b, uint8_t code, const std::string& value) {
+  return qx::ShowDocuments(b.run.storage, b.run.documents, b.run.history, b.run.cursor,
+                           b.run.system, CommandOf(code, value));
 }
 
-std::string ShowWith(DocumentBench& b, uint8_t& code, const std::string& value) {
-  qx::ShowDocuments(b.run.storage, b.run.documents, b.run.history, b.run.cursor, b.run.system, code,
-                    Value(value));
-  return b.Output();
-}
-
+// What the command wrote; it goes through.
 std::string Show(DocumentBench& b, uint8_t code, const std::string& value = "") {
-  uint8_t c = code;
-  return ShowWith(b, c, value);
+  EXPECT_TRUE(ShowDone(b, code, value));
+  return b.Output();
 }
 
 const std::string kDashes = std::string(75, '-') + "\n";
@@ -51,9 +45,8 @@ TEST(ShowDocuments, ZeigenStartsAtTheResumePositionAndGoesOn) {
 TEST(ShowDocuments, BadTitelValueRefusesWithoutFurtherOutput) {
   DocumentBench b(ThreeDocuments());
   b.Select({5});
-  uint8_t code = qx::kCmdTitel;
-  EXPECT_EQ(ShowWith(b, code, "2X"), "Unbekannter Wert\n");
-  EXPECT_EQ(code, qx::kCmdRefused);
+  EXPECT_FALSE(ShowDone(b, qx::kCmdTitel, "2X"));
+  EXPECT_EQ(b.Output(), "Unbekannter Wert\n");
 }
 
 TEST(ShowDocuments, YesToThePagingQuestionEndsTheWholeCommand) {

@@ -24,16 +24,8 @@ std::string Text(const qx::TextChain& chain) {
   return std::string(t, t + 5);
 }
 
-qx::SearchValue Value(const std::string& text) {
-  qx::SearchValue v;
-  for (char c : text) v.text[v.length++] = c;
-  v.literalPrefixLength = v.length;
-  return v;
-}
-
 struct Fetched {
   bool ok = false;
-  uint8_t code = 0;
   uint16_t document = 0;
   qx::TextChain chain;
   std::string output;
@@ -41,9 +33,8 @@ struct Fetched {
 
 Fetched Fetch(DocumentBench& b, uint8_t code, const std::string& value) {
   Fetched f;
-  f.code = code;
-  f.ok = qx::FetchDocument(b.run.storage, b.run.documents, b.run.history, b.run.cursor, f.code,
-                           Value(value), f.chain);
+  f.ok = qx::FetchDocument(b.run.storage, b.run.documents, b.run.history, b.run.cursor,
+                           CommandOf(code, value), f.chain);
   f.document = b.run.cursor.document;
   f.output = b.Output();
   return f;
@@ -68,7 +59,6 @@ TEST(FetchDocument, NumberedDocumentFromTheValue) {
       DocumentBench b(Database());
       const Fetched f = Fetch(b, code, c.value);
       EXPECT_EQ(f.ok, c.ok);
-      EXPECT_EQ(f.code, code);
       EXPECT_EQ(f.document, c.document);
       EXPECT_EQ(f.output, c.ok ? "" : "Dokument nicht gefunden\n");
       if (c.ok) {
@@ -79,13 +69,12 @@ TEST(FetchDocument, NumberedDocumentFromTheValue) {
   }
 }
 
-TEST(FetchDocument, ValueThatIsNoNumberRefusesTheCommand) {
+TEST(FetchDocument, ValueThatIsNoNumberIsNoDocument) {
   for (const char* value : {"12A", "Z", "32760"}) {
     SCOPED_TRACE(value);
     DocumentBench b(Database());
     const Fetched f = Fetch(b, qx::kCmdZ, value);
     EXPECT_FALSE(f.ok);
-    EXPECT_EQ(f.code, qx::kCmdRefused);
     EXPECT_EQ(f.output, "Unbekannter Wert\nDokument nicht gefunden\n");
   }
 }

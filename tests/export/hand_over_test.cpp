@@ -13,16 +13,14 @@ struct HandOverBench : DocumentBench {
   explicit HandOverBench(const DatabaseOptions& o, const std::string& plan = "",
                          const std::map<std::string, std::string>& replaced = {})
       : DocumentBench(o, {""}, replaced, plan) {}
-  // Hands over by the command code and value given.
-  uint8_t HandOver(uint8_t code, const std::string& value = "") {
-    qx::SearchValue v;
-    std::copy(value.begin(), value.end(), v.text.begin());
-    v.length = static_cast<uint8_t>(value.size());
-    v.literalPrefixLength = v.length;
-    uint8_t commandCode = code;
-    qx::HandOver(run.storage, run.documents, run.history, run.cursor, commandCode, v, 0,
-                 "B:WORK0.TXT");
-    return commandCode;
+  // Hands over by the command code and value given: whether the document
+  // was handed over.
+  bool HandOver(uint8_t code, const std::string& value = "") {
+    qx::Station station;
+    station.stationNumber = 0;
+    station.workFileName = "B:WORK0.TXT";
+    return qx::HandOver(run.storage, run.documents, run.history, run.cursor, CommandOf(code, value),
+                        station);
   }
 };
 
@@ -41,11 +39,11 @@ TEST(HandOver, RefusedWhileTheStoredNumberStandsInAnySlot) {
     o.slots[slot] = {6, 1, 1};
     HandOverBench b(o);
     const std::string access = b.Access();
-    EXPECT_EQ(b.HandOver(qx::kCmdV, "6"), qx::kCmdRefused);
+    EXPECT_FALSE(b.HandOver(qx::kCmdV, "6"));
     EXPECT_EQ(b.Output(), "Dokument 6\n");
     EXPECT_EQ(b.Access(), access);
     EXPECT_FALSE(b.dir.Exists(kWork));
-    EXPECT_EQ(b.HandOver(qx::kCmdV, "7"), qx::kCmdV) << "another document goes";
+    EXPECT_TRUE(b.HandOver(qx::kCmdV, "7")) << "another document goes";
   }
 }
 
@@ -57,7 +55,7 @@ TEST(HandOver, WritesSlotZeroAndTheWorkFile) {
   std::string doc = DocumentFile(o);
   doc.replace(7 * 256, 256, TextRecord(1, 0, 6, "SIEBEN\r\n"));
   HandOverBench b(o, "", {{"B/DOC.QX0", doc}});
-  EXPECT_EQ(b.HandOver(qx::kCmdV, "0007"), qx::kCmdV);
+  EXPECT_TRUE(b.HandOver(qx::kCmdV, "0007"));
   EXPECT_EQ(b.Output(), "");
   DatabaseOptions after = o;
   after.slots[0] = {6, 0, 2};
@@ -82,7 +80,7 @@ TEST(HandOver, NoDocumentRefusesTheCommandAndWritesNothing) {
     b.Select({5, 6});
     qx::SetResumeOffset(b.run.history.control, 4);  // behind the last document
     const std::string access = b.Access();
-    EXPECT_EQ(b.HandOver(c.code, c.value), qx::kCmdRefused);
+    EXPECT_FALSE(b.HandOver(c.code, c.value));
     EXPECT_EQ(b.Output(), c.output);
     EXPECT_EQ(b.Access(), access);
     EXPECT_FALSE(b.dir.Exists(kWork));
@@ -94,14 +92,14 @@ TEST(HandOver, VerTakesTheDocumentAtTheResumePosition) {
   HandOverBench b(ThreeDocuments());
   b.Select({5, 6, 7});
   qx::SetResumeOffset(b.run.history.control, 2);
-  EXPECT_EQ(b.HandOver(qx::kCmdVer), qx::kCmdVer);
+  EXPECT_TRUE(b.HandOver(qx::kCmdVer));
   EXPECT_EQ(b.run.cursor.document, 6);
   EXPECT_EQ(b.dir.Read(kWork), "SECHS\r\n" + std::string(121, '\x1A'));
 }
 
 // A failure after the slot was written leaves the slot: the run then ends
 // and writes the header back at its close, as the hand-over left it.
-TEST(HandOver, FailuresAreFatalAndKeepTheCommand) {
+TEST(HandOver, FailuresAreFatal) {
   struct Case {
     const char* plan;
     uint16_t slotInMemory;
@@ -113,7 +111,7 @@ TEST(HandOver, FailuresAreFatalAndKeepTheCommand) {
     SCOPED_TRACE(c.plan);
     HandOverBench b(ThreeDocuments(), c.plan);
     const std::string access = b.Access();
-    EXPECT_EQ(b.HandOver(qx::kCmdV, "5"), qx::kCmdV);
+    EXPECT_FALSE(b.HandOver(qx::kCmdV, "5"));
     EXPECT_TRUE(b.run.fatal());
     EXPECT_EQ(b.Access() != access, c.slotWritten);
     EXPECT_EQ(qx::GetHandOverSlot(b.run.documents.accessHeader, 0).document, c.slotInMemory);

@@ -28,13 +28,6 @@ inline std::string IoReport(const std::string& status4) {
   return "Schreib/Lesefehler auf Datei: B:BOOL.QX0" + status4 + "\n" + kWait;
 }
 
-inline qx::SearchValue Value(const std::string& text) {
-  qx::SearchValue v;
-  for (char c : text) v.text[v.length++] = c;
-  v.literalPrefixLength = v.length;
-  return v;
-}
-
 // Documents first, first + step, ...: n numbers whose two bytes differ.
 inline std::vector<uint16_t> Documents(int n, uint16_t first = 0x0102, uint16_t step = 3) {
   std::vector<uint16_t> docs;
@@ -76,7 +69,8 @@ struct HistoryBench : RunBench {
 
   qx::StepListWritten Write(uint8_t command, const std::string& value,
                             const std::vector<uint16_t>& docs) {
-    return qx::WriteStepList(run.storage, run.history, command, Value(value), From(docs));
+    return qx::WriteStepList(run.storage, run.history, command, qx::SearchValueOf(value),
+                             From(docs));
   }
 };
 

@@ -29,11 +29,10 @@ struct SelectionBench : HistoryBench {
   // Every document from the first on, as the selection commands walk them.
   std::vector<uint16_t> Walk() {
     std::vector<uint16_t> seen;
-    bool ok = false;
-    for (OpenSelection(run.storage, run.history, run.cursor, ok); ok && seen.size() <= docs.size();
-         LoadEntry(run.storage, run.history, run.cursor, ok)) {
+    for (bool more = FirstInSelection(run.storage, run.history, run.cursor);
+         more && seen.size() <= docs.size();
+         more = NextInSelection(run.storage, run.history, run.cursor)) {
       seen.push_back(run.cursor.document);
-      run.cursor.entryOffset += 2;
     }
     return seen;
   }
@@ -52,19 +51,15 @@ TEST(SelectionCursor, WalkYieldsTheWholeSelectionAcrossRecordsThenStops) {
 
 TEST(SelectionCursor, OffsetAtTheListEndMovesOnOnlyWhenTheStepContinues) {
   SelectionBench bench;
-  bool ok = false;
-  OpenSelection(bench.run.storage, bench.run.history, bench.run.cursor, ok);
-  ASSERT_TRUE(ok);
-  bench.run.cursor.entryOffset = 492;  // record 1's list length, mark 0x7FFF
-  LoadEntry(bench.run.storage, bench.run.history, bench.run.cursor, ok);
-  EXPECT_TRUE(ok);
+  ASSERT_TRUE(FirstInSelection(bench.run.storage, bench.run.history, bench.run.cursor));
+  bench.run.cursor.entryOffset = 490;  // the last number of record 1, mark 0x7FFF
+  EXPECT_TRUE(NextInSelection(bench.run.storage, bench.run.history, bench.run.cursor));
   EXPECT_EQ(bench.run.cursor.record, 2);
   EXPECT_EQ(bench.run.cursor.entryOffset, 0);
   EXPECT_EQ(bench.run.cursor.document, bench.docs[246]);
 
-  bench.run.cursor.entryOffset = 2;  // record 2's list length, mark 0
-  LoadEntry(bench.run.storage, bench.run.history, bench.run.cursor, ok);
-  EXPECT_FALSE(ok);
+  // The only number of record 2, mark 0.
+  EXPECT_FALSE(NextInSelection(bench.run.storage, bench.run.history, bench.run.cursor));
   EXPECT_EQ(bench.run.cursor.record, 2);
   EXPECT_EQ(bench.run.cursor.entryOffset, 2);
   EXPECT_FALSE(bench.run.fatal());
@@ -88,9 +83,8 @@ TEST(SelectionCursor, ResumeContinuesAtTheSavedPositionAndVerTellsTheEnd) {
     bench.run.command.commandCode = c.code;
     SetResumeRecord(bench.run.history.control, c.record);
     SetResumeOffset(bench.run.history.control, c.offset);
-    bool ok = false;
-    ResumeSelection(bench.run.storage, bench.run.history, bench.run.cursor,
-                    bench.run.command.commandCode, ok);
+    const bool ok = ResumeSelection(bench.run.storage, bench.run.history, bench.run.cursor,
+                                    bench.run.command.commandCode);
     EXPECT_EQ(ok, c.document >= 0);
     if (ok) {
       EXPECT_EQ(bench.run.cursor.document, bench.docs[c.document]);
@@ -183,8 +177,8 @@ TEST(SelectionCursor, CorruptRecordsAndPositionsAreReported) {
       EXPECT_EQ(seen, std::vector<uint16_t>(bench.docs.begin(), bench.docs.begin() + c.walked));
       ok = false;
     } else {
-      ResumeSelection(bench.run.storage, bench.run.history, bench.run.cursor,
-                      bench.run.command.commandCode, ok);
+      ok = ResumeSelection(bench.run.storage, bench.run.history, bench.run.cursor,
+                           bench.run.command.commandCode);
     }
     EXPECT_FALSE(ok);
     EXPECT_TRUE(bench.run.fatal());

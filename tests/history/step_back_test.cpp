@@ -10,7 +10,6 @@ namespace qx {
 namespace {
 
 using qxtest::HistoryBench;
-using qxtest::Value;
 
 // FINDEN, UND, ODER, NICHT: one record each, at records 1 to 4; history 3.
 struct ChainBench : HistoryBench {
@@ -54,7 +53,7 @@ TEST(StepBack, ValuesAndWhatTheyRestore) {
     SCOPED_TRACE(c.value);
     ChainBench b;
     SetState(b.control(), 9);  // shows whether the state was read afresh
-    StepBack(b.run.storage, b.run.history, Value(c.value));
+    StepBack(b.run.storage, b.run.history, SearchValueOf(c.value));
     EXPECT_EQ(b.console.TakeOutput(), c.shown);
     EXPECT_EQ(GetCurrentFirst(b.control()), c.currentFirst);
     EXPECT_EQ(GetCurrentCount(b.control()), 1);
@@ -70,7 +69,7 @@ TEST(StepBack, ValuesAndWhatTheyRestore) {
 TEST(StepBack, NextStepIsWrittenOverTheDroppedSteps) {
   ChainBench b;
   const qxtest::Record dropped4 = b.ReadBack(4);
-  StepBack(b.run.storage, b.run.history, Value("2"));
+  StepBack(b.run.storage, b.run.history, SearchValueOf("2"));
   const StepListWritten w = b.Step(kCmdOder);
   EXPECT_EQ(w.first, 3);
   EXPECT_EQ(GetHistoryCount(b.control()), 2);

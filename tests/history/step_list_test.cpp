@@ -138,7 +138,7 @@ TEST(WriteStepList, FailedWriteIsReportedAndStoresNoFurtherNumber) {
     return true;
   };
   const StepListWritten w =
-      WriteStepList(bench.run.storage, bench.run.history, kCmdFinden, qxtest::Value(""), counting);
+      WriteStepList(bench.run.storage, bench.run.history, kCmdFinden, SearchValueOf(""), counting);
   EXPECT_TRUE(bench.run.fatal());
   EXPECT_EQ(w.records, 1);
   EXPECT_LT(pulled, 1000);

@@ -34,13 +34,6 @@ inline std::string ToolIndex(const std::vector<std::pair<std::string, std::vecto
   return {file.bytes.begin(), file.bytes.end()};
 }
 
-inline qx::SearchValue SearchValueOf(const std::string& text) {
-  qx::SearchValue v;
-  for (char c : text) v.text[v.length++] = c;
-  v.literalPrefixLength = static_cast<uint8_t>(std::min(text.find_first_of("*?"), text.size()));
-  return v;
-}
-
 struct SearchBench : RunBench {
   explicit SearchBench(const std::string& inv, const std::string& plan = "") {
     dir.Write("B/INV.QX0", inv);
@@ -52,7 +45,7 @@ struct SearchBench : RunBench {
 
   // One step; what it wrote.
   std::string Step(uint8_t command, const std::string& value) {
-    qx::RunSearchStep(run.storage, run.index, run.history, command, SearchValueOf(value));
+    qx::RunSearchStep(run.storage, run.index, run.history, command, qx::SearchValueOf(value));
     return console.TakeOutput();
   }
 

@@ -40,7 +40,7 @@ Evaluated Evaluate(const std::string& value, const std::string& plan = "# every 
   Evaluated r;
   qx::ClearBitmap(r.bitmap);
   qx::TermEvaluation e{b.run.storage, b.run.index, r.bitmap, command, {}};
-  qx::EvaluateSearchValue(e, SearchValueOf(value), false);
+  qx::EvaluateSearchValue(e, qx::SearchValueOf(value), false);
   r.output = b.console.Output();
   r.reads = b.Count("read B:INV.QX0") - before;
   return r;
@@ -80,7 +80,7 @@ TEST(EvaluateSearchValue, TheStepBehindTheLastKeyReadsOn) {
   qx::ResultBitmap bitmap;
   qx::ClearBitmap(bitmap);
   qx::TermEvaluation e{b.run.storage, b.run.index, bitmap, qx::kCmdFinden, {}};
-  qx::EvaluateSearchValue(e, SearchValueOf("C"), false);
+  qx::EvaluateSearchValue(e, qx::SearchValueOf("C"), false);
   EXPECT_EQ(b.console.Output(), "   C (1)Schreib/Lesefehler auf Datei: B:INV.QX0   1\n" + kWait);
   EXPECT_TRUE(b.run.fatal());
 }
@@ -91,7 +91,7 @@ TEST(EvaluateSearchValue, NichtTakesTheDocumentsOutAndShowsTheFullCount) {
   qx::ClearBitmap(bitmap);
   for (uint16_t d : {7, 8, 9, 10}) qx::AddDocument(bitmap, d);
   qx::TermEvaluation e{b.run.storage, b.run.index, bitmap, qx::kCmdNicht, {}};
-  qx::EvaluateSearchValue(e, SearchValueOf("H"), false);
+  qx::EvaluateSearchValue(e, qx::SearchValueOf("H"), false);
   EXPECT_EQ(b.console.Output(), "   H (2)");
   EXPECT_TRUE(bitmap.found);
   for (uint16_t d : {7, 10}) EXPECT_TRUE(qx::HasDocument(bitmap, d)) << d;
