@@ -12,8 +12,6 @@ namespace {
 
 const std::string kWork = "B/WORK0.TXT";
 
-std::string Fill(size_t n) { return std::string(n, '\x1A'); }
-
 // Writes the work file of document 5 as the database holds it.
 std::vector<std::string> WriteOf(DocumentBench& b) {
   qx::TextChain chain;
@@ -30,9 +28,9 @@ TEST(WriteWorkFile, TheTextAsStoredIn128ByteRecordsFilledWith1A) {
     std::string text, file;
   };
   for (const Case& c :
-       {Case{"300 bytes: 128, 128 and 44 with 84 bytes 0x1A", t300, t300 + Fill(84)},
+       {Case{"300 bytes: 128, 128 and 44 with 84 bytes 0x1A", t300, t300 + EndMarks(84)},
         Case{"256 bytes: two records and no 0x1A", t256, t256},
-        Case{"a short text", "TITEL\r\nText\r\n", "TITEL\r\nText\r\n" + Fill(115)}}) {
+        Case{"a short text", "TITEL\r\nText\r\n", "TITEL\r\nText\r\n" + EndMarks(115)}}) {
     SCOPED_TRACE(c.name);
     DatabaseOptions o;
     o.documents = {{5, c.text}};
@@ -56,7 +54,7 @@ TEST(WriteWorkFile, RecordsEndingEarlyAndTextsFromTerm) {
   WriteOf(b);
   EXPECT_FALSE(b.run.fatal());
   const std::string text = "ERSTER TEIL\r\nMITTE\r\nZWEITER\r\n";
-  EXPECT_EQ(b.dir.Read(kWork), text + Fill(128 - text.size()));
+  EXPECT_EQ(b.dir.Read(kWork), text + EndMarks(128 - text.size()));
 }
 
 TEST(WriteWorkFile, OnlyAWholeTextTakesTheWorkFilesName) {

@@ -16,7 +16,6 @@ const std::string kD6 = "ZWEITER\r\nText zwei\r\n";
 const std::string kD7 = std::string(126, 'A') + "\r\n";  // 128 bytes
 const std::string kSep = "-----";
 
-std::string Fill(size_t n) { return std::string(n, '\x1A'); }
 // Content followed by the 0x1A fill of its last record.
 Files SaveDatabase(uint8_t lineEndStyle = 0) {
   DatabaseOptions o;
@@ -73,7 +72,7 @@ TEST(SaveFileRun, BytesOfTheSaveFile) {
        FilledRecords(kD5 + kSep + kD6)},
       {"extended: a line end behind text without one",
        {"ABSP", "1", "J", "J", "N", "N", "N"},
-       "ALTER TEXT" + Fill(118),
+       "ALTER TEXT" + EndMarks(118),
        FilledRecords("ALTER TEXT\r\n" + kSep + kD5 + kSep + kD6)},
       {"extended: none behind a line end",
        {"ABSP", "1", "J", "J", "N", "N", "N"},
