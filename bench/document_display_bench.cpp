@@ -14,14 +14,14 @@
 
 #include "documents/access_register.h"
 #include "documents/document_display.h"
-#include "documents/document_headers.h"
+#include "documents/header_records.h"
 #include "documents/text_record.h"
-#include "history/step_history.h"
-#include "history/step_list.h"
+#include "history/step_list_writer.h"
+#include "history/step_stack.h"
 #include "platform/forwarding_file_system.h"
 #include "platform/host_file_system.h"
-#include "qxdb/generate/corpus_generator.h"
 #include "qxdb/build/database_builder.h"
+#include "qxdb/generate/corpus_generator.h"
 #include "storage/file_checks.h"
 
 namespace {

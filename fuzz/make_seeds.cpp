@@ -10,12 +10,12 @@
 #include "fuzz_run.h"
 #include "history/control_record.h"
 #include "history/history_file.h"
-#include "history/step_history.h"
-#include "history/step_list.h"
+#include "history/step_list_writer.h"
+#include "history/step_stack.h"
 #include "platform/memory_file_system.h"
 #include "platform/scripted_console.h"
-#include "qxdb/generate/corpus_generator.h"
 #include "qxdb/build/database_builder.h"
+#include "qxdb/generate/corpus_generator.h"
 #include "storage/record_file.h"
 
 namespace {

@@ -3,8 +3,8 @@
 #include <string>
 
 #include "documents/access_entries.h"
-#include "documents/document_headers.h"
 #include "documents/fetch_document.h"
+#include "documents/header_records.h"
 #include "documents/status_transitions.h"
 #include "storage/command_codes.h"
 #include "storage/line_input.h"

@@ -1,8 +1,8 @@
 #include "export/hand_over.h"
 
 #include "documents/access_register.h"
-#include "documents/document_headers.h"
 #include "documents/fetch_document.h"
+#include "documents/header_records.h"
 #include "export/work_file.h"
 
 namespace qx {

@@ -1,5 +1,5 @@
 #include "history/history_display.h"
-#include "history/step_back.h"
+#include "history/step_stack.h"
 #include "run/command_handlers.h"
 
 namespace qx {

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "documents/document_headers.h"
-#include "history/step_history.h"
-#include "history/step_list.h"
+#include "documents/header_records.h"
+#include "history/step_list_writer.h"
+#include "history/step_stack.h"
 #include "storage/file_checks.h"
 #include "support/run_bench.h"
 

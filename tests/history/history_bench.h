@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "history/history_file.h"
-#include "history/step_list.h"
+#include "history/step_list_writer.h"
 #include "platform/fault_file_system.h"
 #include "platform/host_file_system.h"
 #include "platform/scripted_console.h"

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "history/control_record.h"
-#include "history/step_history.h"
+#include "history/step_stack.h"
 #include "history_bench.h"
 
 namespace qx {

@@ -1,4 +1,4 @@
-#include "documents/document_headers.h"
+#include "documents/header_records.h"
 
 #include <gtest/gtest.h>
 
