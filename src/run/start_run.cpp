@@ -1,5 +1,6 @@
 #include "run/start_run.h"
 
+#include "documents/blank_text_file.h"
 #include "documents/document_format.h"
 #include "documents/header_records.h"
 #include "documents/returned_text.h"
