@@ -15,8 +15,7 @@ DatabaseOptions ThreeDocuments() {
 }
 
 std::string Delete(DocumentBench& b, uint8_t code, const std::string& value = "") {
-  qx::DeleteDocuments(b.run.storage, b.run.documents, b.run.history, b.run.cursor, b.run.system,
-                      CommandOf(code, value));
+  qx::DeleteDocuments(b.st, b.documents, b.history, b.cursor, b.system, CommandOf(code, value));
   return b.Output();
 }
 
@@ -31,7 +30,7 @@ TEST(MarkDeleted, StartsFromTheHeaderOnDisk) {
   PutLE16At(access, 12, 6);  // slot 0 holds document 6
   access[100] = '\x5A';      // a byte this program never reads
   b.dir.Write("B/ACCESS.QX0", access);
-  ASSERT_TRUE(qx::MarkDeleted(b.run.storage, b.run.documents, 7));
+  ASSERT_TRUE(qx::MarkDeleted(b.st, b.documents, 7));
   EXPECT_EQ(b.Output(), "Dokument 7 gel\x94scht\n");
   const std::string after = b.Access();
   std::string expected = access.substr(0, 512);
@@ -46,7 +45,7 @@ TEST(DeleteDocuments, FailedWriteHalfWayStopsTheChanges) {
   EXPECT_EQ(Delete(b, qx::kCmdLoeschen), kAsk + "Dokument 5 gel\x94scht\n" +
                                              "Schreib/Lesefehler auf Datei: B:ACCESS.QX0 101\n" +
                                              kWait);
-  EXPECT_TRUE(b.run.fatal());
+  EXPECT_TRUE(b.st.fatalFlag);
   const std::vector<std::string> ops = b.Operations();
   EXPECT_EQ(ops.back(), "write B:ACCESS.QX0") << "nothing after the failed write";
   const std::string after = b.Access();

@@ -11,8 +11,8 @@ namespace {
 
 // Whether the command went through.
 bool ShowDone(DocumentBench& b, uint8_t code, const std::string& value) {
-  return qx::ShowDocuments(b.run.storage, b.run.documents, b.run.history, b.run.cursor,
-                           b.run.system, CommandOf(code, value));
+  return qx::ShowDocuments(b.st, b.documents, b.history, b.cursor, b.system,
+                           CommandOf(code, value));
 }
 
 // What the command wrote; it goes through.
@@ -35,10 +35,10 @@ DatabaseOptions ThreeDocuments() {
 TEST(ShowDocuments, ZeigenStartsAtTheResumePositionAndGoesOn) {
   DocumentBench b(ThreeDocuments());
   b.Select({5, 6, 7});
-  qx::SetResumeOffset(b.run.history.control, 2);
+  qx::SetResumeOffset(b.history.control, 2);
   EXPECT_EQ(Show(b, qx::kCmdZeigen),
             "\n     6  SECHS\n" + kDashes + "s\n" + kEquals + "     7  SIEBEN\n" + kDashes);
-  qx::SetResumeOffset(b.run.history.control, 0);
+  qx::SetResumeOffset(b.history.control, 0);
   EXPECT_EQ(Show(b, qx::kCmdTitel, "0"), "\n     5  FUENF\n     6  SECHS\n     7  SIEBEN\n");
 }
 
@@ -74,7 +74,7 @@ TEST(ShowDocuments, ChainRoundInCirclesIsCorruption) {
     DocumentBench b(ThreeDocuments(), {""}, {{"B/DOC.QX0", doc}});
     b.Select({5});
     const std::string shown = Show(b, code, code == qx::kCmdZ ? "5" : "9");
-    EXPECT_TRUE(b.run.fatal());
+    EXPECT_TRUE(b.st.fatalFlag);
     const std::string report = CorruptReport("B:DOC.QX0");
     ASSERT_GE(shown.size(), report.size());
     EXPECT_EQ(shown.substr(shown.size() - report.size()), report);
@@ -90,7 +90,7 @@ TEST(ShowDocuments, FailedReadOfALaterRecordEndsTheDisplayAtTheReport) {
   const std::string shown = Show(b, qx::kCmdZ, "5");
   EXPECT_EQ(shown, "\n     5  LANG\n" + kDashes + std::string(241, 'x') +
                        "Schreib/Lesefehler auf Datei: B:DOC.QX0 100\n" + kWait);
-  EXPECT_TRUE(b.run.fatal());
+  EXPECT_TRUE(b.st.fatalFlag);
 }
 
 // The skipped characters are taken untranslated, across records, and may run

@@ -19,8 +19,7 @@ struct HandOverBench : DocumentBench {
     qx::Station station;
     station.stationNumber = 0;
     station.workFileName = "B:WORK0.TXT";
-    return qx::HandOver(run.storage, run.documents, run.history, run.cursor, CommandOf(code, value),
-                        station);
+    return qx::HandOver(st, documents, history, cursor, CommandOf(code, value), station);
   }
 };
 
@@ -61,7 +60,7 @@ TEST(HandOver, WritesSlotZeroAndTheWorkFile) {
   after.slots[0] = {6, 0, 2};
   EXPECT_EQ(b.Access(), AccessFile(after));
   EXPECT_EQ(b.dir.Read(kWork), "SIEBEN\r\n" + std::string(120, '\x1A'));
-  EXPECT_EQ(b.run.cursor.document, 7);
+  EXPECT_EQ(b.cursor.document, 7);
 }
 
 TEST(HandOver, NoDocumentRefusesTheCommandAndWritesNothing) {
@@ -78,22 +77,22 @@ TEST(HandOver, NoDocumentRefusesTheCommandAndWritesNothing) {
     SCOPED_TRACE(c.value);
     HandOverBench b(ThreeDocuments());
     b.Select({5, 6});
-    qx::SetResumeOffset(b.run.history.control, 4);  // behind the last document
+    qx::SetResumeOffset(b.history.control, 4);  // behind the last document
     const std::string access = b.Access();
     EXPECT_FALSE(b.HandOver(c.code, c.value));
     EXPECT_EQ(b.Output(), c.output);
     EXPECT_EQ(b.Access(), access);
     EXPECT_FALSE(b.dir.Exists(kWork));
-    EXPECT_FALSE(b.run.fatal());
+    EXPECT_FALSE(b.st.fatalFlag);
   }
 }
 
 TEST(HandOver, VerTakesTheDocumentAtTheResumePosition) {
   HandOverBench b(ThreeDocuments());
   b.Select({5, 6, 7});
-  qx::SetResumeOffset(b.run.history.control, 2);
+  qx::SetResumeOffset(b.history.control, 2);
   EXPECT_TRUE(b.HandOver(qx::kCmdVer));
-  EXPECT_EQ(b.run.cursor.document, 6);
+  EXPECT_EQ(b.cursor.document, 6);
   EXPECT_EQ(b.dir.Read(kWork), "SECHS\r\n" + std::string(121, '\x1A'));
 }
 
@@ -112,9 +111,9 @@ TEST(HandOver, FailuresAreFatal) {
     HandOverBench b(ThreeDocuments(), c.plan);
     const std::string access = b.Access();
     EXPECT_FALSE(b.HandOver(qx::kCmdV, "5"));
-    EXPECT_TRUE(b.run.fatal());
+    EXPECT_TRUE(b.st.fatalFlag);
     EXPECT_EQ(b.Access() != access, c.slotWritten);
-    EXPECT_EQ(qx::GetHandOverSlot(b.run.documents.accessHeader, 0).document, c.slotInMemory);
+    EXPECT_EQ(qx::GetHandOverSlot(b.documents.accessHeader, 0).document, c.slotInMemory);
     EXPECT_FALSE(b.dir.Exists(kWork));
   }
 }
