@@ -126,7 +126,7 @@ std::string Lines(int n) {
   return lines;
 }
 
-const std::string kQuestion = "Genug gesehen? Antworten Sie dann mit J ";
+const std::string& kQuestion = kPagingQuestion;
 
 TEST(PutDisplayChar, AsksBeforeThe23rdLineAndThe23rdAfterTheOneThatAsked) {
   const Put p = PutAll(Lines(70), {"N", "NEIN", ""});

@@ -19,7 +19,7 @@ std::string Delete(DocumentBench& b, uint8_t code, const std::string& value = ""
   return b.Output();
 }
 
-const std::string kAsk = "Wollen Sie Dokumente wirklich l\x94schen? Antworten Sie dann mit J ";
+const std::string& kAsk = kDeletionQuestion;
 
 // Another program may have changed the header since it was read: each
 // deletion starts from the header on disk.

@@ -9,8 +9,8 @@
 namespace qxtest {
 namespace {
 
-const std::string kNumberQuestion = "\nNummer der gew\x81nschten Speicherdatei (0-9999) eingeben: ";
-const std::string kYesNo = "Antworten Sie dann mit J ";
+const std::string& kNumberQuestion = kSaveNumberQuestion;
+const std::string& kYesNo = kYesNoQuestion;
 const std::string kOptions = "\nSollen die Dokumente durch STRICH getrennt werden?\n" + kYesNo +
                              "\nSollen die Dokumententitel \x81"
                              "bersprungen werden?\n" +

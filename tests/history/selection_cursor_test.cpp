@@ -13,7 +13,7 @@ namespace {
 using qxtest::HistoryBench;
 using qxtest::Record;
 
-const std::string kNoMore = "Keine Dokumente mehr. Das letzte wurde angezeigt\n";
+const std::string& kNoMore = qxtest::kNoMoreDocumentsLine;
 
 // A FINDEN selection of 247 documents: 246 in record 1, one in record 2.
 struct SelectionBench : HistoryBench {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "support/database_fixture.h"
+#include "support/dialogue_texts.h"
 #include "support/transcript.h"
 #include "transcripts/carried_history.h"
 #include "transcripts/run_database.h"
@@ -36,8 +37,8 @@ TranscriptResult Save(const Files& files, const std::vector<std::string>& typed,
   return RunTranscript(c);
 }
 
-const std::string kYesNo = "Antworten Sie dann mit J ";
-const std::string kNumberQuestion = "\nNummer der gewünschten Speicherdatei (0-9999) eingeben: ";
+const std::string& kYesNo = kYesNoQuestion;
+const std::string kNumberQuestion = Utf8(kSaveNumberQuestion);
 
 TEST(SaveFileRun, DialogueInItsOrderAndTexts) {
   const TranscriptResult r =
