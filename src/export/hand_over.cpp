@@ -29,10 +29,21 @@ bool HandOver(Storage& st, DocumentFiles& d, HistoryFile& history, SelectionCurs
     st.console->WriteLine("Dokument " + std::to_string(document));
     return false;
   }
-  SetHandOverSlot(d.accessHeader, station.stationNumber, HandedOver(document));
-  if (!WriteAccessHeader(st, d)) return false;
+  // The slot is taken last: the work file and the history's record of the
+  // hand-over are in place before it, so that a run ended at any moment
+  // (killed, or by a failure) leaves either no slot taken or the whole
+  // hand-over, which the next start finds and takes back. A work file whose
+  // name cannot be made fails here, before anything else is written.
   WriteWorkFile(st, d, chain, station.workFileName);
-  return !st.fatalFlag;
+  if (st.fatalFlag || !SaveHandOverState(st, history, cursor, command.commandCode)) return false;
+  const HandOverSlot before = GetHandOverSlot(d.accessHeader, station.stationNumber);
+  SetHandOverSlot(d.accessHeader, station.stationNumber, HandedOver(document));
+  // A slot that did not reach the file is not written back at the close.
+  if (!WriteAccessHeader(st, d)) {
+    SetHandOverSlot(d.accessHeader, station.stationNumber, before);
+    return false;
+  }
+  return true;
 }
 
 }  // namespace qx

@@ -31,7 +31,7 @@ struct DocumentBench : StorageBench {
     Lay(MinimalDatabase(o));
     Lay(replaced);
     // The plan counts the operations of the opening below too.
-    if (!faultPlan.empty()) InjectFaults(faultPlan);
+    InjectFaults(faultPlan);
     qx::DocumentFiles& d = documents;
     qx::OpenExisting(st, d.doc, "B:DOC.QX0", 256);
     qx::OpenExisting(st, d.access, "B:ACCESS.QX0", 512);

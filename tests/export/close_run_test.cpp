@@ -7,6 +7,7 @@
 #include "documents/blank_text_file.h"
 #include "documents/header_records.h"
 #include "history/control_record.h"
+#include "history/selection_cursor.h"
 #include "storage/file_checks.h"
 #include "support/dialogue_texts.h"
 #include "support/storage_bench.h"
@@ -58,7 +59,7 @@ TEST(CloseRun, WritesTheHeadersBackAndClosesEveryFile) {
   CloseBench b;
   b.documents.documentHeader.bytes[2] = 'D';
   b.documents.accessHeader.bytes[511] = 'A';
-  qx::CloseRun(b.st, b.history, b.cursor, b.lastCommand, b.documents, b.index);
+  qx::CloseRun(b.st, b.history, b.lastCommand, b.documents, b.index);
   EXPECT_EQ(b.CloseOperations(), kFullClose);
   EXPECT_EQ(b.console.Output(), "");
   EXPECT_FALSE(b.st.fatalFlag);
@@ -70,7 +71,9 @@ TEST(CloseRun, WritesTheHeadersBackAndClosesEveryFile) {
 TEST(CloseRun, AcceptedHandOverKeepsTheHistoryFile) {
   CloseBench b;
   b.lastCommand = qx::kCmdVer;
-  qx::CloseRun(b.st, b.history, b.cursor, b.lastCommand, b.documents, b.index);
+  // The hand-over has written its record before the close.
+  ASSERT_TRUE(qx::SaveHandOverState(b.st, b.history, b.cursor, qx::kCmdVer));
+  qx::CloseRun(b.st, b.history, b.lastCommand, b.documents, b.index);
   Ops expected = kFullClose;
   expected[0] = "close B:BOOL.QX0";
   expected.insert(expected.begin(), "write B:BOOL.QX0");
@@ -99,7 +102,7 @@ TEST(CloseRun, EveryStepRunsAfterAFailedOne) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.plan);
     CloseBench b({}, c.plan);
-    qx::CloseRun(b.st, b.history, b.cursor, b.lastCommand, b.documents, b.index);
+    qx::CloseRun(b.st, b.history, b.lastCommand, b.documents, b.index);
     EXPECT_EQ(b.CloseOperations(), kFullClose);
     EXPECT_EQ(b.console.Output(), c.report + "\n" + kWait);
     EXPECT_TRUE(b.st.fatalFlag);
@@ -111,7 +114,7 @@ TEST(CloseRun, RestrictedRunAndVanishedDummyAreLeftAlone) {
   db.indexState = 0;
   CloseBench b(db);
   std::filesystem::remove(b.dir.PathOf("B/DUMMY1.QX0"));
-  qx::CloseRun(b.st, b.history, b.cursor, b.lastCommand, b.documents, b.index);
+  qx::CloseRun(b.st, b.history, b.lastCommand, b.documents, b.index);
   EXPECT_EQ(b.CloseOperations(), Ops(kFullClose.begin(), kFullClose.begin() + 7));
   EXPECT_EQ(b.console.Output(), "");
   EXPECT_FALSE(b.st.fatalFlag);

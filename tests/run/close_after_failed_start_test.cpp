@@ -22,6 +22,8 @@ TEST(CloseRun, TouchesNothingThatStartUpDidNotOpenOrRead) {
       {"fail read B:ACCESS.QX0 short",
        {"delete B:BOOL.QX0", "close B:ACCESS.QX0", "write B:DOC.QX0", "close B:DOC.QX0",
         "close B:TERM.QX0"}},
+      // Another run holds the change register: the database is that run's.
+      {"fail lock B:ACCESS.QX0", {"delete B:BOOL.QX0"}},
       {"fail create B:DUMMY1.QX0",
        Ops{"delete B:BOOL.QX0", "write B:ACCESS.QX0", "close B:ACCESS.QX0", "write B:DOC.QX0",
            "close B:DOC.QX0", "close B:TERM.QX0"}},
@@ -36,8 +38,8 @@ TEST(CloseRun, TouchesNothingThatStartUpDidNotOpenOrRead) {
     qx::StartRun(b.run);
     ASSERT_TRUE(b.run.fatal());
     const size_t startOps = b.Operations().size();
-    qx::CloseRun(b.run.storage, b.run.history, b.run.cursor, b.run.command.commandCode,
-                 b.run.documents, b.run.index);
+    qx::CloseRun(b.run.storage, b.run.history, b.run.command.commandCode, b.run.documents,
+                 b.run.index);
     const Ops ops = b.Operations();
     EXPECT_EQ(Ops(ops.begin() + startOps, ops.end()), c.close);
     EXPECT_EQ(b.dir.Read("B/DOC.QX0"), doc);
