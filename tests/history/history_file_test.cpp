@@ -185,9 +185,7 @@ TEST(OpenHistoryFile, ALockTakenAfterTheHolderDeletedTheFileIsRefused) {
   HistoryBench first;
   OpenHistoryFile(first.st, first.history, "B:BOOL.QX0");
   SecondRun second(first.dir);
-  second.beforeLock = [&first] {
-    CloseHistoryFile(first.st, first.history, kCmdBeenden);
-  };
+  second.beforeLock = [&first] { CloseHistoryFile(first.st, first.history, kCmdBeenden); };
   second.Open();
   EXPECT_FALSE(first.st.fatalFlag);
   EXPECT_TRUE(second.st.fatalFlag);
@@ -208,8 +206,8 @@ TEST(CloseHistoryFile, AcceptedHandOverKeepsTheFileWithTheResumePosition) {
     bench.cursor.entryOffset = 6;
     bench.cursor.document = 0x1234;
     EXPECT_TRUE(SaveHandOverState(bench.st, bench.history, bench.cursor, code));
-    EXPECT_EQ(bench.FileBytes().substr(0, 512), std::string(bench.history.control.bytes.begin(),
-                                                            bench.history.control.bytes.end()))
+    EXPECT_EQ(bench.FileBytes().substr(0, 512),
+              std::string(bench.history.control.bytes.begin(), bench.history.control.bytes.end()))
         << "written before the close";
     CloseHistoryFile(bench.st, bench.history, bench.command.commandCode);
     EXPECT_FALSE(bench.history.file.open);
@@ -240,9 +238,8 @@ TEST(CloseHistoryFile, AnyOtherEndDeletesTheFile) {
                         Case{kCmdRefused, false}}) {
     SCOPED_TRACE(int{c.code});
     HistoryBench bench;
-    OpenHistoryFile(
-        bench.st, bench.history,
-        qx::HistoryFileName(bench.station.dataDrive, bench.station.stationSuffix));
+    OpenHistoryFile(bench.st, bench.history,
+                    qx::HistoryFileName(bench.station.dataDrive, bench.station.stationSuffix));
     bench.command.commandCode = c.code;
     bench.st.fatalFlag = c.fatal;
     CloseHistoryFile(bench.st, bench.history, bench.command.commandCode);
@@ -271,9 +268,8 @@ TEST(CloseHistoryFile, FailuresAtTheCloseAreReported) {
     SCOPED_TRACE(c.plan);
     HistoryBench bench({"", ""});
     bench.InjectFaults(c.plan);
-    OpenHistoryFile(
-        bench.st, bench.history,
-        qx::HistoryFileName(bench.station.dataDrive, bench.station.stationSuffix));
+    OpenHistoryFile(bench.st, bench.history,
+                    qx::HistoryFileName(bench.station.dataDrive, bench.station.stationSuffix));
     bench.command.commandCode = c.code;
     if (IsHandOver(c.code)) {
       (void)SaveHandOverState(bench.st, bench.history, bench.cursor, c.code);
