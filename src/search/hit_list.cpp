@@ -1,29 +1,31 @@
 #include "search/hit_list.h"
 
+#include <algorithm>
 #include <charconv>
 
 namespace qx {
 
 void ShowHit(Console& console, HitList& hits, std::string_view key, uint16_t count) {
-  // The item as it is written: the key, " (", the count, ")". A key has at
-  // most 255 characters.
-  char item[256 + 16];
+  // The item goes out in one piece: what separates it from the item before
+  // (a line end and three blanks, three blanks, or ", "), the key, " (",
+  // the count and ")". A key has at most 255 characters.
+  char item[4 + 256 + 16];
+  char* end = item;
   const size_t keyLength = key.size() < 256 ? key.size() : 255;
-  key.copy(item, keyLength);
-  char* end = item + keyLength;
-  *end++ = ' ';
-  *end++ = '(';
-  char* const digits = end;
-  end = std::to_chars(end, end + 8, count).ptr;
-  const unsigned width = static_cast<unsigned>(keyLength + (end - digits));
-  *end++ = ')';
+  const size_t digits = count < 10 ? 1 : count < 100 ? 2 : count < 1000 ? 3 : count < 10000 ? 4 : 5;
+  const unsigned width = static_cast<unsigned>(keyLength + digits);
   if (hits.column == 0 || hits.column + width + 6 > kHitLineWidth) {
-    if (hits.column > 0) console.Write("\n");
-    console.Write("   ");
+    if (hits.column > 0) *end++ = '\n';
+    end = std::copy_n("   ", 3, end);
     hits.column = 0;
   } else {
-    console.Write(", ");
+    end = std::copy_n(", ", 2, end);
   }
+  end = std::copy_n(key.data(), keyLength, end);
+  *end++ = ' ';
+  *end++ = '(';
+  end = std::to_chars(end, end + 8, count).ptr;
+  *end++ = ')';
   console.Write(std::string_view(item, static_cast<size_t>(end - item)));
   hits.column = static_cast<uint8_t>(hits.column + 3 + width + 3);
 }

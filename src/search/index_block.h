@@ -73,11 +73,43 @@ bool DecodeUsedLength(const uint8_t* block, uint16_t& used, IndexFault& fault);
 bool DecodeIndexEntry(const uint8_t* block, uint16_t used, size_t position, IndexEntryView& entry,
                       IndexFault& fault);
 
+// Fills the fault of a keyword entry that DecodeKeywordEntry refuses; false.
+bool RefuseKeywordEntry(const uint8_t* block, uint16_t used, size_t position, IndexFault& fault);
+
 // The frame of the keyword entry at position: key length 1 to 20, and the
 // key, the fixed fields and the entry data inside the used length. The entry
-// data itself is not looked at.
-bool DecodeKeywordEntry(const uint8_t* block, uint16_t used, size_t position,
-                        KeywordEntryView& entry, IndexFault& fault);
+// data itself is not looked at. Inline: a walk over the index decodes every
+// entry it passes. The entry is left as it was when the frame is refused.
+inline bool DecodeKeywordEntry(const uint8_t* block, uint16_t used, size_t position,
+                               KeywordEntryView& entry, IndexFault& fault) {
+  namespace ix = indexfmt;
+  if (used > ix::kDataAreaSize || position < 1 || position > used) {
+    return RefuseKeywordEntry(block, used, position, fault);
+  }
+  const size_t k = block[ix::PositionOffset(position)];
+  const size_t afterKey = position + k + 1;
+  // The list length is the last fixed field: its second byte must be used.
+  if (afterKey + ix::kListLengthAfterKey + 1 > used || k < ix::kMinKeyLength ||
+      k > ix::kMaxKeyLength) {
+    return RefuseKeywordEntry(block, used, position, fault);
+  }
+  const uint8_t* fields = block + ix::PositionOffset(afterKey);
+  const auto word = [fields](size_t at) {
+    return static_cast<uint16_t>((fields[at] << 8) | fields[at + 1]);
+  };
+  const uint16_t listLength = word(ix::kListLengthAfterKey);
+  const size_t dataPosition = afterKey + ix::kEntryDataAfterKey;
+  if (dataPosition + listLength - 1 > used) return RefuseKeywordEntry(block, used, position, fault);
+  entry.position = static_cast<uint16_t>(position);
+  entry.keyLength = static_cast<uint8_t>(k);
+  entry.kind = fields[ix::kEntryKindAfterKey];
+  entry.documentCount = word(ix::kDocumentCountAfterKey);
+  entry.continuation = word(ix::kContinuationAfterKey);
+  entry.listLength = listLength;
+  entry.dataPosition = static_cast<uint16_t>(dataPosition);
+  entry.next = static_cast<uint16_t>(dataPosition + listLength);
+  return true;
+}
 
 // The part holds whole document numbers, at least one.
 bool CheckDocumentList(const KeywordEntryView& entry, IndexFault& fault);
@@ -86,6 +118,16 @@ bool CheckDocumentList(const KeywordEntryView& entry, IndexFault& fault);
 // list, 1 to 32767.
 bool DecodeDocument(const uint8_t* block, const KeywordEntryView& entry, size_t listPosition,
                     uint16_t& document, IndexFault& fault);
+
+// Room for the numbers of one part: a list fills at most the data area.
+inline constexpr size_t kMaxPartDocuments = indexfmt::kDataAreaSize / indexfmt::kDocumentNumberSize;
+
+// Every number of the part's list, each checked as DecodeDocument checks
+// it, into numbers (room for kMaxPartDocuments), in list order. The list
+// is checked first as CheckDocumentList does. On a refusal count holds the
+// numbers before the refused one.
+bool DecodeDocuments(const uint8_t* block, const KeywordEntryView& entry, uint16_t* numbers,
+                     size_t& count, IndexFault& fault);
 
 // The name whose length byte is at position: it lies wholly inside the part's
 // list and has 1 to 20 characters.

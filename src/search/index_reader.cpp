@@ -116,7 +116,7 @@ int ScanToKey(Storage& st, IndexFile& index, std::string_view value) {
   }
 }
 
-bool NextEntry(Storage& st, IndexFile& index) {
+bool NextEntryFrom(Storage& st, IndexFile& index) {
   IndexScan& s = index.scan;
   size_t position = s.entry.next;
   if (position > s.endPosition) {
@@ -130,7 +130,6 @@ bool NextEntry(Storage& st, IndexFile& index) {
   if (OnLeaf(s)) return StandOn(st, index, position);
   return true;
 }
-
 
 bool NextPart(Storage& st, IndexFile& index) {
   if (!ReadFollowingBlock(st, index)) return false;
@@ -154,6 +153,17 @@ bool NextDocument(Storage& st, IndexFile& index, uint16_t& document) {
   if (!DecodeDocument(s.block.data(), s.entry, s.listPosition, document, fault)) {
     return Corrupt(st, index);
   }
+  return true;
+}
+
+bool DecodePartDocuments(Storage& st, IndexFile& index, uint16_t* numbers, size_t& count) {
+  IndexScan& s = index.scan;
+  IndexFault fault;
+  const bool whole = DecodeDocuments(s.block.data(), s.entry, numbers, count, fault);
+  // The cursor stands behind the last number taken, as NextDocument leaves it.
+  s.listPosition =
+      static_cast<uint16_t>(s.entry.dataPosition + count * indexfmt::kDocumentNumberSize);
+  if (!whole) return Corrupt(st, index);
   return true;
 }
 

@@ -52,13 +52,28 @@ bool DescendToLeaf(Storage& st, IndexFile& index, std::string_view value);
 // scan on it, kValueGreater when the walk reached the end block.
 int ScanToKey(Storage& st, IndexFile& index, std::string_view value);
 
-// To the next keyword entry, into later leaf blocks where needed; blocks of
-// any kind other than 0 and 2 are passed over. OnLeaf then tells whether the
-// scan is still in the leaf sequence or on the end block.
-bool NextEntry(Storage& st, IndexFile& index);
-
 inline bool OnLeaf(const IndexScan& scan) {
   return BlockKind(scan.block.data()) == indexfmt::kKindLeaf;
+}
+
+// NextEntry beyond its common case: into later blocks, or a refused entry.
+bool NextEntryFrom(Storage& st, IndexFile& index);
+
+// To the next keyword entry, into later leaf blocks where needed; blocks of
+// any kind other than 0 and 2 are passed over. OnLeaf then tells whether the
+// scan is still in the leaf sequence or on the end block. The next entry of
+// the same leaf block is taken here, inline.
+inline bool NextEntry(Storage& st, IndexFile& index) {
+  IndexScan& s = index.scan;
+  const size_t position = s.entry.next;
+  IndexFault fault;
+  if (position <= s.endPosition && OnLeaf(s) &&
+      DecodeKeywordEntry(s.block.data(), s.endPosition, position, s.entry, fault)) {
+    s.entryPosition = s.entry.position;
+    s.keyLength = s.entry.keyLength;
+    return true;
+  }
+  return NextEntryFrom(st, index);
 }
 inline std::string_view CurrentKey(const IndexScan& scan) {
   return KeyOf(scan.block.data(), scan.entry);
@@ -76,6 +91,25 @@ bool NextPart(Storage& st, IndexFile& index);
 // False also after a report (fatal).
 bool FirstDocument(Storage& st, IndexFile& index, uint16_t& document);
 bool NextDocument(Storage& st, IndexFile& index, uint16_t& document);
+
+// The document numbers of the current kind-0 entry a part at a time, the
+// same reads and checks as FirstDocument and NextDocument: take(numbers,
+// count) gets each part's numbers in list order, and the numbers of a part
+// before a refused one. True when the list was exhausted (the scan then on
+// the entry's last part); false after a report (fatal).
+bool DecodePartDocuments(Storage& st, IndexFile& index, uint16_t* numbers, size_t& count);
+template <typename Take>
+bool ForEachDocumentPart(Storage& st, IndexFile& index, Take take) {
+  uint16_t numbers[kMaxPartDocuments];
+  while (true) {
+    size_t count = 0;
+    const bool whole = DecodePartDocuments(st, index, numbers, count);
+    if (count > 0) take(static_cast<const uint16_t*>(numbers), count);
+    if (!whole) return false;
+    if (index.scan.entry.continuation == 0) return true;
+    if (!NextPart(st, index)) return false;
+  }
+}
 
 // Where the scan stands, kept across a lookup in the middle of a scan.
 struct IndexScanMark {

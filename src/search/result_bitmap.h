@@ -36,6 +36,21 @@ inline void RemoveDocument(ResultBitmap& bitmap, uint16_t document) {
   if (document > kLastBitmapDocument) return;
   bitmap.words[document / 64] &= ~(uint64_t{1} << (document % 64));
 }
+// Every number of a list, as AddDocument and RemoveDocument each.
+inline void AddDocuments(ResultBitmap& bitmap, const uint16_t* documents, size_t count) {
+  uint16_t highest = 0;
+  for (size_t i = 0; i < count; ++i) {
+    const uint16_t document = documents[i];
+    if (document > kLastBitmapDocument) continue;
+    bitmap.words[document / 64] |= uint64_t{1} << (document % 64);
+    if (document > highest) highest = document;
+  }
+  const auto group = static_cast<uint8_t>(highest >> 8);
+  if (group > bitmap.highestGroup) bitmap.highestGroup = group;
+}
+inline void RemoveDocuments(ResultBitmap& bitmap, const uint16_t* documents, size_t count) {
+  for (size_t i = 0; i < count; ++i) RemoveDocument(bitmap, documents[i]);
+}
 // Clears first to last inclusive; nothing when last is smaller than first.
 void RemoveRange(ResultBitmap& bitmap, uint16_t first, uint16_t last);
 bool HasDocument(const ResultBitmap& bitmap, uint16_t document);

@@ -39,17 +39,17 @@ void ProcessEntry(TermEvaluation& e, bool synonyms) {
 }
 
 void CollectDocuments(TermEvaluation& e) {
-  uint16_t document = 0;
-  for (bool more = FirstDocument(e.st, e.index, document); more;
-       more = NextDocument(e.st, e.index, document)) {
-    e.bitmap.found = true;
-    if (e.command == kCmdNicht) {
-      RemoveDocument(e.bitmap, document);
-    } else {
-      AddDocument(e.bitmap, document);
-    }
-  }
-  if (e.st.fatalFlag) return;
+  const bool remove = e.command == kCmdNicht;
+  const bool whole =
+      ForEachDocumentPart(e.st, e.index, [&](const uint16_t* documents, size_t count) {
+        e.bitmap.found = true;
+        if (remove) {
+          RemoveDocuments(e.bitmap, documents, count);
+        } else {
+          AddDocuments(e.bitmap, documents, count);
+        }
+      });
+  if (!whole || e.st.fatalFlag) return;
   ShowHit(*e.st.console, e.hits, CurrentKey(e.index.scan), e.index.scan.entry.documentCount);
 }
 

@@ -11,14 +11,19 @@ namespace qx {
 // the lengths, whatever the pattern; no memory besides a few positions.
 bool MatchPattern(std::string_view pattern, std::string_view key);
 
-// A pattern looked at once for a walk that matches it against many keys: the
-// characters behind its last star stand at the key's end in any match, so
-// when they hold no "?" a key that does not end with them is refused without
-// the walk through the pattern.
+// A pattern looked at once for a walk that matches it against many keys.
+// With a star, the characters before its first star stand at the key's
+// start and those behind its last star at the key's end in any match, one
+// key character each; only the part from the first to the last star needs
+// the walk through the pattern, over the key characters between, and none
+// when that part is nothing but stars.
 struct PreparedPattern {
   std::string_view pattern;
-  std::string_view tail;   // behind the last star
-  bool checkTail = false;  // the pattern has a star and its tail no "?"
+  bool hasStar = false;
+  std::string_view head;    // before the first star
+  std::string_view middle;  // from the first star to the last, both included
+  std::string_view tail;    // behind the last star
+  bool onlyStars = false;   // the middle holds no other character
 };
 
 PreparedPattern PreparePattern(std::string_view pattern);
