@@ -61,5 +61,8 @@ struct BitmapCursor {
   uint32_t next = 0;  // the first number not yet looked at
 };
 bool NextMember(const ResultBitmap& bitmap, BitmapCursor& cursor, uint16_t& document);
+// The next members, as many as room allows: their count, 0 after the last.
+size_t NextMembers(const ResultBitmap& bitmap, BitmapCursor& cursor, uint16_t* documents,
+                   size_t room);
 
 }  // namespace qx
