@@ -24,12 +24,20 @@ class HostConsole : public Console {
  private:
   // Hands what is pending to the output stream, without flushing it.
   void Pass();
+  // Whether the input is a regular file, whose position can be set.
+  bool InputIsFile();
+  // The next line's bytes up to its line end (kept up to kMaxRawLine bytes);
+  // false when the input has ended before the first byte.
+  bool ReadStreamLine(std::string& raw);
+  bool ReadFileLine(std::string& raw);
 
  private:
   std::FILE* in_;
   std::FILE* out_;
   std::string pending_;
   bool ended_ = false;
+  enum class InputKind { kUnknown, kFile, kStream };
+  InputKind inputKind_ = InputKind::kUnknown;
 };
 
 }  // namespace qx
