@@ -101,11 +101,20 @@ namespace {
 // The number of leading bytes below 0x80, looked at eight at a time.
 size_t PlainPrefix(std::string_view text) {
   constexpr uint64_t kHighBits = 0x8080808080808080u;
+  const auto highBits = [&text](size_t at) {
+    uint64_t eight = 0;
+    std::memcpy(&eight, text.data() + at, 8);
+    return eight & kHighBits;
+  };
   size_t i = 0;
   for (; i + 8 <= text.size(); i += 8) {
-    uint64_t eight = 0;
-    std::memcpy(&eight, text.data() + i, 8);
-    if ((eight & kHighBits) != 0) break;
+    if (highBits(i) != 0) break;
+  }
+  // Fewer than eight bytes left: the last eight at once, overlapping those
+  // looked at.
+  if (i + 8 > text.size() && i < text.size() && text.size() >= 8 &&
+      highBits(text.size() - 8) == 0) {
+    return text.size();
   }
   while (i < text.size() && static_cast<uint8_t>(text[i]) < 0x80) ++i;
   return i;

@@ -1,7 +1,7 @@
 #include "search/hit_list.h"
 
 #include <algorithm>
-#include <charconv>
+#include <cstring>
 
 namespace qx {
 
@@ -21,10 +21,17 @@ void ShowHit(Console& console, HitList& hits, std::string_view key, uint16_t cou
   } else {
     end = std::copy_n(", ", 2, end);
   }
-  end = std::copy_n(key.data(), keyLength, end);
+  std::memcpy(end, key.data(), keyLength);
+  end += keyLength;
   *end++ = ' ';
   *end++ = '(';
-  end = std::to_chars(end, end + 8, count).ptr;
+  // The digits from the last one back.
+  unsigned rest = count;
+  for (size_t d = digits; d > 0; --d) {
+    end[d - 1] = static_cast<char>('0' + rest % 10);
+    rest /= 10;
+  }
+  end += digits;
   *end++ = ')';
   console.Write(std::string_view(item, static_cast<size_t>(end - item)));
   hits.column = static_cast<uint8_t>(hits.column + 3 + width + 3);

@@ -109,24 +109,15 @@ bool DecodeDocument(const uint8_t* block, const KeywordEntryView& entry, size_t 
   return true;
 }
 
-bool DecodeDocuments(const uint8_t* block, const KeywordEntryView& entry, uint16_t* numbers,
-                     size_t& count, IndexFault& fault) {
-  count = 0;
+bool RefuseDocumentList(const KeywordEntryView& entry, IndexFault& fault) {
+  // CheckDocumentList's refusal, or the list lies outside the data area.
   if (!CheckDocumentList(entry, fault)) return false;
-  if (!ListInsideDataArea(entry)) {
-    return Refuse(fault, IndexFaultKind::kListLength, 0, entry.position, entry.listLength);
-  }
-  const uint8_t* list = block + ix::PositionOffset(entry.dataPosition);
-  const size_t n = entry.listLength / ix::kDocumentNumberSize;
-  for (size_t i = 0; i < n; ++i) {
-    const uint16_t document = GetBE16(list + i * ix::kDocumentNumberSize);
-    if (document < ix::kMinDocumentNumber || document > ix::kMaxDocumentNumber) {
-      return Refuse(fault, IndexFaultKind::kDocumentNumber, 0, entry.position, document,
-                    i * ix::kDocumentNumberSize);
-    }
-    numbers[count++] = document;
-  }
-  return true;
+  return Refuse(fault, IndexFaultKind::kListLength, 0, entry.position, entry.listLength);
+}
+
+bool RefuseDocumentNumber(const KeywordEntryView& entry, uint16_t document, size_t dataOffset,
+                          IndexFault& fault) {
+  return Refuse(fault, IndexFaultKind::kDocumentNumber, 0, entry.position, document, dataOffset);
 }
 
 bool DecodeName(const uint8_t* block, const KeywordEntryView& entry, size_t position,

@@ -8,8 +8,10 @@
 // name at a time as it walks; the database tool decodes whole blocks.
 #pragma once
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 #include <vector>
 
@@ -119,15 +121,61 @@ bool CheckDocumentList(const KeywordEntryView& entry, IndexFault& fault);
 bool DecodeDocument(const uint8_t* block, const KeywordEntryView& entry, size_t listPosition,
                     uint16_t& document, IndexFault& fault);
 
-// Room for the numbers of one part: a list fills at most the data area.
-inline constexpr size_t kMaxPartDocuments = indexfmt::kDataAreaSize / indexfmt::kDocumentNumberSize;
+// Fill the fault of a list, or of a number in it, that ForEachListDocument
+// refuses; false.
+bool RefuseDocumentList(const KeywordEntryView& entry, IndexFault& fault);
+bool RefuseDocumentNumber(const KeywordEntryView& entry, uint16_t document, size_t dataOffset,
+                          IndexFault& fault);
 
-// Every number of the part's list, each checked as DecodeDocument checks
-// it, into numbers (room for kMaxPartDocuments), in list order. The list
-// is checked first as CheckDocumentList does. On a refusal count holds the
-// numbers before the refused one.
-bool DecodeDocuments(const uint8_t* block, const KeywordEntryView& entry, uint16_t* numbers,
-                     size_t& count, IndexFault& fault);
+// The part's list checked as CheckDocumentList checks it, then its numbers
+// as DecodeDocument checks each: valid is the count of numbers before the
+// first refused one (all of them when it returns true). The numbers are the
+// big-endian words from ListWords on.
+inline bool CheckListDocuments(const uint8_t* block, const KeywordEntryView& entry, size_t& valid,
+                               IndexFault& fault) {
+  namespace ix = indexfmt;
+  valid = 0;
+  const size_t listLength = entry.listLength;
+  if (listLength < ix::kDocumentNumberSize || listLength % ix::kDocumentNumberSize != 0 ||
+      entry.dataPosition < 1 || size_t{entry.dataPosition} + listLength > ix::kDataAreaSize + 1) {
+    return RefuseDocumentList(entry, fault);
+  }
+  const uint8_t* list = block + ix::PositionOffset(entry.dataPosition);
+  const size_t count = listLength / ix::kDocumentNumberSize;
+  // First whether any number is refused at all, four numbers at a time: a
+  // number is refused when its high byte (the first) has its top bit set
+  // (above 32767) or when both bytes are zero.
+  uint64_t refused = 0;
+  size_t i = 0;
+  for (; i + 4 <= count; i += 4) {
+    uint64_t four = 0;
+    std::memcpy(&four, list + 2 * i, 8);
+    // Read either way round, the first byte of each number lies in the low
+    // or the high half of its 16-bit lane; both halves are tested.
+    constexpr uint64_t kLaneOne = 0x0001000100010001u;
+    constexpr uint64_t kLaneTop = 0x8000800080008000u;
+    const uint64_t firstBytes =
+        std::endian::native == std::endian::little ? four & 0x0080008000800080u : four & kLaneTop;
+    refused |= firstBytes | ((four - kLaneOne) & ~four & kLaneTop);
+  }
+  for (; i < count; ++i) {
+    const auto document = static_cast<uint16_t>((list[2 * i] << 8) | list[2 * i + 1]);
+    refused |= document < ix::kMinDocumentNumber || document > ix::kMaxDocumentNumber;
+  }
+  if (refused == 0) {
+    valid = count;
+    return true;
+  }
+  for (;; ++valid) {
+    const auto document = static_cast<uint16_t>((list[2 * valid] << 8) | list[2 * valid + 1]);
+    if (document < ix::kMinDocumentNumber || document > ix::kMaxDocumentNumber) {
+      return RefuseDocumentNumber(entry, document, 2 * valid, fault);
+    }
+  }
+}
+inline const uint8_t* ListWords(const uint8_t* block, const KeywordEntryView& entry) {
+  return block + indexfmt::PositionOffset(entry.dataPosition);
+}
 
 // The name whose length byte is at position: it lies wholly inside the part's
 // list and has 1 to 20 characters.

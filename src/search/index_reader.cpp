@@ -156,16 +156,7 @@ bool NextDocument(Storage& st, IndexFile& index, uint16_t& document) {
   return true;
 }
 
-bool DecodePartDocuments(Storage& st, IndexFile& index, uint16_t* numbers, size_t& count) {
-  IndexScan& s = index.scan;
-  IndexFault fault;
-  const bool whole = DecodeDocuments(s.block.data(), s.entry, numbers, count, fault);
-  // The cursor stands behind the last number taken, as NextDocument leaves it.
-  s.listPosition =
-      static_cast<uint16_t>(s.entry.dataPosition + count * indexfmt::kDocumentNumberSize);
-  if (!whole) return Corrupt(st, index);
-  return true;
-}
+bool ReportCorruptIndex(Storage& st, IndexFile& index) { return Corrupt(st, index); }
 
 IndexScanMark SaveScan(const IndexScan& scan) {
   return {scan.blockNumber, scan.entryPosition, scan.endPosition, scan.keyLength};

@@ -92,21 +92,25 @@ bool NextPart(Storage& st, IndexFile& index);
 bool FirstDocument(Storage& st, IndexFile& index, uint16_t& document);
 bool NextDocument(Storage& st, IndexFile& index, uint16_t& document);
 
-// The document numbers of the current kind-0 entry a part at a time, the
-// same reads and checks as FirstDocument and NextDocument: take(numbers,
-// count) gets each part's numbers in list order, and the numbers of a part
-// before a refused one. True when the list was exhausted (the scan then on
-// the entry's last part); false after a report (fatal).
-bool DecodePartDocuments(Storage& st, IndexFile& index, uint16_t* numbers, size_t& count);
+// The document numbers of the current kind-0 entry a part at a time, with
+// the same reads and checks as FirstDocument and NextDocument: take(words,
+// count) gets each part's checked numbers as big-endian words, and those of
+// a part before a refused number. True when the list was exhausted (the scan
+// then on the entry's last part); false after a report (fatal).
+bool ReportCorruptIndex(Storage& st, IndexFile& index);
 template <typename Take>
 bool ForEachDocumentPart(Storage& st, IndexFile& index, Take take) {
-  uint16_t numbers[kMaxPartDocuments];
   while (true) {
-    size_t count = 0;
-    const bool whole = DecodePartDocuments(st, index, numbers, count);
-    if (count > 0) take(static_cast<const uint16_t*>(numbers), count);
-    if (!whole) return false;
-    if (index.scan.entry.continuation == 0) return true;
+    IndexScan& s = index.scan;
+    IndexFault fault;
+    size_t valid = 0;
+    const bool whole = CheckListDocuments(s.block.data(), s.entry, valid, fault);
+    if (valid > 0) take(ListWords(s.block.data(), s.entry), valid);
+    if (!whole) return ReportCorruptIndex(st, index);
+    // The cursor stands behind the part's last number, as NextDocument
+    // leaves it.
+    s.listPosition = s.entry.next;
+    if (s.entry.continuation == 0) return true;
     if (!NextPart(st, index)) return false;
   }
 }

@@ -39,14 +39,15 @@ void ProcessEntry(TermEvaluation& e, bool synonyms) {
 }
 
 void CollectDocuments(TermEvaluation& e) {
+  ResultBitmap& bitmap = e.bitmap;
   const bool remove = e.command == kCmdNicht;
   const bool whole =
-      ForEachDocumentPart(e.st, e.index, [&](const uint16_t* documents, size_t count) {
-        e.bitmap.found = true;
+      ForEachDocumentPart(e.st, e.index, [&bitmap, remove](const uint8_t* words, size_t count) {
+        bitmap.found = true;
         if (remove) {
-          RemoveDocuments(e.bitmap, documents, count);
+          RemoveListDocuments(bitmap, words, count);
         } else {
-          AddDocuments(e.bitmap, documents, count);
+          AddListDocuments(bitmap, words, count);
         }
       });
   if (!whole || e.st.fatalFlag) return;
