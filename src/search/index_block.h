@@ -166,12 +166,13 @@ inline bool CheckListDocuments(const uint8_t* block, const KeywordEntryView& ent
     valid = count;
     return true;
   }
-  for (;; ++valid) {
+  for (; valid < count; ++valid) {
     const auto document = static_cast<uint16_t>((list[2 * valid] << 8) | list[2 * valid + 1]);
     if (document < ix::kMinDocumentNumber || document > ix::kMaxDocumentNumber) {
       return RefuseDocumentNumber(entry, document, 2 * valid, fault);
     }
   }
+  return true;
 }
 inline const uint8_t* ListWords(const uint8_t* block, const KeywordEntryView& entry) {
   return block + indexfmt::PositionOffset(entry.dataPosition);
