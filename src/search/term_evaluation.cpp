@@ -16,12 +16,16 @@ void EvaluateSearchValue(TermEvaluation& e, const SearchValue& value, bool synon
   if (!DescendToLeaf(e.st, e.index, prefix)) return;
   if (ScanToKey(e.st, e.index, prefix) == kValueGreater) return;
   const PreparedPattern pattern = PreparePattern(whole);
+  const bool wildcard = value.HasWildcard();
   while (true) {
     const std::string_view key = CurrentKey(e.index.scan);
     const bool match = MatchPattern(pattern, key);
-    const bool goesOn = match || (value.HasWildcard() && key.starts_with(prefix));
-    if (match) ProcessEntry(e, synonymSearch);
-    if (e.st.fatalFlag) return;
+    const bool goesOn = match || (wildcard && (prefix.empty() || key.starts_with(prefix)));
+    // Only taking an entry and the step to the next one read further.
+    if (match) {
+      ProcessEntry(e, synonymSearch);
+      if (e.st.fatalFlag) return;
+    }
     // The walk steps on behind every key it takes, also behind the one that
     // ends it, so that its reads (and a failing one) are the same whatever
     // the key.

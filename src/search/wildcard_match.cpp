@@ -2,18 +2,6 @@
 
 namespace qx {
 
-namespace {
-
-// The characters against as many of the key, "?" taking any one.
-bool MatchFixed(std::string_view pattern, const char* key) {
-  for (size_t i = 0; i < pattern.size(); ++i) {
-    if (pattern[i] != key[i] && pattern[i] != '?') return false;
-  }
-  return true;
-}
-
-}  // namespace
-
 PreparedPattern PreparePattern(std::string_view pattern) {
   PreparedPattern prepared;
   prepared.pattern = pattern;
@@ -26,18 +14,6 @@ PreparedPattern PreparePattern(std::string_view pattern) {
   prepared.tail = pattern.substr(lastStar + 1);
   prepared.onlyStars = prepared.middle.find_first_not_of('*') == std::string_view::npos;
   return prepared;
-}
-
-bool MatchPattern(const PreparedPattern& prepared, std::string_view key) {
-  if (!prepared.hasStar) return MatchPattern(prepared.pattern, key);
-  const size_t fixed = prepared.head.size() + prepared.tail.size();
-  if (key.size() < fixed) return false;
-  if (!MatchFixed(prepared.tail, key.data() + key.size() - prepared.tail.size()) ||
-      !MatchFixed(prepared.head, key.data())) {
-    return false;
-  }
-  if (prepared.onlyStars) return true;
-  return MatchPattern(prepared.middle, key.substr(prepared.head.size(), key.size() - fixed));
 }
 
 // Walks pattern and key together. At a `*` it first lets the star match

@@ -27,6 +27,26 @@ struct PreparedPattern {
 };
 
 PreparedPattern PreparePattern(std::string_view pattern);
-bool MatchPattern(const PreparedPattern& prepared, std::string_view key);
+
+// The characters against as many of the key, "?" taking any one.
+inline bool MatchFixed(std::string_view pattern, const char* key) {
+  for (size_t i = 0; i < pattern.size(); ++i) {
+    if (pattern[i] != key[i] && pattern[i] != '?') return false;
+  }
+  return true;
+}
+
+// Inline: a walk matches every key it passes.
+inline bool MatchPattern(const PreparedPattern& prepared, std::string_view key) {
+  if (!prepared.hasStar) return MatchPattern(prepared.pattern, key);
+  const size_t fixed = prepared.head.size() + prepared.tail.size();
+  if (key.size() < fixed) return false;
+  if (!MatchFixed(prepared.tail, key.data() + key.size() - prepared.tail.size()) ||
+      !MatchFixed(prepared.head, key.data())) {
+    return false;
+  }
+  if (prepared.onlyStars) return true;
+  return MatchPattern(prepared.middle, key.substr(prepared.head.size(), key.size() - fixed));
+}
 
 }  // namespace qx
