@@ -82,34 +82,49 @@ bool RefuseKeywordEntry(const uint8_t* block, uint16_t used, size_t position, In
 // key, the fixed fields and the entry data inside the used length. The entry
 // data itself is not looked at. Inline: a walk over the index decodes every
 // entry it passes. The entry is left as it was when the frame is refused.
-inline bool DecodeKeywordEntry(const uint8_t* block, uint16_t used, size_t position,
-                               KeywordEntryView& entry, IndexFault& fault) {
+// KeywordFrameFits makes the same checks and gives only the key's length and
+// the position of the following entry, which is all that a walk needs of an
+// entry it passes over.
+inline bool KeywordFrameFits(const uint8_t* block, uint16_t used, size_t position,
+                             uint8_t& keyLength, uint16_t& next) {
   namespace ix = indexfmt;
-  if (used > ix::kDataAreaSize || position < 1 || position > used) {
-    return RefuseKeywordEntry(block, used, position, fault);
-  }
+  if (used > ix::kDataAreaSize || position < 1 || position > used) return false;
   const size_t k = block[ix::PositionOffset(position)];
   const size_t afterKey = position + k + 1;
   // The list length is the last fixed field: its second byte must be used.
   if (afterKey + ix::kListLengthAfterKey + 1 > used || k < ix::kMinKeyLength ||
       k > ix::kMaxKeyLength) {
+    return false;
+  }
+  const uint8_t* length = block + ix::PositionOffset(afterKey + ix::kListLengthAfterKey);
+  const size_t listLength = static_cast<size_t>((length[0] << 8) | length[1]);
+  const size_t dataPosition = afterKey + ix::kEntryDataAfterKey;
+  if (dataPosition + listLength - 1 > used) return false;
+  keyLength = static_cast<uint8_t>(k);
+  next = static_cast<uint16_t>(dataPosition + listLength);
+  return true;
+}
+
+inline bool DecodeKeywordEntry(const uint8_t* block, uint16_t used, size_t position,
+                               KeywordEntryView& entry, IndexFault& fault) {
+  namespace ix = indexfmt;
+  uint8_t k = 0;
+  uint16_t next = 0;
+  if (!KeywordFrameFits(block, used, position, k, next)) {
     return RefuseKeywordEntry(block, used, position, fault);
   }
-  const uint8_t* fields = block + ix::PositionOffset(afterKey);
+  const uint8_t* fields = block + ix::PositionOffset(position + k + 1);
   const auto word = [fields](size_t at) {
     return static_cast<uint16_t>((fields[at] << 8) | fields[at + 1]);
   };
-  const uint16_t listLength = word(ix::kListLengthAfterKey);
-  const size_t dataPosition = afterKey + ix::kEntryDataAfterKey;
-  if (dataPosition + listLength - 1 > used) return RefuseKeywordEntry(block, used, position, fault);
   entry.position = static_cast<uint16_t>(position);
-  entry.keyLength = static_cast<uint8_t>(k);
+  entry.keyLength = k;
   entry.kind = fields[ix::kEntryKindAfterKey];
   entry.documentCount = word(ix::kDocumentCountAfterKey);
   entry.continuation = word(ix::kContinuationAfterKey);
-  entry.listLength = listLength;
-  entry.dataPosition = static_cast<uint16_t>(dataPosition);
-  entry.next = static_cast<uint16_t>(dataPosition + listLength);
+  entry.listLength = word(ix::kListLengthAfterKey);
+  entry.dataPosition = static_cast<uint16_t>(position + k + 1 + ix::kEntryDataAfterKey);
+  entry.next = next;
   return true;
 }
 

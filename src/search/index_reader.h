@@ -79,6 +79,33 @@ inline std::string_view CurrentKey(const IndexScan& scan) {
   return KeyOf(scan.block.data(), scan.entry);
 }
 
+// NextEntry, passing over the entries of the current leaf block whose key
+// passOver(key) wants passed: of those only the frame is decoded, with the
+// checks of every entry; the scan stands on the first other entry, or goes
+// on into the next leaf block, as NextEntry goes. Blocks are read only where
+// NextEntry reads them, and an entry refused is reported when the walk comes
+// to it.
+template <typename PassOver>
+bool NextEntryPassing(Storage& st, IndexFile& index, PassOver passOver) {
+  IndexScan& s = index.scan;
+  if (OnLeaf(s)) {
+    const uint8_t* block = s.block.data();
+    size_t position = s.entry.next;
+    uint8_t keyLength = 0;
+    uint16_t next = 0;
+    while (position <= s.endPosition &&
+           KeywordFrameFits(block, s.endPosition, position, keyLength, next) &&
+           passOver(std::string_view(
+               reinterpret_cast<const char*>(block + indexfmt::PositionOffset(position + 1)),
+               keyLength))) {
+      position = next;
+    }
+    // The passed entries are the current one's as far as NextEntry goes.
+    s.entry.next = static_cast<uint16_t>(position);
+  }
+  return NextEntry(st, index);
+}
+
 // From a part whose continuation mark is set to the next part: the next
 // block, which is no root, end or leaf block, becomes current and the scan
 // stands on its entry at position 1.

@@ -17,10 +17,18 @@ void EvaluateSearchValue(TermEvaluation& e, const SearchValue& value, bool synon
   if (ScanToKey(e.st, e.index, prefix) == kValueGreater) return;
   const PreparedPattern pattern = PreparePattern(whole);
   const bool wildcard = value.HasWildcard();
+  // A pattern of the literal prefix and stars alone takes every key of the
+  // walk, which has none to pass over.
+  const bool takesEveryKey =
+      pattern.hasStar && pattern.onlyStars && pattern.tail.empty() && pattern.head == prefix;
+  // Whether the walk goes on behind a key it does not take.
+  const auto goesOnBehind = [&](std::string_view key) {
+    return wildcard && (prefix.empty() || key.starts_with(prefix));
+  };
   while (true) {
     const std::string_view key = CurrentKey(e.index.scan);
     const bool match = MatchPattern(pattern, key);
-    const bool goesOn = match || (wildcard && (prefix.empty() || key.starts_with(prefix)));
+    const bool goesOn = match || goesOnBehind(key);
     // Only taking an entry and the step to the next one read further.
     if (match) {
       ProcessEntry(e, synonymSearch);
@@ -28,8 +36,18 @@ void EvaluateSearchValue(TermEvaluation& e, const SearchValue& value, bool synon
     }
     // The walk steps on behind every key it takes, also behind the one that
     // ends it, so that its reads (and a failing one) are the same whatever
-    // the key.
-    if (!NextEntry(e.st, e.index) || !OnLeaf(e.index.scan) || !goesOn) return;
+    // the key. Keys it neither takes nor ends at are passed over with only
+    // their frames decoded.
+    if (!goesOn) {
+      NextEntry(e.st, e.index);
+      return;
+    }
+    const bool stepped = takesEveryKey
+                             ? NextEntry(e.st, e.index)
+                             : NextEntryPassing(e.st, e.index, [&](std::string_view passed) {
+                                 return !MatchPattern(pattern, passed) && goesOnBehind(passed);
+                               });
+    if (!stepped || !OnLeaf(e.index.scan)) return;
   }
 }
 

@@ -68,6 +68,18 @@ TEST(SearchCorruption, ACorruptIndexEndsTheRunLikeAFailedRead) {
        Index(kRoot + Leaf(kHaus + Raw("", 0, 0, 2, BE16(5))) + kEnd),
        {"FINDEN *"},
        kHausHit + kIndexCorrupt + "\n" + kNothingFound},
+      {"key length 0 behind keys a pattern passes over",
+       Index(kRoot + Leaf(kHaus + KeywordEntryBytes({"HOF", 0, {5}}) + Raw("", 0, 0, 2, BE16(5))) +
+             kEnd),
+       {"FINDEN *X"},
+       kIndexCorrupt + kNothingFound},
+      {"a list past the used length behind a key taken between keys passed over",
+       Index(kRoot +
+             Leaf(kHaus + KeywordEntryBytes({"HOF", 0, {5}}) + KeywordEntryBytes({"HUT", 0, {6}}) +
+                  Raw("HUTE", 0, 0, 40, BE16(5))) +
+             kEnd),
+       {"FINDEN *OF"},
+       "   HOF (1)" + kIndexCorrupt + "\n" + kNothingFound},
       {"document 0",
        Index(kRoot + Leaf(Raw("HAUS", 0, 0, 4, BE16(5) + BE16(0))) + kEnd),
        {"FINDEN HAUS"},
