@@ -96,35 +96,9 @@ const Utf8Forms& Forms() {
   return forms;
 }
 
-namespace {
-
-// The number of leading bytes below 0x80, looked at eight at a time.
-size_t PlainPrefix(std::string_view text) {
-  constexpr uint64_t kHighBits = 0x8080808080808080u;
-  const auto highBits = [&text](size_t at) {
-    uint64_t eight = 0;
-    std::memcpy(&eight, text.data() + at, 8);
-    return eight & kHighBits;
-  };
-  size_t i = 0;
-  for (; i + 8 <= text.size(); i += 8) {
-    if (highBits(i) != 0) break;
-  }
-  // Fewer than eight bytes left: the last eight at once, overlapping those
-  // looked at.
-  if (i + 8 > text.size() && i < text.size() && text.size() >= 8 &&
-      highBits(text.size() - 8) == 0) {
-    return text.size();
-  }
-  while (i < text.size() && static_cast<uint8_t>(text[i]) < 0x80) ++i;
-  return i;
-}
-
-}  // namespace
-
 void AppendCp437AsUtf8(std::string& out, std::string_view cp437) {
   // Most text has no byte above 0x7F and goes over as it is.
-  size_t plain = PlainPrefix(cp437);
+  size_t plain = PlainPrefixLength(cp437);
   if (plain == cp437.size()) {
     out.append(cp437);
     return;
@@ -135,7 +109,7 @@ void AppendCp437AsUtf8(std::string& out, std::string_view cp437) {
     const auto b = static_cast<uint8_t>(cp437[plain]);
     out.append(forms.bytes[b].data(), forms.length[b]);
     cp437.remove_prefix(plain + 1);
-    plain = PlainPrefix(cp437);
+    plain = PlainPrefixLength(cp437);
     out.append(cp437.data(), plain);
   }
 }

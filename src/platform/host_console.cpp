@@ -16,39 +16,56 @@ namespace {
 // dropped. Far more than the 80 characters any reader keeps.
 constexpr size_t kMaxRawLine = 4096;
 
-// Output is handed to the host in pieces of about this size, so that a long
-// listing needs no more memory than a short one.
-constexpr size_t kOutputPiece = 16 * 1024;
-
 }  // namespace
 
-HostConsole::HostConsole(std::FILE* in, std::FILE* out) : in_(in), out_(out) {}
+HostConsole::HostConsole(std::FILE* in, std::FILE* out)
+    : in_(in), out_(out), pending_(new char[kPendingRoom]) {}
 
 HostConsole::~HostConsole() { Flush(); }
 
 void HostConsole::Write(std::string_view text) {
-  AppendCp437AsUtf8(pending_, text);
-  if (pending_.size() >= kOutputPiece) Pass();
+  // Most text has no byte above 0x7F and goes over as it is.
+  if (PlainPrefixLength(text) == text.size()) {
+    Append(text);
+  } else {
+    WriteConverted(text);
+  }
 }
 
-void HostConsole::WriteRaw(std::string_view bytes) {
-  pending_ += bytes;
-  if (pending_.size() >= kOutputPiece) Pass();
+void HostConsole::WriteConverted(std::string_view text) {
+  std::string utf8;
+  AppendCp437AsUtf8(utf8, text);
+  Append(utf8);
 }
+
+void HostConsole::WriteRaw(std::string_view bytes) { Append(bytes); }
 
 void HostConsole::WriteChar(char c) {
   if (static_cast<uint8_t>(c) < 0x80) {
-    pending_.push_back(c);
-    if (pending_.size() >= kOutputPiece) Pass();
+    pending_[pendingLength_++] = c;  // below kOutputPiece there is room
+    if (pendingLength_ >= kOutputPiece) Pass();
   } else {
     Write(std::string_view(&c, 1));
   }
 }
 
+void HostConsole::Append(std::string_view bytes) {
+  if (bytes.size() > kPendingRoom - pendingLength_) {
+    Pass();
+    if (bytes.size() > kPendingRoom) {
+      std::fwrite(bytes.data(), 1, bytes.size(), out_);
+      return;
+    }
+  }
+  std::memcpy(pending_.get() + pendingLength_, bytes.data(), bytes.size());
+  pendingLength_ += bytes.size();
+  if (pendingLength_ >= kOutputPiece) Pass();
+}
+
 void HostConsole::Pass() {
-  if (!pending_.empty()) {
-    std::fwrite(pending_.data(), 1, pending_.size(), out_);
-    pending_.clear();
+  if (pendingLength_ > 0) {
+    std::fwrite(pending_.get(), 1, pendingLength_, out_);
+    pendingLength_ = 0;
   }
 }
 
