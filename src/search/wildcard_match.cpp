@@ -13,6 +13,8 @@ PreparedPattern PreparePattern(std::string_view pattern) {
   prepared.middle = pattern.substr(firstStar, lastStar - firstStar + 1);
   prepared.tail = pattern.substr(lastStar + 1);
   prepared.onlyStars = prepared.middle.find_first_not_of('*') == std::string_view::npos;
+  prepared.lastFixed = !prepared.tail.empty() && prepared.tail.back() != '?';
+  if (prepared.lastFixed) prepared.last = prepared.tail.back();
   return prepared;
 }
 

@@ -24,6 +24,10 @@ struct PreparedPattern {
   std::string_view middle;  // from the first star to the last, both included
   std::string_view tail;    // behind the last star
   bool onlyStars = false;   // the middle holds no other character
+  // The key's last character when the tail ends in a character other than
+  // "?": most keys of a walk are refused by it alone.
+  bool lastFixed = false;
+  char last = 0;
 };
 
 PreparedPattern PreparePattern(std::string_view pattern);
@@ -41,6 +45,8 @@ inline bool MatchPattern(const PreparedPattern& prepared, std::string_view key) 
   if (!prepared.hasStar) return MatchPattern(prepared.pattern, key);
   const size_t fixed = prepared.head.size() + prepared.tail.size();
   if (key.size() < fixed) return false;
+  // A fixed last character comes with a tail, so the key is not empty.
+  if (prepared.lastFixed && key.back() != prepared.last) return false;
   if (!MatchFixed(prepared.tail, key.data() + key.size() - prepared.tail.size()) ||
       !MatchFixed(prepared.head, key.data())) {
     return false;
