@@ -5,7 +5,7 @@ namespace qxdb {
 const char kUsage[] =
     "usage: qxdb build SOURCE... --out DIR [--synonyms FILE] [--strict] [--title-keys]\n"
     "                  [--fields LIST] [--format ris|bib|qxt] [--encoding latin1|cp1252]\n"
-    "                  [--capital-keys] [settings]\n"
+    "                  [--capital-keys] [--verbose] [settings]\n"
     "       qxdb generate --documents N --keywords V --seed S --out DIR|--export FILE.qxt\n"
     "                     [--synonym-groups G] [--keywords-per-document K] [settings]\n"
     "       qxdb dump DIR [--index|--documents|--access|--history]\n"
@@ -54,6 +54,8 @@ constexpr char kBuildHelp[] =
     "  --encoding latin1|cp1252\n"
     "                         sources without a byte order mark are in this encoding\n"
     "  --capital-keys         keys of capitals whatever the profile\n"
+    "  --verbose              the summary names the highest document number and the\n"
+    "                         index blocks\n"
     "\n"
     "Exit status: 0 every record built, 3 built with records skipped (each named\n"
     "with file and line on stderr), 1 failed (nothing written), 2 bad usage.\n"

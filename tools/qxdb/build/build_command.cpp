@@ -1,8 +1,8 @@
 #include "qxdb/build/build_command.h"
 
 #include "qxdb/build/progress_line.h"
-#include "qxdb/sources/source_files.h"
 #include "qxdb/build/streamed_build.h"
+#include "qxdb/sources/source_files.h"
 
 namespace qxdb {
 namespace {
@@ -79,13 +79,31 @@ std::string CapacityMessage(const Origin& firstLeftOver, size_t fit, size_t refe
 
 const std::set<std::string> kBuildOptions = {"--out", "--synonyms", "--encoding", "--format",
                                              "--fields"};
-const std::set<std::string> kBuildFlags = {"--capital-keys", "--strict", "--title-keys"};
+const std::set<std::string> kBuildFlags = {"--capital-keys", "--strict", "--title-keys",
+                                           "--verbose"};
 
-void SummarizeDatabase(const BuildResult& r, const std::string& dir, std::ostream& out) {
-  out << dir << ": " << r.documentNumbers.size() << " documents (highest " << r.highestDocument
-      << "), " << r.keywordEntries << " keyword entries, " << r.index.bytes.size() / 512
-      << " index blocks (" << r.index.levels << " levels, " << r.index.leafBlocks << " leaf, "
-      << r.index.innerBlocks << " inner, " << r.index.continuationBlocks << " continuation)\n";
+std::string ShellWord(const std::string& text) {
+  const bool plain = !text.empty() && text.find_first_not_of(
+                                          "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"
+                                          "0123456789_-+./,:@%=") == std::string::npos;
+  // A name that begins with "-" would be taken for an option.
+  if (plain) return text[0] == '-' ? "./" + text : text;
+  std::string quoted = "'";
+  for (char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return quoted + "'";
+}
+
+void SummarizeDatabase(const BuildResult& r, const std::string& dir, std::ostream& out,
+                       bool verbose) {
+  out << Counted(r.documentNumbers.size(), "document", "documents") << ", "
+      << Counted(r.keywordEntries, "key", "keys") << '\n';
+  if (verbose) {
+    out << "highest document number " << r.highestDocument << ", "
+        << Counted(r.index.bytes.size() / 512, "index block", "index blocks") << " ("
+        << r.index.levels << " levels, " << r.index.leafBlocks << " leaf, " << r.index.innerBlocks
+        << " inner, " << r.index.continuationBlocks << " continuation)\n";
+  }
+  out << "database in " << dir << "; open it with: qxsuche " << ShellWord(dir) << '\n';
 }
 
 int BuildFromSources(const Arguments& a, std::ostream& out, std::ostream& err, bool progress) {
@@ -148,7 +166,7 @@ int BuildFromSources(const Arguments& a, std::ostream& out, std::ostream& err, b
     return Fail(err, st.message, kFailed);
   }
   PrintSummary(references, report, totals, options.titleKeys, out);
-  SummarizeDatabase(result, dir, out);
+  SummarizeDatabase(result, dir, out, a.flags.count("--verbose") != 0);
   return report.skipped > 0 ? kBuiltWithSkips : 0;
 }
 
