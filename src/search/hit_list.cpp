@@ -1,6 +1,5 @@
 #include "search/hit_list.h"
 
-#include <algorithm>
 #include <cstring>
 
 namespace qx {
@@ -11,20 +10,25 @@ void ShowHit(Console& console, HitList& hits, std::string_view key, uint16_t cou
   // the count and ")". A key has at most 255 characters.
   char item[4 + 256 + 16];
   char* end = item;
+  unsigned column = hits.column;
   const size_t keyLength = key.size() < 256 ? key.size() : 255;
   const size_t digits = count < 10 ? 1 : count < 100 ? 2 : count < 1000 ? 3 : count < 10000 ? 4 : 5;
   const unsigned width = static_cast<unsigned>(keyLength + digits);
-  if (hits.column == 0 || hits.column + width + 6 > kHitLineWidth) {
-    if (hits.column > 0) *end++ = '\n';
-    end = std::copy_n("   ", 3, end);
-    hits.column = 0;
+  if (column == 0 || column + width + 6 > kHitLineWidth) {
+    if (column > 0) *end++ = '\n';
+    end[0] = end[1] = end[2] = ' ';
+    end += 3;
+    column = 0;
   } else {
-    end = std::copy_n(", ", 2, end);
+    end[0] = ',';
+    end[1] = ' ';
+    end += 2;
   }
   std::memcpy(end, key.data(), keyLength);
   end += keyLength;
-  *end++ = ' ';
-  *end++ = '(';
+  end[0] = ' ';
+  end[1] = '(';
+  end += 2;
   // The digits from the last one back.
   unsigned rest = count;
   for (size_t d = digits; d > 0; --d) {
@@ -33,8 +37,8 @@ void ShowHit(Console& console, HitList& hits, std::string_view key, uint16_t cou
   }
   end += digits;
   *end++ = ')';
+  hits.column = static_cast<uint8_t>(column + 3 + width + 3);
   console.Write(std::string_view(item, static_cast<size_t>(end - item)));
-  hits.column = static_cast<uint8_t>(hits.column + 3 + width + 3);
 }
 
 }  // namespace qx
