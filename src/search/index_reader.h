@@ -90,11 +90,11 @@ bool NextEntryPassing(Storage& st, IndexFile& index, PassOver passOver) {
   IndexScan& s = index.scan;
   if (OnLeaf(s)) {
     const uint8_t* block = s.block.data();
+    const uint16_t used = s.endPosition;
     size_t position = s.entry.next;
     uint8_t keyLength = 0;
     uint16_t next = 0;
-    while (position <= s.endPosition &&
-           KeywordFrameFits(block, s.endPosition, position, keyLength, next) &&
+    while (position <= used && KeywordFrameFits(block, used, position, keyLength, next) &&
            passOver(std::string_view(
                reinterpret_cast<const char*>(block + indexfmt::PositionOffset(position + 1)),
                keyLength))) {

@@ -9,7 +9,41 @@
 
 namespace qx {
 
+namespace {
+
+// The hit pieces stand in for the console while the walk runs.
+class PiecesStandIn {
+ public:
+  PiecesStandIn(TermEvaluation& e, HitPieces& pieces) : e_(e), console_(e.st.console) {
+    e.st.console = &pieces;
+    e.pieces = &pieces;
+  }
+  ~PiecesStandIn() {
+    e_.st.console = console_;
+    e_.pieces = nullptr;
+  }
+  PiecesStandIn(const PiecesStandIn&) = delete;
+  PiecesStandIn& operator=(const PiecesStandIn&) = delete;
+
+ private:
+  TermEvaluation& e_;
+  Console* console_;
+};
+
+void Walk(TermEvaluation& e, const SearchValue& value, bool synonymSearch);
+
+}  // namespace
+
 void EvaluateSearchValue(TermEvaluation& e, const SearchValue& value, bool synonymSearch) {
+  // The pieces are sent when they go out of use, after the stand-in.
+  HitPieces pieces(*e.st.console);
+  const PiecesStandIn standIn(e, pieces);
+  Walk(e, value, synonymSearch);
+}
+
+namespace {
+
+void Walk(TermEvaluation& e, const SearchValue& value, bool synonymSearch) {
   e.hits.column = 0;
   const std::string_view whole(value.text.data(), value.length);
   const std::string_view prefix = whole.substr(0, value.literalPrefixLength);
@@ -51,6 +85,8 @@ void EvaluateSearchValue(TermEvaluation& e, const SearchValue& value, bool synon
   }
 }
 
+}  // namespace
+
 void ProcessEntry(TermEvaluation& e, bool synonyms) {
   const uint8_t kind = e.index.scan.entry.kind;
   if (kind == indexfmt::kEntryDocuments) {
@@ -73,7 +109,13 @@ void CollectDocuments(TermEvaluation& e) {
         }
       });
   if (!whole || e.st.fatalFlag) return;
-  ShowHit(*e.st.console, e.hits, CurrentKey(e.index.scan), e.index.scan.entry.documentCount);
+  const std::string_view key = CurrentKey(e.index.scan);
+  const uint16_t count = e.index.scan.entry.documentCount;
+  if (e.pieces != nullptr) {
+    ShowHit(*e.pieces, e.hits, key, count);
+  } else {
+    ShowHit(*e.st.console, e.hits, key, count);
+  }
 }
 
 }  // namespace qx
