@@ -62,8 +62,9 @@ bool NextEntryFrom(Storage& st, IndexFile& index);
 // To the next keyword entry, into later leaf blocks where needed; blocks of
 // any kind other than 0 and 2 are passed over. OnLeaf then tells whether the
 // scan is still in the leaf sequence or on the end block. The next entry of
-// the same leaf block is taken here, inline.
-inline bool NextEntry(Storage& st, IndexFile& index) {
+// the same leaf block is taken here, inline also where the compiler would
+// rather call it: a walk steps through every entry of the index.
+[[gnu::always_inline]] inline bool NextEntry(Storage& st, IndexFile& index) {
   IndexScan& s = index.scan;
   const size_t position = s.entry.next;
   IndexFault fault;
