@@ -53,7 +53,8 @@ void HostConsole::Append(std::string_view bytes) {
   if (bytes.size() > kPendingRoom - pendingLength_) {
     Pass();
     if (bytes.size() > kPendingRoom) {
-      std::fwrite(bytes.data(), 1, bytes.size(), out_);
+      errno = 0;
+      if (std::fwrite(bytes.data(), 1, bytes.size(), out_) != bytes.size()) NoteFailure();
       return;
     }
   }
@@ -64,14 +65,20 @@ void HostConsole::Append(std::string_view bytes) {
 
 void HostConsole::Pass() {
   if (pendingLength_ > 0) {
-    std::fwrite(pending_.get(), 1, pendingLength_, out_);
+    errno = 0;
+    if (std::fwrite(pending_.get(), 1, pendingLength_, out_) != pendingLength_) NoteFailure();
     pendingLength_ = 0;
   }
 }
 
 void HostConsole::Flush() {
   Pass();
-  std::fflush(out_);
+  errno = 0;
+  if (std::fflush(out_) != 0 || std::ferror(out_)) NoteFailure();
+}
+
+void HostConsole::NoteFailure() {
+  if (outputError_ == 0) outputError_ = errno != 0 ? errno : EIO;
 }
 
 bool HostConsole::ReadLine(std::string& line) {

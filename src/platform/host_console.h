@@ -21,6 +21,10 @@ class HostConsole : public Console {
   bool ReadLine(std::string& line) override;
   bool InputEnded() const override { return ended_; }
   void Flush();
+  // Whether some output could not be handed to the host (a closed or full
+  // standard output), and the host's error number of the first such failure.
+  bool OutputFailed() const { return outputError_ != 0; }
+  int OutputError() const { return outputError_; }
 
  private:
   // Output is handed to the host in pieces of about kOutputPiece bytes, so
@@ -36,6 +40,7 @@ class HostConsole : public Console {
   void Append(std::string_view bytes);
   // Hands what is pending to the output stream, without flushing it.
   void Pass();
+  void NoteFailure();
   // Whether the input is a regular file, whose position can be set.
   bool InputIsFile();
   // The next line's bytes up to its line end (kept up to kMaxRawLine bytes);
@@ -51,6 +56,7 @@ class HostConsole : public Console {
   bool ended_ = false;
   enum class InputKind { kUnknown, kFile, kStream };
   InputKind inputKind_ = InputKind::kUnknown;
+  int outputError_ = 0;
 };
 
 }  // namespace qx
