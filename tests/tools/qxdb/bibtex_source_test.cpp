@@ -139,6 +139,8 @@ TEST(BibtexSource, BrokenEntriesAreSkippedWithLineAndReason) {
   const Read strict = ReadBib(text, true);
   EXPECT_FALSE(strict.status.ok);
   EXPECT_EQ(strict.status.message, "x.bib:3: field title: unbalanced braces in a value");
+  EXPECT_EQ(ReadBib("@article{e,\n  title = {X}\n  year = 1999}\n", true).status.message,
+            "x.bib:3: ',' missing after field title");
 }
 
 std::string Fixture(const std::string& name) {

@@ -295,7 +295,10 @@ class BibParser {
           ++pos_;
         } else if (pos_ < text_.size() && FieldStartsAt(pos_)) {
           const std::string missing = "',' missing after field " + name;
-          if (strict_) return (problem = missing), false;
+          if (strict_) {
+            problemLine_ = LineOf(pos_);
+            return (problem = missing), false;
+          }
           report_.warnings.Add("missing commas", file_ + ":" + std::to_string(LineOf(pos_)) + ": " +
                                                      missing + "; taken as there");
         } else if (pos_ >= text_.size()) {

@@ -100,9 +100,12 @@ bool CharacterOf(const std::string& ref, uint32_t& cp) {
 // The ";" at s[at] ends a character reference.
 bool EndsReference(const std::string& s, size_t at) {
   if (s[at] != ';') return false;
+  // Only the few characters a reference can span are looked at.
   const size_t from = at > kLongestReference + 1 ? at - kLongestReference - 1 : 0;
-  const size_t amp = s.rfind('&', at);
-  if (amp == std::string::npos || amp < from || amp + 1 == at) return false;
+  size_t amp = at;
+  while (amp > from && s[amp - 1] != '&') --amp;
+  if (amp == from || amp == at) return false;
+  --amp;
   uint32_t cp = 0;
   return CharacterOf(s.substr(amp + 1, at - amp - 1), cp);
 }
