@@ -46,8 +46,8 @@ TEST(MedlineReading, PubmedRecordsFillTheCatalogueRecord) {
             "Sleep loss impairs memory. We tested consolidation in adult zebrafish after six "
             "hours of deprivation and found a loss of place memory.");
   EXPECT_EQ(KeywordTexts(a), (Strings{"Animals", "*Memory Consolidation/physiology",
-                                      "Sleep Deprivation/*physiopathology/psychology",
-                                      "Zebrafish", "hippocampus", "place memory"}));
+                                      "Sleep Deprivation/*physiopathology/psychology", "Zebrafish",
+                                      "hippocampus", "place memory"}));
   EXPECT_EQ(a.keywords[1].origin.line, 28);
   EXPECT_EQ(a.language, "eng");
 
@@ -107,22 +107,40 @@ TEST(MedlineReading, RecordBoundariesTypesAndWhatStandsOutside) {
     size_t otherLines;
   } cases[] = {
       {"a PMID line starts a record without a blank line before it",
-       "PMID- 1\nTI  - Eins\nPMID- 2\nTI  - Zwei\n", {"Eins", "Zwei"},
-       ReferenceType::kGeneric, 0},
+       "PMID- 1\nTI  - Eins\nPMID- 2\nTI  - Zwei\n",
+       {"Eins", "Zwei"},
+       ReferenceType::kGeneric,
+       0},
       {"CR LF line ends, blank lines around the records",
-       "\r\n\r\nPMID- 1\r\nTI  - Eins\r\n      weiter\r\n\r\n\r\n", {"Eins weiter"},
-       ReferenceType::kGeneric, 0},
-      {"a book chapter: the book is the journal", "TI  - Kapitel\nBTI - Das Buch\nPT  - Book Chapter\n",
-       {"Kapitel"}, ReferenceType::kBookChapter, 0},
-      {"a book: its title is the title", "BTI - Das Buch\nPT  - Book\nPB  - Verlag\n",
-       {"Das Buch"}, ReferenceType::kBook, 0},
-      {"Case Reports is no report", "TI  - Fall\nJT  - J\nPT  - Case Reports\n", {"Fall"},
-       ReferenceType::kJournalArticle, 0},
-      {"a congress", "TI  - Talk\nPT  - Congress\nPT  - Journal Article\n", {"Talk"},
-       ReferenceType::kConferencePaper, 0},
+       "\r\n\r\nPMID- 1\r\nTI  - Eins\r\n      weiter\r\n\r\n\r\n",
+       {"Eins weiter"},
+       ReferenceType::kGeneric,
+       0},
+      {"a book chapter: the book is the journal",
+       "TI  - Kapitel\nBTI - Das Buch\nPT  - Book Chapter\n",
+       {"Kapitel"},
+       ReferenceType::kBookChapter,
+       0},
+      {"a book: its title is the title",
+       "BTI - Das Buch\nPT  - Book\nPB  - Verlag\n",
+       {"Das Buch"},
+       ReferenceType::kBook,
+       0},
+      {"Case Reports is no report",
+       "TI  - Fall\nJT  - J\nPT  - Case Reports\n",
+       {"Fall"},
+       ReferenceType::kJournalArticle,
+       0},
+      {"a congress",
+       "TI  - Talk\nPT  - Congress\nPT  - Journal Article\n",
+       {"Talk"},
+       ReferenceType::kConferencePaper,
+       0},
       {"text before the first record and a continuation after a blank line",
-       "Search results\n\nPMID- 1\nTI  - Eins\n\n      lost\n", {"Eins"},
-       ReferenceType::kGeneric, 2},
+       "Search results\n\nPMID- 1\nTI  - Eins\n\n      lost\n",
+       {"Eins"},
+       ReferenceType::kGeneric,
+       2},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -151,7 +169,8 @@ TEST(MedlineReading, StrictReadingRefusesWhatLenientReadingSkipsOrCounts) {
       {"", "qxdb: warning: x.nbib:1: no record (no field line such as \"PMID- \")\n",
        "x.nbib:1: no record (no field line such as \"PMID- \")"},
       {"note\nPMID- 1\nTI  - T\n", "", "x.nbib:1: text outside a record"},
-      {"PMID- 1\nAU  - X\n", "qxdb: warning: x.nbib:1: record skipped: without title (TI, BTI or CTI)\n",
+      {"PMID- 1\nAU  - X\n",
+       "qxdb: warning: x.nbib:1: record skipped: without title (TI, BTI or CTI)\n",
        "x.nbib:1: record without title (TI, BTI or CTI)"},
   };
   for (const auto& c : cases) {

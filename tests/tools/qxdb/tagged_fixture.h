@@ -40,8 +40,8 @@ struct TaggedRead {
   }
 };
 
-inline TaggedRead ReadTagged(TaggedReader reader, const std::string& text,
-                             const std::string& file, bool strict = false) {
+inline TaggedRead ReadTagged(TaggedReader reader, const std::string& text, const std::string& file,
+                             bool strict = false) {
   TaggedRead r;
   r.status = reader(
       text, file, strict,

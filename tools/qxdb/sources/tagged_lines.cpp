@@ -100,7 +100,8 @@ std::string YearIn(const std::string& value) {
 std::string BareDoi(const std::string& value) {
   std::string doi = Trim(value);
   constexpr std::string_view kMark = "[doi]";
-  if (doi.size() >= kMark.size() && doi.compare(doi.size() - kMark.size(), kMark.size(), kMark) == 0) {
+  if (doi.size() >= kMark.size() &&
+      doi.compare(doi.size() - kMark.size(), kMark.size(), kMark) == 0) {
     doi = Trim(doi.substr(0, doi.size() - kMark.size()));
   }
   for (std::string_view prefix : {"https://doi.org/", "http://doi.org/", "https://dx.doi.org/",

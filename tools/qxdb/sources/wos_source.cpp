@@ -49,8 +49,7 @@ std::vector<ReferenceField> Items(const TaggedRecord& record, std::string_view t
 
 class WosReader {
  public:
-  WosReader(const std::string& file, bool strict, const ReferenceSink& take,
-            SourceReport& report)
+  WosReader(const std::string& file, bool strict, const ReferenceSink& take, SourceReport& report)
       : reading_(file, strict, take, report) {}
 
   Status Read(const std::string& text) {
