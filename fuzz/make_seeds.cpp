@@ -106,6 +106,68 @@ void WriteSources(const std::filesystem::path& root) {
   };
   for (size_t i = 0; i < bib.size(); ++i)
     Write(root / "bibtex_source", "bib" + std::to_string(i), bib[i]);
+  const std::vector<std::string> medline = {
+      "PMID- 1
+TI  - Schlaf und
+      Ged\xC3\xA4chtnis
+FAU - Kern, Anna
+AU  - Kern A
+"
+      "DP  - 2021 Mar
+PG  - 1123-45
+LID - 10.1/x [doi]
+MH  - *Sleep/physiology
+"
+      "OT  - a; b
+PT  - Journal Article
+JT  - J
+
+PMID- 2
+AU  - Ohne Titel
+",
+      "OWN - ERIC
+TI  - Kein PMID
+AB  - Text
+ohne Einzug
+
+TI  - Weiter
+PMID- 3
+"
+      "BTI - Buch
+PT  - Book Chapter
+      
+	weiter
+",
+  };
+  for (size_t i = 0; i < medline.size(); ++i)
+    Write(root / "medline_source", "medline" + std::to_string(i), medline[i]);
+  const std::vector<std::string> wos = {
+      "\xEF\xBB\xBFFN Clarivate Analytics Web of Science
+VR 1.0
+PT J
+AU Kern, A
+   Lutz, B
+"
+      "AF Kern, Anna
+   Lutz, Bernd
+TI Ein Titel
+   weiter
+DE a; b
+   c
+PY 2020
+BP 1
+"
+      "EP 9
+DI 10.1/x
+ER
+
+EF
+",
+      "FN ISI Export FormatVR 1.0PT JTI Ohne ERPT BAU Kein TitelERER"
+      "PT STI KaputttextERPT CTI OffenEFnachher",
+  };
+  for (size_t i = 0; i < wos.size(); ++i)
+    Write(root / "wos_source", "wos" + std::to_string(i), wos[i]);
   const std::vector<std::string> latex = {
       "{\\\"o}\\\"{o}\\\"o \\'e \\v{z} \\c{c} \\k{a} \\H{o} \\r{a} \\u{g} \\={a} \\.{z} \\~{n} "
       "\\^{o} \\`{a} \\d{s} \\b{t} \\t{oo}",
