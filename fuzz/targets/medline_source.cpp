@@ -10,8 +10,7 @@ namespace qxfuzz {
 // refuses.
 int FuzzMedlineSource(const uint8_t* data, size_t size) {
   const std::string text(reinterpret_cast<const char*>(data), size);
-  return TaggedReadSoundly(qxdb::ReadMedlineSource, qxdb::MedlineLine, text, "fuzz.nbib") ? 0
-                                                                                          : 1;
+  return TaggedReadSoundly(qxdb::ReadMedlineSource, qxdb::MedlineLine, text, "fuzz.nbib") ? 0 : 1;
 }
 
 }  // namespace qxfuzz

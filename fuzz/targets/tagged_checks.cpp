@@ -28,8 +28,7 @@ bool TaggedReadSoundly(TaggedReader reader, TaggedLineOf lineOf, const std::stri
   const std::vector<std::string> lines = qxdb::SplitLines(text);
   for (const qxdb::Reference& r : lenient) {
     const size_t at = static_cast<size_t>(r.origin.line);
-    if (at < 1 || at > lines.size() ||
-        lineOf(lines[at - 1]).kind != qxdb::TaggedLineKind::kField) {
+    if (at < 1 || at > lines.size() || lineOf(lines[at - 1]).kind != qxdb::TaggedLineKind::kField) {
       return Broken("a reference of line " + std::to_string(at) + ", which is no field");
     }
   }

@@ -11,9 +11,8 @@
 
 namespace qxfuzz {
 
-using TaggedReader = qxdb::Status (*)(const std::string& text, const std::string& file,
-                                      bool strict, const qxdb::ReferenceSink& take,
-                                      qxdb::SourceReport& report);
+using TaggedReader = qxdb::Status (*)(const std::string& text, const std::string& file, bool strict,
+                                      const qxdb::ReferenceSink& take, qxdb::SourceReport& report);
 using TaggedLineOf = qxdb::TaggedLine (*)(std::string_view line);
 
 // Read leniently, the references are sound, each starts at a field line and
