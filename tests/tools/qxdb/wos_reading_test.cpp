@@ -22,9 +22,9 @@ TEST(WosReading, SavedRecordsFillTheCatalogueRecord) {
   ASSERT_EQ(r.references.size(), 2u);
   EXPECT_TRUE(r.report.warnings.Empty()) << r.Warnings();
   const OutsideLines& o = r.report.files.at(0).outside;
-  EXPECT_EQ(o.header, 2u);
+  EXPECT_EQ(o.header, 3u) << "FN, VR and EF";
   EXPECT_EQ(o.blank, 2u);
-  EXPECT_EQ(o.other, 1u) << "EF";
+  EXPECT_EQ(o.other, 0u);
 
   const Reference& a = r.references[0];
   EXPECT_EQ(a.origin.line, 3);
@@ -114,7 +114,8 @@ TEST(WosReading, MissingEndsBrokenRecordsAndRecordsWithoutTitle) {
             "qxdb: warning: x.ciw:5: record skipped: line 8 is neither a field (\"TAG value\") "
             "nor a continuation indented by blanks\n"
             "qxdb: warning: x.ciw:10: record skipped: without title (TI)\n");
-  EXPECT_EQ(r.report.files.at(0).outside.other, 2u) << "EF and the line behind it";
+  EXPECT_EQ(r.report.files.at(0).outside.header, 3u);
+  EXPECT_EQ(r.report.files.at(0).outside.other, 1u) << "the line behind EF";
 
   const TaggedRead strict = ReadWos(text, true);
   EXPECT_EQ(strict.status.message, "x.ciw:5: PT inside a record; ER missing");

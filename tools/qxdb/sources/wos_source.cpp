@@ -100,13 +100,14 @@ class WosReader {
 
   Status Field(const TaggedLine& line, int number) {
     if (!inRecord_) {
+      // The frame of the file: FN and VR before the records, EF behind.
       if (line.tag == "FN" || line.tag == "VR") {
         ++reading_.outside().header;
         return Ok();
       }
       if (line.tag == "EF") {
         ended_ = true;
-        ++reading_.outside().other;
+        ++reading_.outside().header;
         return Ok();
       }
       if (line.tag == "ER") return Outside(number);

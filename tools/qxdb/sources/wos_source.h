@@ -24,8 +24,9 @@
 // A line inside a record that is neither a field nor a continuation breaks
 // the record: it is skipped, with its first line and the line at fault, and
 // so is a record without a title. A record whose ER is missing ends at the
-// next PT, at EF or at the end of the file, with a warning. FN and VR lines,
-// blank lines and text outside records are counted as skipped lines. In
+// next PT, at EF or at the end of the file, with a warning. FN, VR and EF
+// (as header lines), blank lines and text outside records are counted as
+// skipped lines. In
 // strict mode each of these problems stops the reading instead.
 #pragma once
 
