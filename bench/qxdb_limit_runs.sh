@@ -45,6 +45,8 @@ measure() {
 }
 
 measure generate "$qxdb" generate $corpus --out db
-measure build "$qxdb" build corpus.qxt --synonyms corpus.syn --out db
-measure "build medline" "$qxdb" build corpus.nbib --synonyms corpus.syn --out db
-measure "build wos" "$qxdb" build corpus.ciw --synonyms corpus.syn --out db
+measure build "$qxdb" build corpus.qxt --synonyms corpus.syn --keys keywords --layout plain --out db
+measure "build medline" "$qxdb" build corpus.nbib --synonyms corpus.syn --keys keywords --layout plain \
+  --out db
+measure "build wos" "$qxdb" build corpus.ciw --synonyms corpus.syn --keys keywords --layout plain \
+  --out db

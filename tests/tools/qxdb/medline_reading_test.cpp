@@ -39,7 +39,7 @@ TEST(MedlineReading, PubmedRecordsFillTheCatalogueRecord) {
   EXPECT_EQ(a.issue.text, "3");
   EXPECT_EQ(a.pages.text, "1123-1145");
   EXPECT_EQ(a.isbnIssn.text, "1097-6256");
-  EXPECT_EQ(a.place.text, "United States");
+  EXPECT_EQ(a.place.text, "") << "a journal's country is no place of publication";
   EXPECT_EQ(a.doi.text, "10.1038/s41593-021-00001-x");
   EXPECT_EQ(a.doi.line, 13);
   EXPECT_EQ(a.abstract.text,
@@ -122,7 +122,7 @@ TEST(MedlineReading, RecordBoundariesTypesAndWhatStandsOutside) {
        ReferenceType::kBookChapter,
        0},
       {"a book: its title is the title",
-       "BTI - Das Buch\nPT  - Book\nPB  - Verlag\n",
+       "BTI - Das Buch\nPT  - Book\nPB  - Verlag\nPL  - Bethesda (MD)\n",
        {"Das Buch"},
        ReferenceType::kBook,
        0},
@@ -158,6 +158,7 @@ TEST(MedlineReading, RecordBoundariesTypesAndWhatStandsOutside) {
   const TaggedRead book = ReadMedline(cases[3].text);
   EXPECT_EQ(book.references.at(0).journal.text, "");
   EXPECT_EQ(book.references.at(0).publisher.text, "Verlag");
+  EXPECT_EQ(book.references.at(0).place.text, "Bethesda (MD)");
 }
 
 TEST(MedlineReading, StrictReadingRefusesWhatLenientReadingSkipsOrCounts) {

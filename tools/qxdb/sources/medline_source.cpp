@@ -182,7 +182,6 @@ class MedlineReader {
     r.pages = record_.TextOf({"PG"});
     r.pages.text = FullPages(r.pages.text);
     r.publisher = record_.TextOf({"PB"});
-    r.place = record_.TextOf({"PL"});
     r.isbnIssn = record_.TextOf({"ISBN", "IS"});
     r.isbnIssn.text = WithoutMedium(r.isbnIssn.text);
     for (const char* tag : {"LID", "AID"}) {
@@ -201,6 +200,8 @@ class MedlineReader {
     }
     r.language = record_.TextOf({"LA"}).text;
     r.type = TypeOf(record_, !r.journal.text.empty() && ownTitle);
+    // A journal's PL is the country it appears in, not a place of publication.
+    if (r.type != ReferenceType::kJournalArticle) r.place = record_.TextOf({"PL"});
     return reading_.Take(r);
   }
 

@@ -13,7 +13,9 @@
 //   year      the first four digits of DP, else of DEP
 //   journal   JT, else TA; a chapter's BTI when the title is TI
 //   volume VI, issue IP, pages PG ("123-9" written out as "123-129")
-//   publisher PB, place PL, ISBN or ISSN: ISBN, else IS (without "(Print)")
+//   publisher PB, place PL (not of a journal article: there it is the
+//             journal's country), ISBN or ISSN: ISBN, else IS (without
+//             "(Print)")
 //   doi       the first LID or AID marked "[doi]", without the mark
 //   abstract  AB
 //   keywords  MH (a MeSH heading with its "*" marks and "/qualifiers" as
