@@ -39,75 +39,47 @@ TEST(TaggedBuild, EachExportGivesADatabaseTheProgramSearches) {
     const char* fixture;
     const char* file;  // as the user names it
     const char* options;
-    int status;  // 3: records were skipped
-    const char* summary;
-    std::vector<std::string> found;  // keys, each in one document
+    const char* summary;  // "N references from 1 file, ..."; with records skipped, status 3
+    std::vector<std::string> found;  // keys (keywords, authors), each in one document
   } cases[] = {
-      {"pubmed.nbib",
-       "pubmed.nbib",
-       "",
-       0,
-       "2 references from 1 file, 0 skipped, 0 without keywords",
-       {"ZEBRAFISH", "PHYSIOPATHOLOGY", "MICROBIOME"}},
-      {"pubmed.nbib",
-       "pubmed-set.txt",
-       "",
-       0,
-       "2 references from 1 file, 0 skipped, 0 without keywords",
+      // clang-format off
+      {"pubmed.nbib",   "pubmed.nbib",    "",  "2 references, 0 skipped, 0 without",
+       {"ZEBRAFISH", "PHYSIOPATHOLOGY", "MICROBIOME", "OKONKWO"}},
+      {"pubmed.nbib",   "pubmed-set.txt", "",  "2 references, 0 skipped, 0 without",
        {"HIPPOCAMPUS"}},
-      {"eric.medline",
-       "eric.medline",
-       "",
-       0,
-       "1 reference from 1 file, 0 skipped, 0 without keywords",
+      {"eric.medline",  "eric.medline",   "",  "1 reference, 0 skipped, 0 without",
+       {"VOCABULARY", "BRENNAN"}},
+      {"eric.medline",  "eric.dat", "--format medline", "1 reference, 0 skipped, 0 without",
        {"VOCABULARY"}},
-      {"eric.medline",
-       "eric.dat",
-       "--format medline",
-       0,
-       "1 reference from 1 file, 0 skipped, 0 without keywords",
-       {"VOCABULARY"}},
-      {"broken.nbib",
-       "broken.nbib",
-       "",
-       3,
-       "2 references from 1 file, 2 skipped, 0 without keywords",
+      {"broken.nbib",   "broken.nbib",    "",  "2 references, 2 skipped, 0 without",
        {"HUMANS", "RESUMPTION"}},
-      {"savedrecs.ciw",
-       "savedrecs.ciw",
-       "",
-       0,
-       "2 references from 1 file, 0 skipped, 0 without keywords",
-       {"POLLINATOR", "DRONES"}},
-      {"savedrecs.ciw",
-       "savedrecs.txt",
-       "",
-       0,
-       "2 references from 1 file, 0 skipped, 0 without keywords",
+      {"savedrecs.ciw", "savedrecs.ciw",  "",  "2 references, 0 skipped, 0 without",
+       {"POLLINATOR", "DRONES", "MOREAU", "KOWALSKI"}},
+      {"savedrecs.ciw", "savedrecs.txt",  "",  "2 references, 0 skipped, 0 without",
        {"DIVERSITY"}},
-      {"older.isi",
-       "older.isi",
-       "",
-       0,
-       "2 references from 1 file, 0 skipped, 1 without keywords",
-       {"MAIZE"}},
-      {"older.isi",
-       "older.dat",
-       "--format wos",
-       0,
-       "2 references from 1 file, 0 skipped, 1 without keywords",
+      {"savedrecs.ciw", "utf8-bom.txt",   "",  "2 references, 0 skipped, 0 without",
+       {"RESTORATION"}},
+      {"older.isi",     "older.isi",      "",  "2 references, 0 skipped, 1 without",
+       {"MAIZE", "SCHMIDT", "OKAFOR"}},
+      {"older.isi",     "older.dat", "--format wos", "2 references, 0 skipped, 1 without",
        {"NITROGEN"}},
+      // clang-format on
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.file);
     ScratchDirectory tmp;
-    WriteText(tmp / c.file, FixtureText(c.fixture));
+    // The export writes UTF-8 with a byte order mark, before FN.
+    const std::string bom = std::string(c.file) == "utf8-bom.txt" ? "\xEF\xBB\xBF" : "";
+    WriteText(tmp / c.file, bom + FixtureText(c.fixture));
+    std::string summary = c.summary;
+    summary.insert(summary.find(','), " from 1 file");
+    const int status = summary.find(" 0 skipped") == std::string::npos ? 3 : 0;
     std::string err;
     ASSERT_EQ(RunQxdb(std::string("build ") + c.file + " " + c.options + " --out db", tmp, &err),
-              c.status)
+              status)
         << err;
     const std::string out = Text(tmp, "qxdb.out");
-    EXPECT_EQ(out.substr(0, out.find('\n')), c.summary);
+    EXPECT_EQ(out.substr(0, out.find('\n')), summary + " keywords");
     const std::string replies = Search(tmp, c.found);
     for (const std::string& key : c.found) {
       EXPECT_NE(replies.find("   " + key + " (1)\n"), std::string::npos) << key << "\n" << replies;
