@@ -116,11 +116,4 @@ Status WriteDatabaseDirectory(const std::string& dirName, char drive,
   return staged.Commit();
 }
 
-bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& bytes) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  return !in.bad();
-}
-
 }  // namespace qxdb

@@ -54,7 +54,4 @@ class StagedDirectory {
   std::string letter_;
 };
 
-// Reads a whole file; false when it cannot be read.
-bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& bytes);
-
 }  // namespace qxdb

@@ -2,8 +2,9 @@
 
 #include <cctype>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
-#include "qxdb/build/database_directory.h"
 #include "storage/system_record_layout.h"
 
 namespace qxdb {
@@ -35,6 +36,13 @@ std::optional<std::vector<uint8_t>> Load(const fs::path& dir, const std::string&
 }
 
 }  // namespace
+
+bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& bytes) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  return !in.bad();
+}
 
 DatabaseFiles LoadDatabaseFiles(const std::string& dir) {
   DatabaseFiles files;

@@ -20,4 +20,7 @@ struct DatabaseFiles {
 
 DatabaseFiles LoadDatabaseFiles(const std::string& dir);
 
+// Reads a whole file; false when it cannot be read.
+bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& bytes);
+
 }  // namespace qxdb

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "qxdb/build/database_input.h"
+#include "qxdb/sources/source_document.h"
 #include "qxdb/status.h"
 
 namespace qxdb {

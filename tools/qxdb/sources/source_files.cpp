@@ -9,8 +9,8 @@
 #include "qxdb/sources/plain_source.h"
 #include "qxdb/sources/ris_source.h"
 #include "qxdb/sources/synonym_source.h"
+#include "qxdb/sources/title_keys.h"
 #include "qxdb/text/text_lines.h"
-#include "qxdb/text/title_keys.h"
 
 namespace qxdb {
 namespace {

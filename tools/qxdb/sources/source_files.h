@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "qxdb/build/database_input.h"
 #include "qxdb/sources/reference_document.h"
+#include "qxdb/sources/source_document.h"
 #include "qxdb/sources/source_encoding.h"
 #include "qxdb/sources/source_report.h"
 #include "qxdb/status.h"

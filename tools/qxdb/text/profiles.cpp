@@ -1,4 +1,4 @@
-#include "qxdb/build/profiles.h"
+#include "qxdb/text/profiles.h"
 
 #include <utility>
 

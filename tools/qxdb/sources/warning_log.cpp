@@ -1,4 +1,4 @@
-#include "qxdb/build/warning_log.h"
+#include "qxdb/sources/warning_log.h"
 
 namespace qxdb {
 

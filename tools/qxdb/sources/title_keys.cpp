@@ -1,4 +1,4 @@
-#include "qxdb/text/title_keys.h"
+#include "qxdb/sources/title_keys.h"
 
 #include <cctype>
 #include <set>
