@@ -1,4 +1,5 @@
-// Entry point of the database tool: qxdb build|generate|dump|check.
+// Entry point of the database tool: runs the subcommand the first argument
+// names (commands.h).
 #include <iostream>
 #include <string>
 #include <vector>

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "qxdb/base/status.h"
 #include "qxdb/sources/reference.h"
 #include "qxdb/sources/source_report.h"
-#include "qxdb/status.h"
 
 namespace qxdb {
 

@@ -1,18 +1,18 @@
 #include "qxdb/build/build_command.h"
 
+#include <unistd.h>
+
+#include <iostream>
+
 #include "qxdb/build/progress_line.h"
-#include "qxdb/sources/source_files.h"
+#include "qxdb/build/setting_options.h"
 #include "qxdb/build/streamed_build.h"
+#include "qxdb/sources/source_files.h"
 
 namespace qxdb {
 namespace {
 
 constexpr char kMostDocumentsText[] = "32,763";
-
-int Fail(std::ostream& err, const std::string& message, int code) {
-  err << "qxdb: " << message << '\n';
-  return code;
-}
 
 std::string Counted(size_t n, const char* one, const char* many) {
   return WithThousands(n) + " " + (n == 1 ? one : many);
@@ -77,10 +77,6 @@ std::string CapacityMessage(const Origin& firstLeftOver, size_t fit, size_t refe
 
 }  // namespace
 
-const std::set<std::string> kBuildOptions = {"--out", "--synonyms", "--encoding", "--format",
-                                             "--fields"};
-const std::set<std::string> kBuildFlags = {"--capital-keys", "--strict", "--title-keys"};
-
 void SummarizeDatabase(const BuildResult& r, const std::string& dir, std::ostream& out) {
   out << dir << ": " << r.documentNumbers.size() << " documents (highest " << r.highestDocument
       << "), " << r.keywordEntries << " keyword entries, " << r.index.bytes.size() / 512
@@ -88,6 +84,9 @@ void SummarizeDatabase(const BuildResult& r, const std::string& dir, std::ostrea
       << r.index.innerBlocks << " inner, " << r.index.continuationBlocks << " continuation)\n";
 }
 
+namespace {
+
+// progress: stderr is a terminal, so a progress line may be shown there.
 int BuildFromSources(const Arguments& a, std::ostream& out, std::ostream& err, bool progress) {
   DatabaseInput settings;
   SourceOptions options;
@@ -151,5 +150,66 @@ int BuildFromSources(const Arguments& a, std::ostream& out, std::ostream& err, b
   SummarizeDatabase(result, dir, out);
   return report.skipped > 0 ? kBuiltWithSkips : 0;
 }
+
+int RunBuild(const Arguments& a, std::ostream& out, std::ostream& err) {
+  if (!a.Has("--out") || a.positional.empty()) {
+    return Fail(err, "build needs SOURCE files and --out DIR", kBadUsage);
+  }
+  const bool terminal = &err == &std::cerr && isatty(STDERR_FILENO) != 0;
+  return BuildFromSources(a, out, err, terminal);
+}
+
+constexpr auto kBuildOptions = JoinOptions(std::array<Option, 8>{{
+                                               {"--out", true},
+                                               {"--synonyms", true},
+                                               {"--encoding", true},
+                                               {"--format", true},
+                                               {"--fields", true},
+                                               {"--capital-keys", false},
+                                               {"--strict", false},
+                                               {"--title-keys", false},
+                                           }},
+                                           kSettingOptions);
+
+}  // namespace
+
+constexpr Subcommand kBuildCommand = {
+    .name = "build",
+    .handler = RunBuild,
+    .options = kBuildOptions,
+    .usage =
+        "qxdb build SOURCE... --out DIR [--synonyms FILE] [--strict] [--title-keys]\n"
+        "                  [--fields LIST] [--format ris|bib|qxt] [--encoding latin1|cp1252]\n"
+        "                  [--capital-keys] [settings]\n",
+    .synopsis = "qxdb build SOURCE... --out DIR",
+    .summary = "a database from RIS, BibTeX and qxt files",
+    .help =
+        "usage: qxdb build SOURCE... --out DIR [options] [settings]\n"
+        "\n"
+        "Builds DIR/QXSYS.COM and DIR/B/ from the sources, in the order given:\n"
+        "  .ris  RIS records TY ... ER          .bib  BibTeX entries\n"
+        "  .qxt  TITEL:/STICHWORTE: text files  .txt  RIS, BibTeX or qxt by its content\n"
+        "Sources are UTF-8 (UTF-16 with a byte order mark is read too).\n"
+        "\n"
+        "options:\n"
+        "  --synonyms FILE        synonym groups, one per line, main synonym first\n"
+        "  --strict               stop at the first problem instead of skipping the\n"
+        "                         record with a warning\n"
+        "  --title-keys           references without keywords are indexed by the words\n"
+        "                         of their title (German and English stop words left out)\n"
+        "  --fields LIST          what the document text holds after the title, from\n"
+        "                         authors,source,abstract (default: all three); e.g.\n"
+        "                         --fields authors,source leaves the abstracts out, so\n"
+        "                         that some 20,000 references fit DOC.QX0\n"
+        "  --format ris|bib|qxt   read every source in this format\n"
+        "  --encoding latin1|cp1252\n"
+        "                         sources without a byte order mark are in this encoding\n"
+        "  --capital-keys         keys of capitals whatever the profile\n"
+        "\n"
+        "Exit status: 0 every record built, 3 built with records skipped (each named\n"
+        "with file and line on stderr), 1 failed (nothing written), 2 bad usage.\n"
+        "Settings (QXSYS.COM and the index shape): see qxdb --help.\n",
+};
+static_assert(WellFormed(kBuildCommand));
 
 }  // namespace qxdb

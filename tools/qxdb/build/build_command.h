@@ -9,22 +9,16 @@
 #include <ostream>
 #include <string>
 
-#include "qxdb/command_line.h"
+#include "qxdb/base/subcommand.h"
 #include "qxdb/build/database_builder.h"
 
 namespace qxdb {
 
-inline constexpr int kFailed = 1;
-inline constexpr int kBadUsage = 2;
 inline constexpr int kBuiltWithSkips = 3;  // the database is written, records were skipped
 
-extern const std::set<std::string> kBuildOptions;
-extern const std::set<std::string> kBuildFlags;
+extern const Subcommand kBuildCommand;
 
+// The database's shape, the last line of build and generate.
 void SummarizeDatabase(const BuildResult& r, const std::string& dir, std::ostream& out);
-
-// a: the parsed arguments of build; progress: stderr is a terminal, so a
-// progress line may be shown there.
-int BuildFromSources(const Arguments& a, std::ostream& out, std::ostream& err, bool progress);
 
 }  // namespace qxdb

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "qxdb/base/status.h"
 #include "qxdb/sources/source_document.h"
-#include "qxdb/status.h"
 #include "qxdb/text/profiles.h"
 
 namespace qxdb {

@@ -16,8 +16,8 @@
 #include <fstream>
 #include <string>
 
+#include "qxdb/base/status.h"
 #include "qxdb/build/database_input.h"
-#include "qxdb/status.h"
 
 namespace qxdb {
 

@@ -30,10 +30,10 @@
 #include <string>
 #include <vector>
 
+#include "qxdb/base/status.h"
 #include "qxdb/sources/reference.h"
 #include "qxdb/sources/source_document.h"
 #include "qxdb/sources/source_report.h"
-#include "qxdb/status.h"
 
 namespace qxdb {
 

@@ -12,11 +12,11 @@
 #include <string>
 #include <vector>
 
+#include "qxdb/base/status.h"
 #include "qxdb/sources/reference_document.h"
 #include "qxdb/sources/source_document.h"
 #include "qxdb/sources/source_encoding.h"
 #include "qxdb/sources/source_report.h"
-#include "qxdb/status.h"
 
 namespace qxdb {
 

@@ -1,54 +1,10 @@
-#include "qxdb/command_line.h"
+#include "qxdb/build/setting_options.h"
 
 #include <cctype>
 
 #include "qxdb/text/cp437_conversion.h"
 
 namespace qxdb {
-
-const std::set<std::string> kSettingOptions = {
-    "--drive",         "--profile",           "--leaf-bytes",
-    "--index-entries", "--hand-over-program", "--work-extension",
-    "--separator",     "--separator-name",    "--line-end",
-    "--title-skip",    "--start-text",        "--clear-text",
-    "--hand-over-text"};
-const std::set<std::string> kSettingFlags = {"--inner-between-leaves"};
-
-Status ParseArguments(const std::vector<std::string>& args,
-                      const std::set<std::string>& valueOptions,
-                      const std::set<std::string>& flagOptions, Arguments& out) {
-  for (size_t i = 0; i < args.size(); ++i) {
-    const std::string& arg = args[i];
-    if (arg.rfind("--", 0) != 0) {
-      out.positional.push_back(arg);
-    } else if (flagOptions.count(arg) != 0) {
-      out.flags.insert(arg);
-    } else if (valueOptions.count(arg) != 0) {
-      if (i + 1 >= args.size()) return Error(arg + " needs a value");
-      out.values[arg] = args[++i];
-    } else {
-      return Error("unknown option " + arg);
-    }
-  }
-  return Ok();
-}
-
-Status ParseNumber(const Arguments& a, const std::string& name, size_t max, size_t& value) {
-  auto it = a.values.find(name);
-  if (it == a.values.end()) return Ok();
-  const std::string& s = it->second;
-  if (s.empty() || s.size() > 10) return Error(name + " needs a number, not '" + s + "'");
-  size_t v = 0;
-  for (char c : s) {
-    if (!std::isdigit(static_cast<unsigned char>(c))) {
-      return Error(name + " needs a number, not '" + s + "'");
-    }
-    v = v * 10 + static_cast<size_t>(c - '0');
-  }
-  if (v > max) return Error(name + " must be at most " + std::to_string(max));
-  value = v;
-  return Ok();
-}
 
 Status BytesOfOption(const std::string& name, const std::string& value, std::string& bytes) {
   if (value.rfind("hex:", 0) != 0) {
