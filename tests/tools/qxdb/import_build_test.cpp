@@ -152,6 +152,9 @@ TEST(ImportBuild, UnreadableSourcesNameFileAndLine) {
       {".txt of no known format", "x.txt", "just text\n",
        "qxdb: x.txt: neither RIS (TY line), BibTeX (@type{) nor qxt (TITEL:); give --format "
        "ris|bib|qxt\n"},
+      {"extension of no format", "x.doc", "TY  - JOUR\nTI  - T\nER  - \n",
+       "qxdb: x.doc: unknown source format (expected .ris, .bib, .qxt or .txt, or give --format "
+       "ris|bib|qxt)\n"},
   };
   for (const auto& c : cases) {
     ScratchDirectory tmp;
@@ -161,6 +164,11 @@ TEST(ImportBuild, UnreadableSourcesNameFileAndLine) {
     EXPECT_EQ(r.err, c.message) << c.name;
     EXPECT_FALSE(fs::exists(tmp / "db")) << c.name;
   }
+  ScratchDirectory tmp;
+  WriteText(tmp / "a.ris", "TY  - JOUR\nTI  - T\nER  - \n");
+  const BuildRun r = Build(tmp, "a.ris --format marc --out db");
+  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(r.err, "qxdb: --format must be ris, bib or qxt\n");
 }
 
 TEST(ImportBuild, TitleKeysLeaveOutTheStopWordsOfTheLanguage) {

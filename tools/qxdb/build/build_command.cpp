@@ -7,6 +7,7 @@
 #include "qxdb/build/progress_line.h"
 #include "qxdb/build/setting_options.h"
 #include "qxdb/build/streamed_build.h"
+#include "qxdb/sources/format_table.h"
 #include "qxdb/sources/source_files.h"
 
 namespace qxdb {
@@ -27,8 +28,10 @@ Status SourceOptionsOf(const Arguments& a, SourceOptions& options) {
     options.encoding = *e;
   }
   if (a.Has("--format")) {
-    options.format = SourceFormatByName(a.values.at("--format"));
-    if (!options.format) return Error("--format must be ris, bib or qxt");
+    options.format = SourceFormatNamed(a.values.at("--format"));
+    if (options.format == nullptr) {
+      return Error("--format must be " + JoinFormats(", ", " or ", FormatName));
+    }
   }
   if (a.Has("--fields")) {
     const std::optional<TextFields> f = TextFieldsByNames(a.values.at("--fields"));

@@ -65,4 +65,18 @@ Status ParsePlainSource(const std::string& text, const std::string& file,
   });
 }
 
+bool IsPlainMarkLine(const std::string& line) { return StartsWith(line, kTitleTag); }
+
+Status ReadPlainFile(const std::string& text, const std::string& file, const SourceOptions& options,
+                     const ReadDocumentSink& take, SourceReport& report) {
+  size_t documents = 0;
+  const Status st = ReadPlainSource(text, file, [&](SourceDocument& d) {
+    ++documents;
+    return take(d, TitleLanguage::kUnknown);
+  });
+  if (!st.ok) return st;
+  report.files.push_back({file, documents, {}});
+  return Ok();
+}
+
 }  // namespace qxdb

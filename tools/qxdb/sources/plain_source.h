@@ -14,6 +14,7 @@
 
 #include "qxdb/base/status.h"
 #include "qxdb/sources/source_document.h"
+#include "qxdb/sources/source_format.h"
 
 namespace qxdb {
 
@@ -21,6 +22,11 @@ namespace qxdb {
 // document goes to the sink as soon as the next TITEL: line or the end of
 // the text ends it.
 Status ReadPlainSource(const std::string& text, const std::string& file, const DocumentSink& sink);
+
+// Its row of the table of formats: a "TITEL:" line tells a qxt file.
+bool IsPlainMarkLine(const std::string& line);
+Status ReadPlainFile(const std::string& text, const std::string& file, const SourceOptions& options,
+                     const ReadDocumentSink& take, SourceReport& report);
 
 // The same into a list.
 Status ParsePlainSource(const std::string& text, const std::string& file,
