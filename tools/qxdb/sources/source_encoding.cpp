@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "qxdb/text/utf8_text.h"
+#include "platform/utf8.h"
 
 namespace qxdb {
 namespace {
@@ -40,7 +40,8 @@ Status ValidUtf8(const std::string& text, size_t from, const std::string& file) 
       return SourceError(file, LineAt(text, at),
                          "NUL byte: a UTF-16 file needs its byte order mark");
     }
-    const size_t n = Utf8SequenceAt(text, at);
+    char32_t cp;
+    const size_t n = qx::DecodeUtf8(text, at, cp);
     if (n == 0) {
       return SourceError(file, LineAt(text, at),
                          "byte " + Hex(static_cast<uint8_t>(text[at])) +
@@ -75,7 +76,7 @@ Status FromUtf16(const std::string& bytes, bool bigEndian, const std::string& fi
       at += 2;
     }
     if (cp == 0) return fail("NUL character");
-    AppendUtf8(cp, out);
+    qx::AppendUtf8(out, cp);
   }
   return Ok();
 }

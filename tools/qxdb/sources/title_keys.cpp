@@ -3,8 +3,8 @@
 #include <cctype>
 #include <set>
 
+#include "platform/utf8.h"
 #include "qxdb/text/text_lines.h"
-#include "qxdb/text/utf8_text.h"
 
 namespace qxdb {
 namespace {
@@ -71,13 +71,13 @@ std::string WithoutEdgeMarks(std::string w) {
 std::string Lower(const std::string& w) {
   std::string out;
   for (size_t at = 0; at < w.size();) {
-    uint32_t cp = 0;
-    size_t n = Utf8SequenceAt(w, at, &cp);
+    char32_t cp = 0;
+    size_t n = qx::DecodeUtf8(w, at, cp);
     if (n == 0) n = 1, cp = static_cast<uint8_t>(w[at]);
     if (cp < 0x80) {
       out += static_cast<char>(std::tolower(static_cast<int>(cp)));
     } else if (cp == 0xC4 || cp == 0xD6 || cp == 0xDC) {
-      AppendUtf8(cp + 0x20, out);
+      qx::AppendUtf8(out, cp + 0x20);
     } else {
       out.append(w, at, n);
     }
