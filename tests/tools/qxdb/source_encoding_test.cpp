@@ -66,6 +66,20 @@ TEST(SourceEncoding, ByteOrderMarkOrDeclaredEncoding) {
                    "a\0\n\0\x00\xD8",
                    8),
        SourceEncoding::kUtf8, "", "f:2: UTF-16 high surrogate without its low one"},
+      {"UTF-16 high surrogate before no low one", std::string("\xFE\xFF\0a\xD8\x3D\0b", 8),
+       SourceEncoding::kUtf8, "", "f:1: UTF-16 high surrogate without its low one"},
+      {"UTF-16 low surrogate alone, line of it",
+       std::string("\xFF\xFE"
+                   "a\0\r\0\n\0\r\0\x00\xDC",
+                   12),
+       SourceEncoding::kUtf8, "", "f:3: UTF-16 low surrogate without its high one"},
+      {"UTF-16 NUL character", std::string("\xFF\xFE\n\0\0\0", 6), SourceEncoding::kUtf8, "",
+       "f:2: NUL character"},
+      {"UTF-16 NUL before a lone surrogate", std::string("\xFF\xFE\0\0\x00\xDC", 6),
+       SourceEncoding::kUtf8, "", "f:1: NUL character"},
+      {"UTF-16 of the mark alone", "\xFF\xFE", SourceEncoding::kUtf8, "", ""},
+      {"UTF-16 code points of three bytes", std::string("\xFE\xFF\x20\xAC\xFF\xFD", 6),
+       SourceEncoding::kUtf8, "\xE2\x82\xAC\xEF\xBF\xBD", ""},
   };
   for (const Case& c : cases) {
     std::string utf8 = "untouched";
