@@ -7,12 +7,12 @@
 #include <fstream>
 
 #include "documents/document_format.h"
-#include "qxdb/generate/corpus_generator.h"
 #include "qxdb/build/database_builder.h"
 #include "qxdb/check/database_check.h"
-#include "scratch_directory.h"
-#include "small_databases.h"
+#include "qxdb/generate/corpus_generator.h"
 #include "storage/byte_order.h"
+#include "tools/qxdb/scratch_directory.h"
+#include "tools/qxdb/small_databases.h"
 
 namespace qxdb {
 namespace {

@@ -10,9 +10,9 @@
 #include <map>
 #include <set>
 
-#include "built_files.h"
-#include "qxdb_process.h"
-#include "scratch_directory.h"
+#include "tools/qxdb/built_files.h"
+#include "tools/qxdb/qxdb_process.h"
+#include "tools/qxdb/scratch_directory.h"
 
 namespace qxdb {
 namespace {

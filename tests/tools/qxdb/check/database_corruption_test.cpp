@@ -10,8 +10,8 @@
 #include "qxdb/build/database_builder.h"
 #include "qxdb/check/database_check.h"
 #include "qxdb/dump/database_dump.h"
-#include "scratch_directory.h"
-#include "small_databases.h"
+#include "tools/qxdb/scratch_directory.h"
+#include "tools/qxdb/small_databases.h"
 
 namespace qxdb {
 namespace {

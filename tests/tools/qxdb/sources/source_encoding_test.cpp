@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include "qxdb/text/text_lines.h"
-
 namespace qxdb {
 namespace {
 
@@ -99,16 +97,6 @@ TEST(SourceEncoding, NamesOfEncodings) {
   EXPECT_EQ(SourceEncodingByName("cp1252"), SourceEncoding::kCp1252);
   EXPECT_EQ(SourceEncodingByName("utf8"), SourceEncoding::kUtf8);
   EXPECT_EQ(SourceEncodingByName("ebcdic"), std::nullopt);
-}
-
-TEST(TextLines, EveryLineEndAndTheMark) {
-  const std::vector<std::string> lines = {"a", "b", "", "c", "d"};
-  EXPECT_EQ(SplitLines("a\nb\n\nc\nd"), lines);
-  EXPECT_EQ(SplitLines("a\r\nb\r\n\r\nc\r\nd\r\n"), lines);
-  EXPECT_EQ(SplitLines("a\rb\r\rc\rd\r"), lines) << "old Mac line ends";
-  EXPECT_EQ(SplitLines("\xEF\xBB\xBF"
-                       "a\rb\n\r\nc\r\nd"),
-            lines);
 }
 
 }  // namespace

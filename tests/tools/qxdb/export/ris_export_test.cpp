@@ -8,9 +8,9 @@
 #include <functional>
 #include <map>
 
-#include "qxdb_process.h"
-#include "scratch_directory.h"
 #include "support/database_fixture.h"
+#include "tools/qxdb/qxdb_process.h"
+#include "tools/qxdb/scratch_directory.h"
 
 namespace qxdb {
 namespace {

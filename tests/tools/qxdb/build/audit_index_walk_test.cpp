@@ -17,15 +17,15 @@
 #include <sstream>
 
 #include "platform/cp437.h"
-#include "qxdb_process.h"
-#include "platform/scripted_console.h"
 #include "platform/host_file_system.h"
-#include "scratch_directory.h"
+#include "platform/scripted_console.h"
 #include "search/index_reader.h"
 #include "search/wildcard_match.h"
 #include "storage/file_checks.h"
 #include "storage/line_input.h"
 #include "storage/system_record.h"
+#include "tools/qxdb/qxdb_process.h"
+#include "tools/qxdb/scratch_directory.h"
 
 namespace qxdb {
 namespace {

@@ -5,7 +5,7 @@
 #include <sstream>
 
 #include "qxdb/sources/latex_text.h"
-#include "source_read.h"
+#include "tools/qxdb/sources/source_read.h"
 
 namespace qxdb {
 namespace {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "qxdb/build/database_builder.h"
-#include "small_databases.h"
+#include "tools/qxdb/small_databases.h"
 
 namespace qxdb {
 namespace {

@@ -10,8 +10,8 @@
 #include <functional>
 #include <random>
 
-#include "qxdb_process.h"
-#include "scratch_directory.h"
+#include "tools/qxdb/qxdb_process.h"
+#include "tools/qxdb/scratch_directory.h"
 
 namespace qxdb {
 namespace {

@@ -9,11 +9,11 @@
 #include <functional>
 #include <set>
 
-#include "built_files.h"
-#include "qxdb/generate/corpus_generator.h"
 #include "qxdb/build/database_builder.h"
-#include "qxdb_process.h"
-#include "scratch_directory.h"
+#include "qxdb/generate/corpus_generator.h"
+#include "tools/qxdb/built_files.h"
+#include "tools/qxdb/qxdb_process.h"
+#include "tools/qxdb/scratch_directory.h"
 
 namespace qxdb {
 namespace {

@@ -6,9 +6,9 @@
 #include <algorithm>
 #include <set>
 
-#include "qxdb/generate/corpus_generator.h"
 #include "qxdb/build/database_builder.h"
-#include "small_databases.h"
+#include "qxdb/generate/corpus_generator.h"
+#include "tools/qxdb/small_databases.h"
 
 namespace qxdb {
 namespace {

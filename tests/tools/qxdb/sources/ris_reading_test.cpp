@@ -6,7 +6,7 @@
 
 #include "qxdb/sources/reference_document.h"
 #include "qxdb/sources/ris_source.h"
-#include "source_read.h"
+#include "tools/qxdb/sources/source_read.h"
 
 namespace qxdb {
 namespace {

@@ -10,7 +10,7 @@
 #include <sstream>
 
 #include "qxdb/generate/corpus_generator.h"
-#include "small_databases.h"
+#include "tools/qxdb/small_databases.h"
 
 namespace qxdb {
 namespace {
