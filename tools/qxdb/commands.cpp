@@ -1,5 +1,6 @@
 #include "qxdb/commands.h"
 
+#include <algorithm>
 #include <array>
 
 #include "qxdb/build/build_command.h"

@@ -113,9 +113,7 @@ std::vector<SourceKeyword> TitleKeywords(const std::string& title, const Origin&
   std::vector<SourceKeyword> out;
   for (const std::string& word : SplitItems(title, " \t/")) {
     const std::string bare = WithoutEdgeMarks(word);
-    size_t chars = 0;
-    for (size_t at = 0; at < bare.size(); ++at) chars += (bare[at] & 0xC0) != 0x80;
-    if (chars < 2 || IsStopWord(bare, language)) continue;
+    if (CharCount(bare) < 2 || IsStopWord(bare, language)) continue;
     out.push_back({bare, origin});
   }
   return out;
