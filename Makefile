@@ -1,6 +1,7 @@
-# Quick start: `make demo` opens the search dialogue on the sample database;
-# `make test` builds everything and runs every test, once normally and once
-# under AddressSanitizer and UndefinedBehaviorSanitizer.
+# Quick start: `make demo` builds the programs alone and opens the search
+# dialogue on the sample database; `make test` builds everything and runs
+# every test, once normally and once under AddressSanitizer and
+# UndefinedBehaviorSanitizer.
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
 # make install [PREFIX=/usr/local] [DESTDIR=...] and make uninstall with the
@@ -8,13 +9,19 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 PREFIX ?= /usr/local
 DESTDIR ?=
 
-.PHONY: all build test test-plain test-sanitize demo install uninstall bench fuzz faults clean
+.PHONY: all build programs test test-plain test-sanitize demo install uninstall bench fuzz faults clean
 
 all: build
 
+# Everything, the tests and benchmarks included (they need GoogleTest and
+# Google Benchmark).
 build:
-	cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+	cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQX_TESTS=ON -DQX_BENCH=ON >/dev/null
 	cmake --build build -j $(JOBS)
+
+# The programs and the sample database alone (a compiler, CMake and ICU).
+programs:
+	@sh tools/build_programs.sh build $(JOBS)
 
 test: test-plain test-sanitize
 
@@ -27,18 +34,15 @@ test-sanitize:
 	ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
 	  ctest --test-dir build-sanitize --output-on-failure -j $(JOBS)
 
-# The build's output is shown only when it fails; then the dialogue opens on
-# a fresh copy of the sample database.
-demo:
-	@log=$$(mktemp) && if $(MAKE) --no-print-directory build >"$$log" 2>&1; then rm -f "$$log"; \
-	  else cat "$$log"; rm -f "$$log"; exit 1; fi
+# The dialogue on a fresh copy of the sample database.
+demo: programs
 	@rm -rf build/demo && cp -R build/sample-database build/demo
 	@cd build/demo && ../qxsuche
 
-install: build
+install: programs
 	sh tools/install.sh install build "$(PREFIX)" "$(DESTDIR)"
 
-uninstall: build
+uninstall: programs
 	sh tools/install.sh uninstall build "$(PREFIX)" "$(DESTDIR)"
 
 # The search program side by side with SQLite's FTS5 (bench/README.md), then

@@ -1,12 +1,13 @@
-// Entry point of the search program. It takes no arguments apart from
-// --version and --help and reads no environment variables; the test build
-// alone reads a storage fault plan.
+// Entry point of the search program. It takes --version, --help or the
+// directory to run in (run/program_arguments.h) and reads no environment
+// variables; the test build alone reads a storage fault plan.
 #include <cstdio>
-#include <cstring>
 
 #include "platform/host_console.h"
 #include "platform/host_file_system.h"
+#include "run/program_arguments.h"
 #include "run/program_frame.h"
+#include "storage/system_record.h"
 
 #ifdef QX_FAULT_PLAN_HOOK
 #include <csignal>
@@ -17,14 +18,11 @@
 #endif
 
 int main(int argc, char** argv) {
-  if (argc > 1 && std::strcmp(argv[1], "--version") == 0) {
-    std::puts("qxsuche 1.0");
-    return 0;
+  const qx::ProgramArguments arguments = qx::ReadProgramArguments(argc, argv);
+  if (arguments.request != qx::ProgramRequest::kRun) {
+    return qx::AnswerProgramRequest(arguments, stdout, stderr);
   }
-  if (argc > 1 && std::strcmp(argv[1], "--help") == 0) {
-    std::puts("qxsuche: Informationssuche; ohne Argumente im Verzeichnis der Datenbank starten");
-    return 0;
-  }
+  if (!qx::EnterDirectory(arguments.directory, stderr)) return 1;
   // The runs of one session share their standard input (the suite starts the
   // program again after every hand-over): a run reads no further ahead in it
   // than the lines it takes.
@@ -51,11 +49,13 @@ int main(int argc, char** argv) {
     std::ofstream log(logPath);
     for (const std::string& line : fs.Log()) log << line << '\n';
   }
-  return status;
 #else
   qx::Run run(host, console);
   const int status = qx::RunProgram(run);
   console.Flush();
-  return status;
 #endif
+  if (status != 0 && !host.Exists(qx::kSystemFileName)) {
+    qx::ExplainMissingDatabase(arguments.directory, stderr);
+  }
+  return status;
 }

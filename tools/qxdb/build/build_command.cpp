@@ -80,11 +80,28 @@ std::string CapacityMessage(const Origin& firstLeftOver, size_t fit, size_t refe
 
 }  // namespace
 
-void SummarizeDatabase(const BuildResult& r, const std::string& dir, std::ostream& out) {
-  out << dir << ": " << r.documentNumbers.size() << " documents (highest " << r.highestDocument
-      << "), " << r.keywordEntries << " keyword entries, " << r.index.bytes.size() / 512
-      << " index blocks (" << r.index.levels << " levels, " << r.index.leafBlocks << " leaf, "
-      << r.index.innerBlocks << " inner, " << r.index.continuationBlocks << " continuation)\n";
+std::string ShellWord(const std::string& text) {
+  const bool plain = !text.empty() && text.find_first_not_of(
+                                          "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"
+                                          "0123456789_-+./,:@%=") == std::string::npos;
+  // A name that begins with "-" would be taken for an option.
+  if (plain) return text[0] == '-' ? "./" + text : text;
+  std::string quoted = "'";
+  for (char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return quoted + "'";
+}
+
+void SummarizeDatabase(const BuildResult& r, const std::string& dir, std::ostream& out,
+                       bool verbose) {
+  out << Counted(r.documentNumbers.size(), "document", "documents") << ", "
+      << Counted(r.keywordEntries, "key", "keys") << '\n';
+  if (verbose) {
+    out << "highest document number " << r.highestDocument << ", "
+        << Counted(r.index.bytes.size() / 512, "index block", "index blocks") << " ("
+        << r.index.levels << " levels, " << r.index.leafBlocks << " leaf, " << r.index.innerBlocks
+        << " inner, " << r.index.continuationBlocks << " continuation)\n";
+  }
+  out << "database in " << dir << "; open it with: qxsuche " << ShellWord(dir) << '\n';
 }
 
 namespace {
@@ -150,7 +167,7 @@ int BuildFromSources(const Arguments& a, std::ostream& out, std::ostream& err, b
     return Fail(err, st.message, kFailed);
   }
   PrintSummary(references, report, totals, options.titleKeys, out);
-  SummarizeDatabase(result, dir, out);
+  SummarizeDatabase(result, dir, out, a.flags.count("--verbose") != 0);
   return report.skipped > 0 ? kBuiltWithSkips : 0;
 }
 
@@ -162,7 +179,7 @@ int RunBuild(const Arguments& a, std::ostream& out, std::ostream& err) {
   return BuildFromSources(a, out, err, terminal);
 }
 
-constexpr auto kBuildOptions = JoinOptions(std::array<Option, 8>{{
+constexpr auto kBuildOptions = JoinOptions(std::array<Option, 9>{{
                                                {"--out", true},
                                                {"--synonyms", true},
                                                {"--encoding", true},
@@ -171,6 +188,7 @@ constexpr auto kBuildOptions = JoinOptions(std::array<Option, 8>{{
                                                {"--capital-keys", false},
                                                {"--strict", false},
                                                {"--title-keys", false},
+                                               {"--verbose", false},
                                            }},
                                            kSettingOptions);
 
@@ -183,7 +201,7 @@ constexpr Subcommand kBuildCommand = {
     .usage =
         "qxdb build SOURCE... --out DIR [--synonyms FILE] [--strict] [--title-keys]\n"
         "                  [--fields LIST] [--format ris|bib|qxt] [--encoding latin1|cp1252]\n"
-        "                  [--capital-keys] [settings]\n",
+        "                  [--capital-keys] [--verbose] [settings]\n",
     .synopsis = "qxdb build SOURCE... --out DIR",
     .summary = "a database from RIS, BibTeX and qxt files",
     .help =
@@ -208,6 +226,8 @@ constexpr Subcommand kBuildCommand = {
         "  --encoding latin1|cp1252\n"
         "                         sources without a byte order mark are in this encoding\n"
         "  --capital-keys         keys of capitals whatever the profile\n"
+        "  --verbose              the summary names the highest document number and the\n"
+        "                         index blocks\n"
         "\n"
         "Exit status: 0 every record built, 3 built with records skipped (each named\n"
         "with file and line on stderr), 1 failed (nothing written), 2 bad usage.\n"

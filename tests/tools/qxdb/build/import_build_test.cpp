@@ -7,6 +7,7 @@
 #include <map>
 #include <set>
 
+#include "qxdb/build/build_command.h"
 #include "tools/qxdb/built_files.h"
 #include "tools/qxdb/qxdb_process.h"
 #include "tools/qxdb/scratch_directory.h"
@@ -45,6 +46,17 @@ BuildRun Build(const ScratchDirectory& tmp, const std::string& args) {
   return r;
 }
 
+TEST(ImportBuild, ShellWordQuotesOnlyWhatAShellWouldSplitOrExpand) {
+  const std::pair<const char*, const char*> cases[] = {{"db", "db"},
+                                                       {"../data/qx-2.db", "../data/qx-2.db"},
+                                                       {"my db", "'my db'"},
+                                                       {"it's", "'it'\\''s'"},
+                                                       {"$HOME/*", "'$HOME/*'"},
+                                                       {"-db", "./-db"},
+                                                       {"", "''"}};
+  for (const auto& [text, word] : cases) EXPECT_EQ(ShellWord(text), word) << text;
+}
+
 TEST(ImportBuild, SummaryAndExitStatusTellCompleteSkippedAndFailedBuilds) {
   ScratchDirectory tmp;
   WriteText(tmp / "a.ris", "Provider: X\nDatabase: Y\n\n1.\n" + Record("Eins", "Haus") +
@@ -67,8 +79,21 @@ TEST(ImportBuild, SummaryAndExitStatusTellCompleteSkippedAndFailedBuilds) {
 
   const BuildRun complete = Build(tmp, "b.ris c.bib --out db");
   EXPECT_EQ(complete.status, 0) << complete.err;
-  EXPECT_EQ(complete.out.substr(0, complete.out.find('\n')),
-            "2 references from 2 files, 0 skipped, 0 without keywords");
+  EXPECT_EQ(complete.out,
+            "2 references from 2 files, 0 skipped, 0 without keywords\n"
+            "2 documents, 2 keys\n"
+            "database in db; open it with: qxsuche db\n");
+
+  // --verbose adds the index's shape; a directory a shell would split is
+  // quoted where it is to be typed.
+  const BuildRun verbose = Build(tmp, "b.ris --verbose --out 'my db'");
+  EXPECT_EQ(verbose.status, 0) << verbose.err;
+  EXPECT_EQ(verbose.out,
+            "1 reference from 1 file, 0 skipped, 0 without keywords\n"
+            "1 document, 1 key\n"
+            "highest document number 5, 3 index blocks (2 levels, 1 leaf, 0 inner, 0 "
+            "continuation)\n"
+            "database in my db; open it with: qxsuche 'my db'\n");
 
   const BuildRun strict = Build(tmp, "b.ris a.ris --strict --out strict");
   EXPECT_EQ(strict.status, 1);
