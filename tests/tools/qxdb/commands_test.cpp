@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <set>
 #include <sstream>
 
@@ -96,6 +97,44 @@ TEST(Commands, OptionsARowDoesNotKnowAreRefusedBeforeItRuns) {
   }
   // A flag of one row is no option of another.
   EXPECT_EQ(RunTool({"check", "db", "--ris"}).err, "qxdb: unknown option --ris\n");
+}
+
+int Nothing(const Arguments&, std::ostream&, std::ostream&) { return 0; }
+
+TEST(Commands, TheRowRuleRefusesBrokenRows) {
+  static constexpr std::array<Option, 2> kTwice = {{{"--out", true}, {"--out", false}}};
+  static constexpr std::array<Option, 1> kBare = {{{"out", true}}};
+  constexpr Subcommand kGood = {.name = "free-slot",
+                                .handler = Nothing,
+                                .usage = "qxdb free-slot DIR\n",
+                                .synopsis = "qxdb free-slot DIR",
+                                .summary = "frees a slot",
+                                .help = "usage: qxdb free-slot DIR\n"};
+  static_assert(WellFormed(kGood));
+  const auto with = [&](auto change) {
+    Subcommand row = kGood;
+    change(row);
+    return row;
+  };
+  const struct {
+    const char* name;
+    Subcommand row;
+  } broken[] = {
+      {"no name", with([](Subcommand& r) { r.name = ""; })},
+      {"capitals", with([](Subcommand& r) { r.name = "Free-slot"; })},
+      {"leading hyphen", with([](Subcommand& r) { r.name = "-free"; })},
+      {"no handler", with([](Subcommand& r) { r.handler = nullptr; })},
+      {"an option twice", with([](Subcommand& r) { r.options = kTwice; })},
+      {"an option without --", with([](Subcommand& r) { r.options = kBare; })},
+      {"usage of another name", with([](Subcommand& r) { r.usage = "qxdb free DIR\n"; })},
+      {"usage of a longer name", with([](Subcommand& r) { r.usage = "qxdb free-slots DIR\n"; })},
+      {"usage without its line end", with([](Subcommand& r) { r.usage = "qxdb free-slot DIR"; })},
+      {"synopsis of another name", with([](Subcommand& r) { r.synopsis = "qxdb free DIR"; })},
+      {"no summary", with([](Subcommand& r) { r.summary = ""; })},
+      {"help without usage:", with([](Subcommand& r) { r.help = "qxdb free-slot DIR\n"; })},
+      {"help of another name", with([](Subcommand& r) { r.help = "usage: qxdb free DIR\n"; })},
+  };
+  for (const auto& b : broken) EXPECT_FALSE(WellFormed(b.row)) << b.name;
 }
 
 }  // namespace

@@ -43,12 +43,14 @@ inline int Fail(std::ostream& err, const std::string& message, int status) {
   return status;
 }
 
-// What every row must have: a lower-case name, a handler, options named with
-// "--" and each once, and texts that begin with "qxdb NAME" and end a line.
+// What every row must have: a name of lower-case letters (and inner hyphens),
+// a handler, options named with "--" and each once, and texts that begin with
+// "qxdb NAME" and end a line.
 constexpr bool WellFormed(const Subcommand& row) {
   if (row.name.empty() || row.handler == nullptr) return false;
+  if (row.name.front() == '-' || row.name.back() == '-') return false;
   for (char c : row.name) {
-    if (c < 'a' || c > 'z') return false;
+    if ((c < 'a' || c > 'z') && c != '-') return false;
   }
   for (size_t i = 0; i < row.options.size(); ++i) {
     if (!row.options[i].name.starts_with("--")) return false;
