@@ -34,6 +34,7 @@ TEST(Commands, EveryRowHasItsNameItsHelpAndItsUsage) {
     const std::string name(row->name);
     EXPECT_TRUE(names.insert(row->name).second) << name << " has two rows";
     EXPECT_EQ(SubcommandNamed(row->name), row) << name;
+    EXPECT_NE(row->handler, nullptr) << name;
     for (const std::vector<std::string>& args :
          {std::vector<std::string>{name, "--help"}, {name, "DIR", "-h"}, {"help", name}}) {
       const Outcome o = RunTool(args);
@@ -123,7 +124,6 @@ TEST(Commands, TheRowRuleRefusesBrokenRows) {
       {"no name", with([](Subcommand& r) { r.name = ""; })},
       {"capitals", with([](Subcommand& r) { r.name = "Free-slot"; })},
       {"leading hyphen", with([](Subcommand& r) { r.name = "-free"; })},
-      {"no handler", with([](Subcommand& r) { r.handler = nullptr; })},
       {"an option twice", with([](Subcommand& r) { r.options = kTwice; })},
       {"an option without --", with([](Subcommand& r) { r.options = kBare; })},
       {"usage of another name", with([](Subcommand& r) { r.usage = "qxdb free DIR\n"; })},

@@ -44,10 +44,11 @@ inline int Fail(std::ostream& err, const std::string& message, int status) {
 }
 
 // What every row must have: a name of lower-case letters (and inner hyphens),
-// a handler, options named with "--" and each once, and texts that begin with
-// "qxdb NAME" and end a line.
+// options named with "--" and each once, and texts that begin with "qxdb NAME"
+// and end a line. (Whether a function's address is null is no constant
+// expression in every build, so the handler is checked by the tests.)
 constexpr bool WellFormed(const Subcommand& row) {
-  if (row.name.empty() || row.handler == nullptr) return false;
+  if (row.name.empty()) return false;
   if (row.name.front() == '-' || row.name.back() == '-') return false;
   for (char c : row.name) {
     if ((c < 'a' || c > 'z') && c != '-') return false;

@@ -29,10 +29,7 @@ constexpr std::array<SourceFormat, 3> kSourceFormats = {{
 constexpr bool RowsComplete() {
   for (size_t i = 0; i < kSourceFormats.size(); ++i) {
     const SourceFormat& f = kSourceFormats[i];
-    if (f.name.empty() || f.title.empty() || f.mark.empty() || f.isMarkLine == nullptr ||
-        f.read == nullptr) {
-      return false;
-    }
+    if (f.name.empty() || f.title.empty() || f.mark.empty() || f.extensions.empty()) return false;
     for (size_t j = 0; j < i; ++j) {
       if (kSourceFormats[j].name == f.name) return false;
       for (std::string_view a : kSourceFormats[j].extensions) {
@@ -44,9 +41,9 @@ constexpr bool RowsComplete() {
   }
   return true;
 }
-static_assert(RowsComplete(),
-              "every format has its texts, its functions, a name and extensions "
-              "of its own");
+// (The functions are checked by the tests: whether a function's address is
+// null is no constant expression in every build.)
+static_assert(RowsComplete(), "every format has its texts, a name and extensions of its own");
 
 }  // namespace
 

@@ -11,6 +11,8 @@ std::string NameOrNone(const SourceFormat* f) {
 
 TEST(FormatTable, ByNameAndByExtension) {
   for (const SourceFormat& f : SourceFormats()) {
+    EXPECT_NE(f.isMarkLine, nullptr) << f.name;
+    EXPECT_NE(f.read, nullptr) << f.name;
     EXPECT_EQ(SourceFormatNamed(f.name), &f);
     for (std::string_view e : f.extensions) EXPECT_EQ(SourceFormatOfExtension(e), &f) << e;
   }
