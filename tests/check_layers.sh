@@ -7,9 +7,10 @@
 #   top (main.cpp, commands.*: the table of subcommands)
 #     > export, check, dump, generate (a subcommand each, beside its work)
 #     > build (writing a database, and the build subcommand)
-#     > database (reading an existing one), sources (readers of outside formats)
+#     > database (an existing one: reading it, freeing a hand-over slot),
+#       sources (readers of outside formats)
 #     > text (code page 437, keys, character tables)
-#     > base (status, arguments, the subcommand row)
+#     > base (status, arguments, the subcommand row, files the tool writes)
 # Rooms of one rank do not include each other. The tool takes the program's
 # layers below run/, never the run itself.
 root=$(cd "$1" && pwd) || exit 2

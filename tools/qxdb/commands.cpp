@@ -6,6 +6,7 @@
 #include "qxdb/build/build_command.h"
 #include "qxdb/build/setting_options.h"
 #include "qxdb/check/check_command.h"
+#include "qxdb/database/free_hand_over_command.h"
 #include "qxdb/dump/dump_command.h"
 #include "qxdb/export/export_command.h"
 #include "qxdb/generate/generate_command.h"
@@ -14,8 +15,9 @@ namespace qxdb {
 namespace {
 
 // A new subcommand is a row in its room and a pointer here.
-constexpr std::array<const Subcommand*, 5> kSubcommands = {
-    &kBuildCommand, &kGenerateCommand, &kDumpCommand, &kCheckCommand, &kExportCommand,
+constexpr std::array<const Subcommand*, 6> kSubcommands = {
+    &kBuildCommand, &kGenerateCommand, &kDumpCommand,
+    &kCheckCommand, &kExportCommand,   &kFreeHandOverCommand,
 };
 
 // Where the overview's descriptions begin, behind "  " and the synopsis.

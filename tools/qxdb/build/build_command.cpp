@@ -126,8 +126,11 @@ int BuildFromSources(const Arguments& a, std::ostream& out, std::ostream& err, b
     report.warnings.Print(err);
     return Fail(err, message, kFailed);
   };
+  // The sources must outlive the build that replaces dir.
+  std::vector<std::string> kept = a.positional;
+  if (a.Has("--synonyms")) kept.push_back(a.values.at("--synonyms"));
   StreamedBuild build;
-  if (Status st = build.Open(dir, settings); !st.ok) return failed(st.message);
+  if (Status st = build.Open(dir, settings, kept); !st.ok) return failed(st.message);
   const DocumentSink sink = [&](SourceDocument& d) { return build.AddDocument(d); };
   for (const std::string& source : a.positional) {
     line.Show(build.Documents(), "reading " + source);
@@ -156,6 +159,13 @@ int BuildFromSources(const Arguments& a, std::ostream& out, std::ostream& err, b
     const size_t fit = result.documentsThatFit;
     if (fit > 0 && fit < references) {
       return Fail(err, CapacityMessage(result.firstLeftOver, fit, references), kFailed);
+    }
+    if (result.index.blocksNeeded != 0) {
+      return Fail(err,
+                  st.message + "; fewer keys fit: build without --title-keys, leave out long " +
+                      "keyword lists or synonym groups, or build the library as several " +
+                      "databases",
+                  kFailed);
     }
     if (references > 0 && totals.withoutKeywords == references && !options.titleKeys) {
       return Fail(err,
@@ -213,7 +223,8 @@ constexpr Subcommand kBuildCommand = {
         "Sources are UTF-8 (UTF-16 with a byte order mark is read too).\n"
         "\n"
         "options:\n"
-        "  --synonyms FILE        synonym groups, one per line, main synonym first\n"
+        "  --synonyms FILE        synonym groups, one per line, main synonym first;\n"
+        "                         at most 200 names a group\n"
         "  --strict               stop at the first problem instead of skipping the\n"
         "                         record with a warning\n"
         "  --title-keys           references without keywords are indexed by the words\n"
@@ -228,6 +239,9 @@ constexpr Subcommand kBuildCommand = {
         "  --capital-keys         keys of capitals whatever the profile\n"
         "  --verbose              the summary names the highest document number and the\n"
         "                         index blocks\n"
+        "\n"
+        "An existing DIR is replaced only when it holds nothing but a database's own\n"
+        "files, and never when a source lies inside it.\n"
         "\n"
         "Exit status: 0 every record built, 3 built with records skipped (each named\n"
         "with file and line on stderr), 1 failed (nothing written), 2 bad usage.\n"

@@ -34,8 +34,9 @@ constexpr Subcommand kCheckCommand = {
         "usage: qxdb check DIR\n"
         "\n"
         "Verifies QXSYS.COM, the index, the document chains, the headers and the\n"
-        "change register. Prints one line per violation and exits 1, or a one-line\n"
-        "summary and exits 0.\n",
+        "change register (a hand-over slot whose text cannot come back included) and\n"
+        "BOOL.QX0. Prints one line per violation and exits 1, or a one-line summary\n"
+        "and exits 0. Files that are links or not regular files are refused.\n",
 };
 static_assert(WellFormed(kCheckCommand));
 

@@ -15,8 +15,12 @@ int RunDump(const Arguments& a, std::ostream& out, std::ostream& err) {
   if (a.flags.count("--documents")) part = DumpPart::kDocuments;
   if (a.flags.count("--access")) part = DumpPart::kAccess;
   if (a.flags.count("--history")) part = DumpPart::kHistory;
-  if (!DumpDatabase(a.positional[0], part, out)) {
-    return Fail(err, a.positional[0] + ": no QXSYS.COM with its drive directory", kFailed);
+  std::string why;
+  if (!DumpDatabase(a.positional[0], part, out, &why)) {
+    return Fail(err,
+                a.positional[0] + ": no QXSYS.COM with its drive directory" +
+                    (why.empty() ? "" : " (" + why + ")"),
+                kFailed);
   }
   return kSucceeded;
 }

@@ -54,7 +54,7 @@ constexpr Subcommand kExportCommand = {
         "  N1  - deleted (status D)       when the change register marks it deleted\n"
         "  ER  - \n"
         "qxdb build reads it back into the same titles, texts and keys. The database\n"
-        "is only read.\n"
+        "is only read: a FILE inside the database directory is refused.\n"
         "\n"
         "Exit status: 0 written, 3 written with documents skipped whose text cannot be\n"
         "read (each named on stderr), 1 failed (nothing written), 2 bad usage.\n",

@@ -76,8 +76,13 @@ int RunGenerate(const Arguments& a, std::ostream& out, std::ostream& err) {
   if (st = CheckGenerateOptions(g); !st.ok) return Fail(err, st.message, kBadUsage);
   std::optional<StreamedBuild> build;
   if (a.Has("--out")) {
+    std::vector<std::string> kept;
+    if (a.Has("--export")) {
+      const std::string stem = ExportStem(a.values.at("--export"));
+      kept = {a.values.at("--export"), stem + ".syn", stem + ".tsv"};
+    }
     build.emplace();
-    if (st = build->Open(a.values.at("--out"), settings); !st.ok) {
+    if (st = build->Open(a.values.at("--out"), settings, kept); !st.ok) {
       return Fail(err, st.message, kFailed);
     }
   }
@@ -96,6 +101,9 @@ int RunGenerate(const Arguments& a, std::ostream& out, std::ostream& err) {
   BuildResult result;
   st = build->Finish(result);
   for (const std::string& w : result.warnings) err << "qxdb: warning: " << w << '\n';
+  if (!st.ok && result.index.blocksNeeded != 0) {
+    st.message += "; ask for fewer with --keywords, --keywords-per-document or --synonym-groups";
+  }
   if (!st.ok) return Fail(err, st.message, kFailed);
   SummarizeDatabase(result, a.values.at("--out"), out);
   return kSucceeded;
