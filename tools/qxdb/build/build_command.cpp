@@ -33,10 +33,21 @@ Status SourceOptionsOf(const Arguments& a, SourceOptions& options) {
       return Error("--format must be " + JoinFormats(", ", " or ", FormatName));
     }
   }
+  if (a.Has("--layout")) {
+    const std::optional<TextLayout> layout = TextLayoutByName(a.values.at("--layout"));
+    if (!layout) return Error("--layout must be labelled or plain");
+    options.fields.layout = *layout;
+  }
   if (a.Has("--fields")) {
-    const std::optional<TextFields> f = TextFieldsByNames(a.values.at("--fields"));
-    if (!f) return Error("--fields takes names from authors,source,abstract");
+    const std::optional<TextFields> f =
+        TextFieldsByNames(a.values.at("--fields"), options.fields.layout);
+    if (!f) return Error(std::string("--fields takes names from title,") + kTextFieldNames);
     options.fields = *f;
+  }
+  if (a.Has("--keys")) {
+    const std::optional<KeySources> k = KeySourcesByNames(a.values.at("--keys"));
+    if (!k) return Error("--keys takes names from keywords,authors,title");
+    options.keys = *k;
   }
   return Ok();
 }
@@ -55,6 +66,20 @@ void PrintOutsideLines(const FileReport& f, std::ostream& out) {
     if (n > 0) parts += (parts.empty() ? "" : ", ") + text;
   }
   out << f.file << ": skipped outside records: " << parts << '\n';
+}
+
+// The references no search can find, and what would give them keys.
+void PrintWithoutKeys(size_t documents, const SourceOptions& options, std::ostream& out) {
+  if (documents == 0) return;
+  const KeySources& k = options.keys;
+  out << Counted(documents, "reference", "references")
+      << " without any key: no search finds them; give them keywords (RIS KW, BibTeX keywords, "
+         "qxt STICHWORTE:)";
+  if (!k.keywords || !k.authors || !k.title) {
+    out << " or build with --keys keywords,authors,title (their authors' family names and "
+           "title words)";
+  }
+  out << '\n';
 }
 
 void PrintSummary(size_t references, const SourceReport& report, const LoadTotals& totals,
@@ -162,21 +187,23 @@ int BuildFromSources(const Arguments& a, std::ostream& out, std::ostream& err, b
     }
     if (result.index.blocksNeeded != 0) {
       return Fail(err,
-                  st.message + "; fewer keys fit: build without --title-keys, leave out long " +
-                      "keyword lists or synonym groups, or build the library as several " +
-                      "databases",
+                  st.message + "; fewer keys fit: build without --title-keys and with " +
+                      "--keys keywords (no author and title keys), leave out long keyword " +
+                      "lists or synonym groups, or build the library as several databases",
                   kFailed);
     }
-    if (references > 0 && totals.withoutKeywords == references && !options.titleKeys) {
+    if (references > 0 && totals.withoutKeywords == references && !options.titleKeys &&
+        !options.keys.title) {
       return Fail(err,
                   st.message +
-                      " (no reference has keywords; --title-keys indexes the words of their "
-                      "titles)",
+                      " (no reference has keywords; --keys keywords,authors,title indexes their "
+                      "authors' family names and the words of their titles)",
                   kFailed);
     }
     return Fail(err, st.message, kFailed);
   }
   PrintSummary(references, report, totals, options.titleKeys, out);
+  PrintWithoutKeys(result.documentsWithoutKeys, options, out);
   SummarizeDatabase(result, dir, out, a.flags.count("--verbose") != 0);
   return report.skipped > 0 ? kBuiltWithSkips : 0;
 }
@@ -189,12 +216,14 @@ int RunBuild(const Arguments& a, std::ostream& out, std::ostream& err) {
   return BuildFromSources(a, out, err, terminal);
 }
 
-constexpr auto kBuildOptions = JoinOptions(std::array<Option, 9>{{
+constexpr auto kBuildOptions = JoinOptions(std::array<Option, 11>{{
                                                {"--out", true},
                                                {"--synonyms", true},
                                                {"--encoding", true},
                                                {"--format", true},
                                                {"--fields", true},
+                                               {"--layout", true},
+                                               {"--keys", true},
                                                {"--capital-keys", false},
                                                {"--strict", false},
                                                {"--title-keys", false},
@@ -210,7 +239,8 @@ constexpr Subcommand kBuildCommand = {
     .options = kBuildOptions,
     .usage =
         "qxdb build SOURCE... --out DIR [--synonyms FILE] [--strict] [--title-keys]\n"
-        "                  [--fields LIST] [--format ris|bib|qxt] [--encoding latin1|cp1252]\n"
+        "                  [--keys LIST] [--fields LIST] [--layout labelled|plain]\n"
+        "                  [--format ris|bib|qxt] [--encoding latin1|cp1252]\n"
         "                  [--capital-keys] [--verbose] [settings]\n",
     .synopsis = "qxdb build SOURCE... --out DIR",
     .summary = "a database from RIS, BibTeX and qxt files",
@@ -227,12 +257,24 @@ constexpr Subcommand kBuildCommand = {
         "                         at most 200 names a group\n"
         "  --strict               stop at the first problem instead of skipping the\n"
         "                         record with a warning\n"
-        "  --title-keys           references without keywords are indexed by the words\n"
-        "                         of their title (German and English stop words left out)\n"
+        "  --keys LIST            where the keys come from: keywords,authors,title\n"
+        "                         (default all three: the keywords, each word of the\n"
+        "                         authors' and editors' family names, the title's words\n"
+        "                         without German and English stop words); --keys\n"
+        "                         keywords keys by the keywords alone\n"
+        "  --title-keys           with --keys keywords: references without keywords are\n"
+        "                         indexed by the words of their title\n"
         "  --fields LIST          what the document text holds after the title, from\n"
-        "                         authors,source,abstract (default: all three); e.g.\n"
-        "                         --fields authors,source leaves the abstracts out, so\n"
-        "                         that some 20,000 references fit DOC.QX0\n"
+        "                         authors,editors,year,source,publisher,place,isbn,doi,\n"
+        "                         url,language,type,keywords,abstract (default: all);\n"
+        "                         --fields authors,source (the year, journal, volume,\n"
+        "                         issue and pages) leaves the abstracts out, so that\n"
+        "                         some 20,000 references fit DOC.QX0\n"
+        "  --layout labelled|plain\n"
+        "                         labelled (default): a line per field behind its label\n"
+        "                         (Verfasser:, Jahr:, Quelle:, ...), an empty line, the\n"
+        "                         abstract; plain: the unlabelled text of earlier\n"
+        "                         builds (authors; year, journal; abstract)\n"
         "  --format ris|bib|qxt   read every source in this format\n"
         "  --encoding latin1|cp1252\n"
         "                         sources without a byte order mark are in this encoding\n"

@@ -141,7 +141,8 @@ constexpr Subcommand kGenerateCommand = {
         "\n"
         "--export FILE.qxt writes the same corpus as sources (with --out as well, or\n"
         "alone): FILE.qxt and the synonym file FILE.syn, which\n"
-        "  qxdb build FILE.qxt --synonyms FILE.syn --out DIR [the same settings]\n"
+        "  qxdb build FILE.qxt --synonyms FILE.syn --keys keywords --layout plain\n"
+        "             --out DIR [the same settings]\n"
         "turns into the same database, and FILE.tsv, a line per document: number,\n"
         "title, text and keywords, separated by tabs, for full-text tools.\n",
 };

@@ -70,11 +70,16 @@ std::string TitleAndMark(const SourceFormat& f) {
   return std::string(f.title) + " (" + std::string(f.mark) + ")";
 }
 
-Status AddDocument(SourceDocument& d, TitleLanguage language, const SourceOptions& options,
+// A record that brings its text whole brings its keys too.
+Status AddDocument(SourceDocument& d, const Reference& r, const SourceOptions& options,
                    const DocumentSink& sink, LoadTotals& totals) {
-  if (d.keywords.empty()) {
+  const TitleLanguage language = TitleLanguageByName(r.language);
+  if (!r.wholeText) d.fieldKeywords = FieldKeywords(r, options.keys);
+  const bool brought = !d.keywords.empty();
+  if (!options.keys.keywords && !r.wholeText) d.keywords.clear();
+  if (!brought) {
     ++totals.withoutKeywords;
-    if (options.titleKeys) {
+    if (options.titleKeys && !options.keys.title) {
       const Origin where = d.titleOrigin.line > 0 ? d.titleOrigin : d.origin;
       d.keywords = TitleKeywords(d.title, where, language);
       if (!d.keywords.empty()) ++totals.titleKeyed;
@@ -104,8 +109,8 @@ Status LoadSourceFile(const std::string& path, const SourceOptions& options,
   }
   return format->read(
       text, path, options,
-      [&](SourceDocument& d, TitleLanguage language) {
-        return AddDocument(d, language, options, sink, totals);
+      [&](SourceDocument& d, const Reference& r) {
+        return AddDocument(d, r, options, sink, totals);
       },
       report);
 }

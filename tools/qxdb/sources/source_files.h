@@ -1,9 +1,11 @@
 // Reads the source files of a build and the synonym file.
 //
 // The format comes from --format or the extension; a .txt file goes by its
-// content (format_table.h). The bytes are decoded as source_encoding.h says. References become
-// documents with the chosen text fields (reference_document.h); with titleKeys, a document without
-// keywords takes the words of its title (title_keys.h).
+// content (format_table.h). The bytes are decoded as source_encoding.h says.
+// References become documents with the chosen text fields
+// (reference_document.h) and the keys of the chosen fields
+// (reference_keys.h); with titleKeys, a document without keywords takes the
+// words of its title (title_keys.h) as keywords.
 #pragma once
 
 #include <string>
@@ -11,6 +13,7 @@
 
 #include "qxdb/base/status.h"
 #include "qxdb/sources/reference_document.h"
+#include "qxdb/sources/reference_keys.h"
 #include "qxdb/sources/source_document.h"
 #include "qxdb/sources/source_encoding.h"
 #include "qxdb/sources/source_format.h"

@@ -6,7 +6,7 @@ Status TakeReferences(const std::vector<Reference>& references, const TextFields
                       const ReadDocumentSink& take) {
   for (const Reference& r : references) {
     SourceDocument d = DocumentOfReference(r, fields);
-    if (Status st = take(d, TitleLanguageByName(r.language)); !st.ok) return st;
+    if (Status st = take(d, r); !st.ok) return st;
   }
   return Ok();
 }

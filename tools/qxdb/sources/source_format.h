@@ -13,10 +13,10 @@
 #include "qxdb/base/status.h"
 #include "qxdb/sources/reference.h"
 #include "qxdb/sources/reference_document.h"
+#include "qxdb/sources/reference_keys.h"
 #include "qxdb/sources/source_document.h"
 #include "qxdb/sources/source_encoding.h"
 #include "qxdb/sources/source_report.h"
-#include "qxdb/sources/title_keys.h"
 
 namespace qxdb {
 
@@ -27,12 +27,14 @@ struct SourceOptions {
   const SourceFormat* format = nullptr;  // otherwise by the file's extension or content
   bool strict = false;                   // stop at the first problem
   TextFields fields;
-  bool titleKeys = false;
+  KeySources keys;
+  bool titleKeys = false;  // documents without keywords are keyed by their title words
 };
 
-// Takes each document a reader yields, with the language of its title (for
-// the title keys), in order; an error stops the reading.
-using ReadDocumentSink = std::function<Status(SourceDocument& d, TitleLanguage language)>;
+// Takes each document a reader yields, in order, with the record it was made
+// of (for the keys of its fields, the language of its title, and whether it
+// brings its text whole); an error stops the reading.
+using ReadDocumentSink = std::function<Status(SourceDocument& d, const Reference& r)>;
 
 // text: the file's contents as UTF-8; file: its name for origins and
 // messages. Counts the file, its records and what it skipped in report.
@@ -52,7 +54,7 @@ struct SourceFormat {
 };
 
 // The references of a file as documents with the chosen text fields, each
-// handed to take with the language of its title.
+// handed to take with its reference.
 Status TakeReferences(const std::vector<Reference>& references, const TextFields& fields,
                       const ReadDocumentSink& take);
 

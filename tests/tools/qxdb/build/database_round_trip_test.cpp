@@ -161,7 +161,7 @@ TEST(DatabaseRoundTrip, ThroughTheProgram) {
     return std::system(
         ("cd " + tmp.path() + " && " + qxdb + " " + args + " >out.txt 2>err.txt").c_str());
   };
-  EXPECT_EQ(run("build a.qxt b.ris --synonyms syn.txt --out db --drive b"), 0);
+  EXPECT_EQ(run("build a.qxt b.ris --synonyms syn.txt --keys keywords --out db --drive b"), 0);
   EXPECT_EQ(run("check db"), 0);
   std::ifstream out(tmp / "out.txt");
   std::string line;
