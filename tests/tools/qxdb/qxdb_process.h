@@ -3,6 +3,7 @@
 
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <fstream>
@@ -68,6 +69,22 @@ inline int RunScript(const std::string& script, const ScratchDirectory& tmp,
   if (!WIFEXITED(status)) return -1;
   const int code = WEXITSTATUS(status);
   return code == 137 || code >= 128 + 1 ? -1 : code;
+}
+
+// The totals line of a build's summary ("4 references from 2 files, ..."),
+// behind the lines of the files; "" when there is none.
+inline std::string TotalsLine(const std::string& out) {
+  for (size_t at = 0; at < out.size();) {
+    const size_t end = std::min(out.find('\n', at), out.size());
+    const std::string line = out.substr(at, end - at);
+    if (!line.empty() && line[0] >= '0' && line[0] <= '9' &&
+        (line.find(" references from ") != std::string::npos ||
+         line.find(" reference from ") != std::string::npos)) {
+      return line;
+    }
+    at = end + 1;
+  }
+  return "";
 }
 
 }  // namespace qxdb::testing

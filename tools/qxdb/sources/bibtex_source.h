@@ -45,10 +45,11 @@
 #include <string>
 #include <vector>
 
+#include "qxdb/base/status.h"
 #include "qxdb/sources/reference.h"
 #include "qxdb/sources/source_encoding.h"
+#include "qxdb/sources/source_format.h"
 #include "qxdb/sources/source_report.h"
-#include "qxdb/status.h"
 
 namespace qxdb {
 
@@ -60,5 +61,12 @@ Status ReadBibtexSource(const std::string& text, const std::string& file, bool s
 // without one, an error with its line for a name qxdb cannot read.
 Status BibtexDeclaredEncoding(const std::string& bytes, const std::string& file,
                               std::optional<SourceEncoding>& declared);
+
+// Its row of the table of formats: an "@type{" line tells a BibTeX file, and
+// each entry becomes a document.
+bool IsBibtexMarkLine(const std::string& line);
+Status ReadBibtexFile(const std::string& text, const std::string& file,
+                      const SourceOptions& options, const ReadDocumentSink& take,
+                      SourceReport& report);
 
 }  // namespace qxdb

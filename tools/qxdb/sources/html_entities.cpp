@@ -4,8 +4,8 @@
 #include <cstring>
 #include <map>
 
+#include "platform/utf8.h"
 #include "qxdb/text/text_lines.h"
-#include "qxdb/text/utf8_text.h"
 
 namespace qxdb {
 namespace {
@@ -132,7 +132,7 @@ std::string DecodeHtmlEntities(const std::string& text) {
       uint32_t cp = 0;
       if (end != std::string::npos && end - i - 1 <= kLongestReference && end > i + 1 &&
           CharacterOf(text.substr(i + 1, end - i - 1), cp)) {
-        AppendUtf8(cp < 0x20 || cp == 0x7F ? ' ' : cp, out);
+        qx::AppendUtf8(out, cp < 0x20 || cp == 0x7F ? ' ' : cp);
         i = end + 1;
         continue;
       }

@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "qxdb/build/warning_log.h"
+#include "qxdb/sources/warning_log.h"
 
 namespace qxdb {
 

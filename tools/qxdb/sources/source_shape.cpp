@@ -3,11 +3,17 @@
 #include <cctype>
 #include <string_view>
 
+#include "platform/utf8.h"
 #include "qxdb/text/text_lines.h"
-#include "qxdb/text/utf8_text.h"
 
 namespace qxdb {
 namespace {
+
+// The length of the UTF-8 sequence at text[at]; 0 when it is none.
+size_t SequenceLength(const std::string& text, size_t at) {
+  char32_t cp = 0;
+  return qx::DecodeUtf8(text, at, cp);
+}
 
 constexpr size_t kLinesLooked = 50;
 constexpr size_t kMostShown = 40;
@@ -18,7 +24,7 @@ bool StartsWith(const std::string& s, const char* prefix) { return s.rfind(prefi
 std::string Shown(const std::string& line) {
   size_t at = 0;
   while (at < line.size() && at < kMostShown) {
-    const size_t n = Utf8SequenceAt(line, at);
+    const size_t n = SequenceLength(line, at);
     at += n == 0 ? 1 : n;
   }
   return at < line.size() ? line.substr(0, at) + "..." : line;

@@ -1,10 +1,16 @@
 #include "qxdb/sources/stand_in_title.h"
 
+#include "platform/utf8.h"
 #include "qxdb/text/text_lines.h"
-#include "qxdb/text/utf8_text.h"
 
 namespace qxdb {
 namespace {
+
+// The length of the UTF-8 sequence at text[at]; 0 when it is none.
+size_t SequenceLength(const std::string& text, size_t at) {
+  char32_t cp = 0;
+  return qx::DecodeUtf8(text, at, cp);
+}
 
 constexpr size_t kMostFirstWords = 60;
 constexpr size_t kKeywordsShown = 3;
@@ -27,7 +33,7 @@ std::string FirstWords(const std::string& text) {
       if (words.empty()) {
         size_t cut = at;
         while (cut < end) {
-          const size_t n = Utf8SequenceAt(text, cut);
+          const size_t n = SequenceLength(text, cut);
           const size_t step = n == 0 ? 1 : n;
           if (cut + step - at > kMostFirstWords) break;
           cut += step;

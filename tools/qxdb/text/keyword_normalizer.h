@@ -22,7 +22,7 @@
 #include <string>
 #include <vector>
 
-#include "qxdb/build/profiles.h"
+#include "qxdb/text/profiles.h"
 
 namespace qxdb {
 
