@@ -52,9 +52,9 @@ class HitPieces : public Console {
 
  private:
   Console& console_;
-  // About the console's own piece, so that a hit list goes out in few
-  // large writes.
-  char piece_[16 * 1024];
+  // Small: a larger piece on the stack raises the peak resident set, and
+  // the console gathers the pieces into writes of its own size anyway.
+  char piece_[4 * kMaxItem];
   size_t length_ = 0;
 };
 
