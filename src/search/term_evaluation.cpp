@@ -55,13 +55,15 @@ void Walk(TermEvaluation& e, const SearchValue& value, bool synonymSearch) {
   // walk, which has none to pass over.
   const bool takesEveryKey =
       pattern.hasStar && pattern.onlyStars && pattern.tail.empty() && pattern.head == prefix;
+  // Without a prefix, such a pattern matches every key there is.
+  const bool matchesEveryKey = takesEveryKey && prefix.empty();
   // Whether the walk goes on behind a key it does not take.
   const auto goesOnBehind = [&](std::string_view key) {
     return wildcard && (prefix.empty() || key.starts_with(prefix));
   };
   while (true) {
     const std::string_view key = CurrentKey(e.index.scan);
-    const bool match = MatchPattern(pattern, key);
+    const bool match = matchesEveryKey || MatchPattern(pattern, key);
     const bool goesOn = match || goesOnBehind(key);
     // Only taking an entry and the step to the next one read further.
     if (match) {
@@ -105,7 +107,7 @@ void CollectDocuments(TermEvaluation& e) {
         if (remove) {
           RemoveListDocuments(bitmap, words, count);
         } else {
-          AddListDocuments(bitmap, words, count);
+          AddCheckedListDocuments(bitmap, words, count);
         }
       });
   if (!whole || e.st.fatalFlag) return;
