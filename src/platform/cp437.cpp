@@ -21,9 +21,9 @@ constexpr std::array<char16_t, 128> kHighHalf = {
     0x00B0, 0x2219, 0x00B7, 0x221A, 0x207F, 0x00B2, 0x25A0, 0x00A0,
 };
 
-// Decodes one UTF-8 sequence at text[i]; returns its length, or 0 when the
-// bytes there are not valid UTF-8.
-size_t DecodeUtf8(const std::string& text, size_t i, char32_t& cp) {
+}  // namespace
+
+size_t DecodeUtf8(std::string_view text, size_t i, char32_t& cp) {
   const auto byte = [&](size_t k) { return static_cast<uint8_t>(text[k]); };
   const uint8_t b0 = byte(i);
   size_t len;
@@ -56,14 +56,17 @@ void AppendUtf8(std::string& out, char32_t cp) {
   } else if (cp < 0x800) {
     out += static_cast<char>(0xC0 | (cp >> 6));
     out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else {
+  } else if (cp < 0x10000) {
     out += static_cast<char>(0xE0 | (cp >> 12));
+    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | (cp >> 18));
+    out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
     out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
     out += static_cast<char>(0x80 | (cp & 0x3F));
   }
 }
-
-}  // namespace
 
 char32_t Cp437ToUnicode(uint8_t byte) { return byte < 0x80 ? byte : kHighHalf[byte - 0x80]; }
 
@@ -112,28 +115,6 @@ std::string Cp437ToUtf8(std::string_view cp437) {
   std::string out;
   out.reserve(cp437.size());
   AppendCp437AsUtf8(out, cp437);
-  return out;
-}
-
-std::string Utf8ToCp437(const std::string& utf8, std::string* missing) {
-  std::string out;
-  out.reserve(utf8.size());
-  for (size_t i = 0; i < utf8.size();) {
-    char32_t cp;
-    const size_t len = DecodeUtf8(utf8, i, cp);
-    if (len == 0) {
-      out += utf8[i];  // not UTF-8: a code page 437 byte as it is
-      ++i;
-      continue;
-    }
-    const int b = UnicodeToCp437(cp);
-    if (b >= 0) {
-      out += static_cast<char>(b);
-    } else if (missing != nullptr) {
-      missing->append(utf8, i, len);
-    }
-    i += len;
-  }
   return out;
 }
 

@@ -1,6 +1,7 @@
 #include "platform/host_console.h"
 
 #include "platform/cp437.h"
+#include "platform/utf8_to_cp437.h"
 
 namespace qx {
 namespace {

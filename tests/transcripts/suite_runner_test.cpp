@@ -25,7 +25,7 @@ void Script(const std::string& runDir, const std::string& name, const std::strin
 // Appends a line to the text and keeps what it was shown.
 const char* kEditor =
     "cat \"$1\" >> ../seen.txt\n"
-    "printf 'ergänzt →\\n' >> \"$1\"\n";
+    "printf 'ergänzt → €\\n' >> \"$1\"\n";
 
 Files Session() {
   DatabaseOptions o;
@@ -48,8 +48,10 @@ TEST(SuiteRunner, HandOverLoopWithTheUsersEditor) {
   const TranscriptResult r = RunTranscript(c);
   EXPECT_EQ(r.exitStatus, 0) << r.errorOutput;
   EXPECT_EQ(r.root->Read("seen.txt"), "Haus\nalt\nSECHS\n") << "UTF-8 with LF lines";
-  const std::string five = "Haus\r\nalt\r\nerg\x84nzt \r\n";
-  const std::string six = "SECHS\r\nerg\x84nzt \r\n";
+  // The arrow goes back as the import writes it; the euro sign, which leaves
+  // nothing, is left out.
+  const std::string five = "Haus\r\nalt\r\nerg\x84nzt -> \r\n";
+  const std::string six = "SECHS\r\nerg\x84nzt -> \r\n";
   ExpectFileBytes(r, "B/SAVE0001.QX0", FilledRecords(five));
   ExpectFileBytes(r, "B/TERM.QX0",
                   std::string(256, '\0') + TextRecord(1, 0, 5, five) + TextRecord(1, 0, 6, six));
@@ -62,7 +64,7 @@ TEST(SuiteRunner, HandOverLoopWithTheUsersEditor) {
     ++banners;
   }
   EXPECT_EQ(banners, 3u) << "three runs";
-  EXPECT_NE(r.errorOutput.find("code page 437 lacks were left out: →"), std::string::npos)
+  EXPECT_NE(r.errorOutput.find("code page 437 lacks were left out: €"), std::string::npos)
       << r.errorOutput;
 }
 

@@ -17,6 +17,7 @@
 #include <sstream>
 
 #include "platform/cp437.h"
+#include "platform/utf8_to_cp437.h"
 #include "qxdb_process.h"
 #include "platform/scripted_console.h"
 #include "platform/host_file_system.h"
