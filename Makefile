@@ -66,7 +66,7 @@ fuzz:
 	cmake -S . -B build-fuzz -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 	  -DQX_FUZZ=ON -DQX_BENCH=OFF >/dev/null
 	cmake --build build-fuzz -j $(JOBS) --target fuzz_targets
-	fuzz/run_fuzz.sh build-fuzz $(FUZZ_SECONDS)
+	fuzz/run_fuzz.sh build-fuzz $(FUZZ_SECONDS) $(JOBS)
 
 clean:
 	rm -rf build build-sanitize build-fuzz

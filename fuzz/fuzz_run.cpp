@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <string_view>
 
 #include "platform/host_console.h"
 #include "platform/memory_file_system.h"
@@ -9,25 +10,92 @@
 #include "qxdb/build/database_builder.h"
 #include "run/program_frame.h"
 #include "run/run.h"
+#include "storage/file_checks.h"
+#include "storage/system_record.h"
 
 namespace qxfuzz {
 namespace {
 
 constexpr size_t kOutputBound = size_t{64} << 20;
 
-// Typed lines as in the tests; what is written is only counted.
+bool StartsWith(std::string_view text, std::string_view start) {
+  return text.substr(0, start.size()) == start;
+}
+
+// Counts the fatal reports among the texts a run writes. A file error's
+// report is its own write of the line (message, name, status), the line end
+// and the first line of the wait: text taken from a file goes out in other
+// pieces (a document's text a character at a time), so it cannot pass for
+// one. The unreadable configuration and the unfinished revision are single
+// lines of their own.
+class ReportWatch {
+ public:
+  void See(std::string_view text) {
+    if (stage_ == Stage::kReportLine && text == "\n") {
+      stage_ = Stage::kLineEnd;
+      return;
+    }
+    if (stage_ == Stage::kLineEnd && text == kWaitLine) {
+      ++reports_;
+      stage_ = Stage::kNone;
+      return;
+    }
+    stage_ = Stage::kNone;
+    if (text == kUnreadableSystemFile || text == kUnfinishedRevision) {
+      ++reports_;
+    } else if (StartsWith(text, qx::kOpenErrorMessage) ||
+               StartsWith(text, qx::kCloseErrorMessage) || StartsWith(text, qx::kIoErrorMessage)) {
+      stage_ = Stage::kReportLine;
+    }
+  }
+  int reports() const { return reports_; }
+
+ private:
+  static constexpr std::string_view kWaitLine = "Notieren Sie die Fehlermeldung";
+  static constexpr std::string_view kUnfinishedRevision =
+      "Die vorherige \x9A"
+      "berarbeitung wurde abnormal beendet.";
+  inline static const std::string kUnreadableSystemFile =
+      std::string(qx::kIoErrorMessage) + qx::kSystemFileName;
+  enum class Stage { kNone, kReportLine, kLineEnd };
+  Stage stage_ = Stage::kNone;
+  int reports_ = 0;
+};
+
+void CountOutput(size_t& written, size_t n) {
+  written += n;
+  if (written > kOutputBound) std::abort();
+}
+
+// Typed lines as in the tests; what is written is only counted and watched.
 class BoundedConsole : public qx::ScriptedConsole {
  public:
   explicit BoundedConsole(const std::vector<std::string>& typed) : ScriptedConsole(typed) {}
-  void Write(std::string_view text) override { Count(text.size()); }
-  void WriteRaw(std::string_view bytes) override { Count(bytes.size()); }
+  void Write(std::string_view text) override {
+    CountOutput(written_, text.size());
+    watch_.See(text);
+  }
+  void WriteRaw(std::string_view bytes) override { CountOutput(written_, bytes.size()); }
+  int reports() const { return watch_.reports(); }
 
  private:
-  void Count(size_t n) {
-    written_ += n;
-    if (written_ > kOutputBound) std::abort();
-  }
   size_t written_ = 0;
+  ReportWatch watch_;
+};
+
+// The host's console with its texts watched (the stream behind it counts
+// the bytes).
+class WatchedHostConsole : public qx::HostConsole {
+ public:
+  WatchedHostConsole(std::FILE* in, std::FILE* out) : HostConsole(in, out) {}
+  void Write(std::string_view text) override {
+    watch_.See(text);
+    HostConsole::Write(text);
+  }
+  int reports() const { return watch_.reports(); }
+
+ private:
+  ReportWatch watch_;
 };
 
 Files Build() {
@@ -65,12 +133,13 @@ const Files& BaseDatabase() {
   return files;
 }
 
-int RunProgramOn(const Files& files, const std::vector<std::string>& typed) {
+RunOutcome RunProgramOn(const Files& files, const std::vector<std::string>& typed) {
   BoundedConsole console(typed);
-  return RunOn(files, console);
+  const int status = RunOn(files, console);
+  return {status, console.reports()};
 }
 
-int RunProgramOnInput(const Files& files, const std::string& input) {
+RunOutcome RunProgramOnInput(const Files& files, const std::string& input) {
   std::string bytes = input;
   std::FILE* in = ::fmemopen(bytes.empty() ? nullptr : bytes.data(), bytes.size(), "rb");
   if (in == nullptr) in = std::fopen("/dev/null", "rb");
@@ -83,14 +152,25 @@ int RunProgramOnInput(const Files& files, const std::string& input) {
     return static_cast<ssize_t>(n);
   };
   std::FILE* out = ::fopencookie(&written, "w", sink);
-  int status = 0;
+  RunOutcome outcome;
   {
-    qx::HostConsole console(in, out);
-    status = RunOn(files, console);
+    WatchedHostConsole console(in, out);
+    outcome.status = RunOn(files, console);
+    outcome.reports = console.reports();
   }
   std::fclose(out);
   std::fclose(in);
-  return status;
+  return outcome;
+}
+
+int Verdict(const RunOutcome& outcome) {
+  if ((outcome.status == 0 && outcome.reports == 0) ||
+      (outcome.status == 1 && outcome.reports == 1)) {
+    return 0;
+  }
+  std::fprintf(stderr, "run ended with status %d after %d fatal reports\n", outcome.status,
+               outcome.reports);
+  return 1;
 }
 
 std::vector<std::string> SplitInput(const uint8_t* data, size_t size, size_t parts) {

@@ -1,7 +1,9 @@
 // The fuzz targets: each takes one input of outside data, builds the files or
-// typed lines of a run from it and runs the program to its end. They are
-// built into libFuzzer executables (make fuzz) and, for the inputs kept under
-// fuzz/regressions, into the unit tests.
+// typed lines of a run from it and runs the program to its end, or hands it
+// to one of the database tool's readers of outside text. Each returns 0 when
+// what must hold for every input held, and 1 when it says on stderr what
+// broke. They are built into libFuzzer executables (make fuzz) and, for the
+// inputs kept under fuzz/regressions, into the unit tests.
 #pragma once
 
 #include <cstddef>
@@ -19,15 +21,25 @@ int FuzzIndexFile(const uint8_t* data, size_t size);
 int FuzzDocumentFiles(const uint8_t* data, size_t size);
 // BOOL.QX0 of a run after a hand-over; the selection commands on it.
 int FuzzHistoryFile(const uint8_t* data, size_t size);
+// A RIS file, read leniently and strictly.
+int FuzzRisSource(const uint8_t* data, size_t size);
+// A BibTeX file, read leniently and strictly.
+int FuzzBibtexSource(const uint8_t* data, size_t size);
+// The LaTeX markup of a BibTeX value.
+int FuzzLatexText(const uint8_t* data, size_t size);
+// The bytes of a source file, decoded in each encoding the tool is told.
+int FuzzSourceEncoding(const uint8_t* data, size_t size);
 
 struct Target {
   const char* name;
   int (*run)(const uint8_t* data, size_t size);
 };
 inline constexpr Target kTargets[] = {
-    {"system_file", FuzzSystemFile},   {"console_input", FuzzConsoleInput},
-    {"index_file", FuzzIndexFile},     {"document_files", FuzzDocumentFiles},
-    {"history_file", FuzzHistoryFile},
+    {"system_file", FuzzSystemFile},         {"console_input", FuzzConsoleInput},
+    {"index_file", FuzzIndexFile},           {"document_files", FuzzDocumentFiles},
+    {"history_file", FuzzHistoryFile},       {"ris_source", FuzzRisSource},
+    {"bibtex_source", FuzzBibtexSource},     {"latex_text", FuzzLatexText},
+    {"source_encoding", FuzzSourceEncoding},
 };
 
 }  // namespace qxfuzz

@@ -14,8 +14,8 @@
 #include "history/step_list.h"
 #include "platform/memory_file_system.h"
 #include "platform/scripted_console.h"
-#include "qxdb/generate/corpus_generator.h"
 #include "qxdb/build/database_builder.h"
+#include "qxdb/generate/corpus_generator.h"
 #include "storage/record_file.h"
 
 namespace {
@@ -73,6 +73,64 @@ std::string IndexOfGenerated() {
   return std::string(image.index.bytes.begin(), image.index.bytes.end());
 }
 
+// A literal's bytes, NULs included.
+template <size_t N>
+std::string Bytes(const char (&literal)[N]) {
+  return std::string(literal, N - 1);
+}
+
+// The readers of outside text start from files as exporters write them,
+// with the markup, continuations and encodings they use.
+void WriteSources(const std::filesystem::path& root) {
+  const std::vector<std::string> ris = {
+      "Provider: Katalog\r\nDatabase: X\r\n\r\n1.\r\nTY  - BOOK\r\nT1  - Einf\xC3\xBChrung\r\n"
+      "AU  - Hagen, Ottilie\r\nPY  - 1963///\r\nKW  - Bibliographie; Buch\r\n  Studium\r\n"
+      "N2  - Das Lehrbuch\r\n  f\xC3\xBChrt ein.\r\nLA  - ger\r\nER  - \r\nhttps://x.org\r\n",
+      "TY - JOUR\nST  - Kurz\nJF  - Zeitschrift\nT2  - Reihe\nDA  - May 2003\nU1  -   "
+      "einger\xC3\xBC"
+      "ckt\nU1  - \nER  -\nTY  - BOOK\nAU  - Ohne Titel\nER  - \nTY  - GEN\nTI  - Ohne Ende\n",
+      "AU  - draussen\nTY  - CHAP\nBT  - Buch\nTY  - RPRT\nCT  - Bericht\nY1  - c1987\n",
+  };
+  for (size_t i = 0; i < ris.size(); ++i)
+    Write(root / "ris_source", "ris" + std::to_string(i), ris[i]);
+  const std::vector<std::string> bib = {
+      "@string{j = {J. f{\\\"u}r X}}\n"
+      "@article{a, author = {M{\\\"u}ller, A. and {\\L}ojasiewicz, S. and others},\n"
+      "  title = {{\\'E}tude $\\beta$ \\v{z} \\c c --- ``q''}, journal = j # \" 2\",\n"
+      "  year = 2001, month = jan, keywords = {a; b}, crossref = {p}}\n"
+      "@proceedings{p, title = {Tagung}, year = {2000}, language = {german}}\n"
+      "@comment{x}\n@preamble{\"\\newcommand\"}\n",
+      "% Kommentar\n@Book(b1,\n  Title = \"Ein {Buch}\",\n  Date = {1999-05},\n"
+      "  Keywords = {eins, zwei}, langid = {english})\n@misc{leer, note = {kein Titel}}\n"
+      "@article{kaputt, title = {offen\n",
+  };
+  for (size_t i = 0; i < bib.size(); ++i)
+    Write(root / "bibtex_source", "bib" + std::to_string(i), bib[i]);
+  const std::vector<std::string> latex = {
+      "{\\\"o}\\\"{o}\\\"o \\'e \\v{z} \\c{c} \\k{a} \\H{o} \\r{a} \\u{g} \\={a} \\.{z} \\~{n} "
+      "\\^{o} \\`{a} \\d{s} \\b{t} \\t{oo}",
+      "\\ss{} \\o \\O \\aa \\AA \\ae\\AE \\oe \\OE \\l \\L \\'{\\i} \\& \\% \\$ \\# \\_ \\{ \\}",
+      "-- --- `` '' ~ $\\beta \\pm \\leq x^2_i$ \\emph{kursiv} \\textbf{fett} \\unbekannt{Arg}",
+      "  viele   Leer\tzeichen\n und\r\nZeilen  ",
+  };
+  for (size_t i = 0; i < latex.size(); ++i)
+    Write(root / "latex_text", "latex" + std::to_string(i), latex[i]);
+  const std::string text =
+      "TY  - BOOK\nTI  - Gr\xC3\xBC\xC3\x9F"
+      "e \xE2\x82\xAC \xF0\x9F\x98\x80\nER  - \n";
+  const std::vector<std::string> encoded = {
+      text,
+      "\xEF\xBB\xBF" + text,
+      Bytes("\xFF\xFET\0Y\0 \0\xFC\0\r\0\n\0\xAC\x20=\xD8\0\xDE"),
+      Bytes("\xFE\xFF\0T\0\xE4\0\n\xD8=\xDE\0"),
+      "Gr\xFC\xDF"
+      "e \x80 \x9F\r\nZeile\r",
+  };
+  for (size_t i = 0; i < encoded.size(); ++i) {
+    Write(root / "source_encoding", "encoded" + std::to_string(i), encoded[i]);
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -101,5 +159,6 @@ int main(int argc, char** argv) {
   Write(root / "document_files", "base",
         db.at("B/DOC.QX0") + sep + db.at("B/TERM.QX0") + sep + db.at("B/ACCESS.QX0"));
   Write(root / "history_file", "after_ver", HistoryAfterHandOver());
+  WriteSources(root);
   return 0;
 }

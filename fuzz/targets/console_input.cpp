@@ -4,8 +4,8 @@
 namespace qxfuzz {
 
 int FuzzConsoleInput(const uint8_t* data, size_t size) {
-  RunProgramOnInput(BaseDatabase(), std::string(reinterpret_cast<const char*>(data), size));
-  return 0;
+  return Verdict(
+      RunProgramOnInput(BaseDatabase(), std::string(reinterpret_cast<const char*>(data), size)));
 }
 
 }  // namespace qxfuzz

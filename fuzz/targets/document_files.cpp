@@ -10,9 +10,9 @@ int FuzzDocumentFiles(const uint8_t* data, size_t size) {
   Files files = BaseDatabase();
   const char* names[] = {"B/DOC.QX0", "B/TERM.QX0", "B/ACCESS.QX0"};
   for (size_t i = 0; i < parts.size(); ++i) files[names[i]] = parts[i];
-  RunProgramOn(files, {"z 5", "z 6", "z 20", "FINDEN *", "TITEL", "TITEL 3", "ZEIGEN", "N", "N",
-                       "l 7", "J", "l\x94schen", "J", "ZEIGEN", "N", "BEENDEN"});
-  return 0;
+  return Verdict(
+      RunProgramOn(files, {"z 5", "z 6", "z 20", "FINDEN *", "TITEL", "TITEL 3", "ZEIGEN", "N", "N",
+                           "l 7", "J", "l\x94schen", "J", "ZEIGEN", "N", "BEENDEN"}));
 }
 
 }  // namespace qxfuzz

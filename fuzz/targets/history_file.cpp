@@ -10,9 +10,9 @@ int FuzzHistoryFile(const uint8_t* data, size_t size) {
   if (history.size() > 2) history[2] = (history[2] & 1) != 0 ? 5 : 6;
   Files files = BaseDatabase();
   files["B/BOOL.QX0"] = history;
-  RunProgramOn(files, {"ZEIGEN", "N", "GESCH", "TITEL", "UND HAUS", "NICHT BACH", "ODER BUCH",
-                       "ENT 2", "ENT", "GESCH", "ZEIGEN", "N", "BEENDEN"});
-  return 0;
+  return Verdict(
+      RunProgramOn(files, {"ZEIGEN", "N", "GESCH", "TITEL", "UND HAUS", "NICHT BACH", "ODER BUCH",
+                           "ENT 2", "ENT", "GESCH", "ZEIGEN", "N", "BEENDEN"}));
 }
 
 }  // namespace qxfuzz

@@ -1,6 +1,6 @@
 // Every byte the search can read of a small sound index changed in turn:
 // each search, synonym expansion and listing either goes on as usual or
-// reports the file and ends the run with status 1, never crashing, reading
+// reports the file once and ends the run with status 1, never crashing, reading
 // outside a block or going round in circles (the sanitizer build and the
 // run's bounded output would show it).
 #include <gtest/gtest.h>
@@ -30,7 +30,7 @@ TEST(IndexMutation, EveryReadByteChangedEndsTheRunNormallyOrWithTheReport) {
   const std::vector<std::string> dialogue = {
       "FINDEN *", "SYN EIN", "FINDEN HAUS", "ODER B*", "UND *A*", "NICHT VILLA", "FINDEN BUCH",
       "INDEX",    "N",       "N",           "INDEX G", "N",       "BEENDEN"};
-  ASSERT_EQ(qxfuzz::RunProgramOn(base, dialogue), 0);
+  ASSERT_EQ(qxfuzz::RunProgramOn(base, dialogue).status, 0);
   bool reported = false;  // some changes are refused, others are sound
   bool passed = false;
   for (size_t block = 0; block * 512 < inv.size(); ++block) {
@@ -44,10 +44,10 @@ TEST(IndexMutation, EveryReadByteChangedEndsTheRunNormallyOrWithTheReport) {
       for (const uint8_t value : Changes(static_cast<uint8_t>(inv[at + o]))) {
         qxfuzz::Files files = base;
         files["B/INV.QX0"][at + o] = static_cast<char>(value);
-        const int status = qxfuzz::RunProgramOn(files, dialogue);
-        EXPECT_TRUE(status == 0 || status == 1) << "block " << block << " byte " << o;
-        reported = reported || status == 1;
-        passed = passed || status == 0;
+        const qxfuzz::RunOutcome outcome = qxfuzz::RunProgramOn(files, dialogue);
+        EXPECT_EQ(qxfuzz::Verdict(outcome), 0) << "block " << block << " byte " << o;
+        reported = reported || outcome.status == 1;
+        passed = passed || outcome.status == 0;
       }
     }
   }

@@ -33,6 +33,8 @@ TEST(LatexText, AccentsCommandsAndMarkup) {
       {"\\emph{Very} \\textbf{bold}   and\n  wrapped", "Very bold and wrapped"},
       {"{DNA} {\\em in vitro}", "DNA in vitro"},
       {"\\unknown{kept}", "kept"},
+      {"M\\\xC3\xBCller \\\xE2\x82\xAC", "M\u00FCller \u20AC"},
+      {"\\'\xC3\xA6 \\\"{\xC3\xB8}", "\u00E6\u0301 \u00F8\u0308"},
   };
   for (const auto& c : cases) EXPECT_EQ(LatexToText(c.latex), c.text) << c.latex;
 }
@@ -127,6 +129,29 @@ TEST(BibtexSource, BrokenEntriesAreSkippedWithLineAndReason) {
   const Read strict = ReadBib(text, true);
   EXPECT_FALSE(strict.status.ok);
   EXPECT_EQ(strict.status.message, "x.bib:3: unbalanced braces in a value");
+}
+
+// Names that join each other double their value with each line: a file of
+// a few lines would need gigabytes. The value that outgrows the limit is
+// refused with its entry, and the names after it stay small.
+TEST(BibtexSource, ValuesOfNamesStayWithinTheirLimit) {
+  std::string text = "@string{n0 = {0123456789abcdef}}\n";
+  for (int i = 1; i <= 32; ++i) {
+    text += "@string{n" + std::to_string(i) + " = n" + std::to_string(i - 1) + " # n" +
+            std::to_string(i - 1) + "}\n";
+  }
+  text += "@book{big, title = n12 # n32}\n@book{fine, title = {Fein}}\n";
+  const Read r = ReadBib(text);
+  ASSERT_TRUE(r.status.ok);
+  ASSERT_EQ(r.references.size(), 2u) << r.Warnings();
+  EXPECT_EQ(r.references[0].title.text.size(), size_t{16} << 12);
+  EXPECT_EQ(r.references[1].title.text, "Fein");
+  EXPECT_EQ(r.report.skipped, 1u);
+  EXPECT_NE(r.Warnings().find("x.bib:14: record skipped: value longer than 65536 bytes"),
+            std::string::npos)
+      << r.Warnings();
+  const Read strict = ReadBib(text, true);
+  EXPECT_EQ(strict.status.message, "x.bib:14: value longer than 65536 bytes");
 }
 
 }  // namespace

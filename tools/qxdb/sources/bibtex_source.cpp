@@ -36,7 +36,11 @@ bool IsNameChar(char c) {
 class BibParser {
  public:
   BibParser(const std::string& text, const std::string& file, bool strict, SourceReport& report)
-      : text_(text), file_(file), strict_(strict), report_(report) {
+      : text_(text),
+        file_(file),
+        strict_(strict),
+        report_(report),
+        longestValue_(std::max(text.size(), kLongestValueOfNames)) {
     lineStarts_.push_back(0);
     for (size_t i = 0; i < text.size(); ++i) {
       if (text[i] == '\n' || (text[i] == '\r' && (i + 1 >= text.size() || text[i + 1] != '\n'))) {
@@ -136,6 +140,9 @@ class BibParser {
                                                               " is not defined; taken as empty");
         }
       }
+      if (value.text.size() + part.size() > longestValue_) {
+        return (problem = "value longer than " + std::to_string(longestValue_) + " bytes"), false;
+      }
       value.text += part;
       SkipBlanks();
       if (pos_ < text_.size() && text_[pos_] == '#') {
@@ -213,6 +220,10 @@ class BibParser {
   SourceReport& report_;
   std::vector<size_t> lineStarts_;
   std::map<std::string, std::string> macros_;
+  // @string names that join each other double a value with each line; the
+  // file itself, or this much, is what any real value fits in.
+  static constexpr size_t kLongestValueOfNames = size_t{1} << 16;
+  const size_t longestValue_;
   size_t pos_ = 0;
 };
 

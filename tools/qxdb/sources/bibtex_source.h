@@ -13,7 +13,9 @@
 //   keywords keywords, split at ";" when it holds one, else at ","
 //   language language, else langid
 // An entry without a title, or one the file breaks off, is skipped with its
-// line and the reason; in strict mode that stops the reading.
+// line and the reason; in strict mode that stops the reading. So is one with
+// a value longer than the file and than 64 KiB (which only @string names
+// that join each other can build).
 #pragma once
 
 #include <string>

@@ -192,6 +192,10 @@ class Converter {
     std::string name;
     if (IsLetter(in_[at])) {
       while (at < end && IsLetter(in_[at])) name += in_[at++];
+    } else if (static_cast<unsigned char>(in_[at]) >= 0x80) {
+      // No command is named so: the backslash goes, the whole character
+      // stays (its first byte alone would leave the rest without its start).
+      return;
     } else {
       name = in_[at++];
     }

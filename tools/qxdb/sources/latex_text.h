@@ -9,6 +9,7 @@
 // and common symbols of math mode ($\beta$ β, \pm ±, \leq ≤); text commands
 // (\emph, \textit, \textbf, ...) and unknown commands leave their argument,
 // braces and $ are dropped, and runs of blanks and line ends become one blank.
+// A backslash before a character outside ASCII is dropped, the character kept.
 #pragma once
 
 #include <string>
