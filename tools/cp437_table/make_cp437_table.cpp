@@ -20,7 +20,6 @@
 
 #include "platform/cp437.h"
 #include "qxdb/text/cp437_conversion.h"
-#include "qxdb/text/utf8_text.h"
 
 namespace {
 
@@ -41,7 +40,7 @@ std::vector<Transliteration> Transliterations() {
   for (uint32_t cp = 0x80; cp <= kLastCodePoint; ++cp) {
     if (!IsTypable(cp) || qx::UnicodeToCp437(cp) >= 0) continue;
     std::string utf8;
-    qxdb::AppendUtf8(cp, utf8);
+    qx::AppendUtf8(utf8, cp);
     const qxdb::Cp437Text text = qxdb::ToCp437(utf8);
     if (!text.bytes.empty()) out.push_back({cp, text.bytes});
   }

@@ -5,7 +5,6 @@
 
 #include "platform/cp437.h"
 #include "qxdb/text/cp437_conversion.h"
-#include "qxdb/text/utf8_text.h"
 
 namespace qxdb {
 namespace {
@@ -37,7 +36,7 @@ uint8_t CapitalOf(uint8_t c) {
   const int inCodePage = qx::UnicodeToCp437(static_cast<char32_t>(capital));
   if (inCodePage >= 0) return static_cast<uint8_t>(inCodePage);
   std::string utf8;
-  AppendUtf8(static_cast<uint32_t>(capital), utf8);
+  qx::AppendUtf8(utf8, static_cast<char32_t>(capital));
   const std::string imported = ToCp437(utf8).bytes;
   return imported.size() == 1 && imported[0] >= 'A' && imported[0] <= 'Z'
              ? static_cast<uint8_t>(imported[0])
