@@ -15,7 +15,8 @@ namespace qx {
 
 // Nothing is stored when the work file is missing (the slot stays occupied)
 // or when the station's slot holds no document (the text was stored by a run
-// that ended before it could close). The work file's text is its bytes up to
+// that ended before it could close, or the run handing it over ended before
+// it took the slot). The work file's text is its bytes up to
 // its first 0x1A or its end; a failed read is reported, never taken for the
 // end. The slot is freed only after the entry names the new text; once the
 // change register is written the work file is removed, so that no later

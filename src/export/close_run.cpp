@@ -21,9 +21,9 @@ void CloseIfPresent(Storage& st, RecordFile& file) {
 
 }  // namespace
 
-void CloseRun(Storage& st, HistoryFile& history, SelectionCursor& cursor, uint8_t lastCommand,
-              DocumentFiles& d, IndexFile& index) {
-  CloseHistoryFile(st, history, cursor, lastCommand);
+void CloseRun(Storage& st, HistoryFile& history, uint8_t lastCommand, DocumentFiles& d,
+              IndexFile& index) {
+  CloseHistoryFile(st, history, lastCommand);
   if (d.access.open && d.accessHeaderRead) WriteAccessHeader(st, d);
   CloseChecked(st, d.access);
   if (d.doc.open && d.documentHeaderRead) WriteDocumentHeader(st, d);

@@ -36,9 +36,17 @@ void HandOver(Storage& st, DocumentFiles& d, HistoryFile& history, SelectionCurs
     commandCode = kCmdRefused;
     return;
   }
-  SetHandOverSlot(d.accessHeader, stationNumber, HandedOver(document));
-  if (!WriteAccessHeader(st, d)) return;
+  // The slot is taken last: the work file and the history's record of the
+  // hand-over are in place before it, so that a run ended at any moment
+  // (killed, or by a failure) leaves either no slot taken or the whole
+  // hand-over, which the next start finds and takes back. A work file whose
+  // name cannot be made fails here, before anything else is written.
   WriteWorkFile(st, d, chain, workFileName);
+  if (st.fatalFlag || !SaveHandOverState(st, history, cursor, commandCode)) return;
+  const HandOverSlot before = GetHandOverSlot(d.accessHeader, stationNumber);
+  SetHandOverSlot(d.accessHeader, stationNumber, HandedOver(document));
+  // A slot that did not reach the file is not written back at the close.
+  if (!WriteAccessHeader(st, d)) SetHandOverSlot(d.accessHeader, stationNumber, before);
 }
 
 }  // namespace qx

@@ -1,9 +1,10 @@
 // ver and v: one document handed over to the program the configuration
-// names. The document is registered in the station's hand-over slot of the
+// names. Its text is written into the work file, the history's control
+// record takes the hand-over with the resume position behind the document,
+// and last the document is registered in the station's hand-over slot of the
 // change register, so that it cannot be handed over a second time before its
-// text has come back, and its text is written into the work file. A command
-// code left at 5 or 6 ends the run; the run's close keeps the history with
-// the resume position behind the document.
+// text has come back. A command code left at 5 or 6 ends the run; the run's
+// close keeps the history.
 #pragma once
 
 #include <cstdint>

@@ -13,20 +13,19 @@ namespace hf = histfmt;
 // overwrite each other's change-register entries. The run holds the history
 // file's lock from its open to its close; a run that finds it held reports it
 // as a failed open of the file and leaves the file to its holder.
-bool LockHistoryFile(Storage& st, HistoryFile& history, const std::string& name) {
-  LockRecordFile(st, history.file);
-  if (CheckOpen(st, name)) return true;
-  const uint16_t status = st.ioStatus;
-  CloseRecordFile(st, history.file);
-  st.ioStatus = status;
-  return false;
-}
-
+//
+// The file is only ever created where there is none (a run that finds one
+// opens it), so that a run never empties the file that another run has just
+// made and locked: of two runs that find no file one makes it, and the
+// other's creation fails. A file deleted, or put in place of another, while
+// a run waited for its lock leaves that run locking a file that the
+// directory no longer names: the lock then fails too.
+//
 // Creates the file empty and writes a fresh control record as record 0.
 void CreateHistoryFile(Storage& st, HistoryFile& history, const std::string& name) {
   ResetControlRecord(history.control);
-  CreateRecordFile(st, history.file, name, hf::kRecordSize);
-  if (!CheckOpen(st, name) || !LockHistoryFile(st, history, name)) return;
+  CreateNewRecordFile(st, history.file, name, hf::kRecordSize);
+  if (!CheckOpen(st, name) || !LockOrClose(st, history.file)) return;
   WriteRecord(st, history.file, 0, history.control.bytes.data());
   CheckIo(st, name);
 }
@@ -43,7 +42,7 @@ void OpenHistoryFile(Storage& st, HistoryFile& history, const std::string& name)
     return;
   }
   OpenRecordFile(st, history.file, name, hf::kRecordSize);
-  if (!CheckOpen(st, name) || !LockHistoryFile(st, history, name)) return;
+  if (!CheckOpen(st, name) || !LockOrClose(st, history.file)) return;
   ReadRecord(st, history.file, 0, history.control.bytes.data());
   if (st.ioStatus != kStatusOk) {
     // An unreadable control record is no error: the file starts anew.
@@ -57,23 +56,29 @@ void OpenHistoryFile(Storage& st, HistoryFile& history, const std::string& name)
     ResetControlRecord(history.control);
     return;
   }
-  if (GetHistoryCount(history.control) > hf::kHistoryMax) ReportCorruptFile(st, name);
+  if (GetHistoryCount(history.control) > hf::kHistoryMax) {
+    ReportCorruptFile(st, name);
+    return;
+  }
+  history.returnPending = true;
 }
 
-void CloseHistoryFile(Storage& st, HistoryFile& history, SelectionCursor& cursor,
-                      uint8_t lastCommand) {
+bool SaveHandOverState(Storage& st, HistoryFile& history, const SelectionCursor& cursor,
+                       uint8_t command) {
+  ControlRecord& control = history.control;
+  SetState(control, command);
+  SetHandedOverDocument(control, cursor.document);
+  SetResumeRecord(control, cursor.record);
+  // The next run continues behind the document handed over.
+  SetResumeOffset(control, static_cast<uint16_t>(cursor.entryOffset + 2));
+  WriteRecord(st, history.file, 0, control.bytes.data());
+  return CheckIo(st, history.file.name);
+}
+
+void CloseHistoryFile(Storage& st, HistoryFile& history, uint8_t lastCommand) {
   if (!history.file.open) return;
   const std::string name = history.file.name;
-  if (IsHandOver(lastCommand) && !st.fatalFlag) {
-    ControlRecord& control = history.control;
-    SetState(control, lastCommand);
-    SetHandedOverDocument(control, cursor.document);
-    SetResumeRecord(control, cursor.record);
-    // The next run continues behind the document handed over.
-    cursor.entryOffset = static_cast<uint16_t>(cursor.entryOffset + 2);
-    SetResumeOffset(control, cursor.entryOffset);
-    WriteRecord(st, history.file, 0, control.bytes.data());
-    CheckIo(st, name);
+  if ((IsHandOver(lastCommand) && !st.fatalFlag) || history.returnPending) {
     CloseRecordFile(st, history.file);
   } else {
     CloseAndDeleteRecordFile(st, history.file);

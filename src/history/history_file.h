@@ -15,6 +15,10 @@ struct SelectionCursor;
 struct HistoryFile {
   RecordFile file;
   ControlRecord control;
+  // The file carries a hand-over whose returned text has not been stored
+  // yet: it stays as it is on disk, whatever ends the run, until start-up
+  // has stored the text, so that a start that fails before that tries again.
+  bool returnPending = false;
 };
 
 // dataDrive, ":BOOL.QX" and the station suffix, e.g. "B:BOOL.QX0".
@@ -25,11 +29,17 @@ std::string HistoryFileName(char dataDrive, char stationSuffix);
 // Failures are reported and set the fatal flag.
 void OpenHistoryFile(Storage& st, HistoryFile& history, const std::string& name);
 
+// The hand-over's record of the run (command 5 or 6): state, the document at
+// the cursor and the resume position behind it, written as record 0. The
+// hand-over writes it before it takes the document's slot in the change
+// register, so that a slot is only ever taken with this record in place.
+// False when the write failed (reported).
+[[nodiscard]] bool SaveHandOverState(Storage& st, HistoryFile& history,
+                                     const SelectionCursor& cursor, uint8_t command);
+
 // At the end of the run: after an accepted hand-over (last command 5 or 6, no
-// fatal error) saves the resume position behind the cursor's document in
-// record 0 and keeps the file; otherwise deletes it. A file that was never
-// opened is left alone.
-void CloseHistoryFile(Storage& st, HistoryFile& history, SelectionCursor& cursor,
-                      uint8_t lastCommand);
+// fatal error), and while a returned text is pending, the file is closed and
+// kept; otherwise it is deleted. A file that was never opened is left alone.
+void CloseHistoryFile(Storage& st, HistoryFile& history, uint8_t lastCommand);
 
 }  // namespace qx

@@ -170,7 +170,7 @@ uint16_t FaultFileSystem::Injected(FaultOp op, const std::string& name, bool* sh
 }
 
 uint16_t FaultFileSystem::Open(const std::string& dosName, OpenMode mode, FileHandle& handle) {
-  const FaultOp op = mode == OpenMode::kCreate ? FaultOp::kCreate : FaultOp::kOpen;
+  const FaultOp op = mode == OpenMode::kExisting ? FaultOp::kOpen : FaultOp::kCreate;
   if (const uint16_t status = Injected(op, dosName)) return status;
   const uint16_t status = inner_.Open(dosName, mode, handle);
   if (status == kStatusOk) names_.emplace_back(handle, dosName);

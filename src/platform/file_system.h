@@ -20,23 +20,30 @@ inline constexpr uint16_t kStatusWriteFault = 101;
 inline constexpr uint16_t kStatusNotOpen = 103;
 inline constexpr uint16_t kStatusOpenFailed = 255;  // also a failed close
 
-enum class OpenMode { kExisting, kCreate };
+// kExisting opens a file that must exist; kCreate makes a new empty file,
+// replacing one of the same name; kCreateNew makes a new empty file only
+// where the name is free (status 255 when any entry has it).
+enum class OpenMode { kExisting, kCreate, kCreateNew };
 
 class FileSystem {
  public:
   virtual ~FileSystem() = default;
 
-  // kExisting opens a file that must exist; kCreate makes a new empty file,
-  // emptying one of the same name. Status 0 or 255.
+  // Status 0 or 255. Inside a drive directory or the current directory only
+  // regular files are opened, created, renamed or removed: a name that is a
+  // symbolic link (dangling or not), a directory or a device fails with 255.
   virtual uint16_t Open(const std::string& dosName, OpenMode mode, FileHandle& handle) = 0;
   // Reads exactly size bytes at offset; anything less is a failed read.
   virtual uint16_t Read(FileHandle handle, uint64_t offset, uint8_t* data, size_t size) = 0;
   // Writes size bytes at offset, extending the file as needed.
   virtual uint16_t Write(FileHandle handle, uint64_t offset, const uint8_t* data, size_t size) = 0;
   // An exclusive advisory lock on an open file, held until it is closed:
-  // status 0, or 255 while another holder has it.
+  // status 0, or 255 while another holder has it or when the file's name no
+  // longer names the file that was locked (it was removed or replaced).
   virtual uint16_t Lock(FileHandle handle) = 0;
   virtual uint16_t Close(FileHandle handle) = 0;
+  // Removes the file from its directory, then closes it: a lock on it is
+  // held until its name is gone. 255 when the name no longer names it.
   virtual uint16_t CloseAndDelete(FileHandle handle) = 0;
   // Gives the closed file `from` the name `to`, spelled as the program
   // spells it, replacing a file of that name in one step. Both names lie on
@@ -44,8 +51,9 @@ class FileSystem {
   virtual uint16_t Rename(const std::string& from, const std::string& to) = 0;
   // Removes a closed file by its name. Status 0 or 255 (also when it is missing).
   virtual uint16_t Remove(const std::string& dosName) = 0;
+  // Whether the directory holds an entry of the name, of whatever kind.
   virtual bool Exists(const std::string& dosName) = 0;
-  // Size in bytes of a named file; false when it is not found.
+  // Size in bytes of a named regular file; false when there is none.
   virtual bool SizeOf(const std::string& dosName, uint64_t& size) = 0;
 
   // Read-ahead: a file that nobody else changes while one command runs may

@@ -1,5 +1,7 @@
 #include "platform/host_console.h"
 
+#include <cerrno>
+
 #include "platform/cp437.h"
 #include "platform/utf8_to_cp437.h"
 
@@ -41,14 +43,20 @@ void HostConsole::WriteChar(char c) {
 
 void HostConsole::Pass() {
   if (!pending_.empty()) {
-    std::fwrite(pending_.data(), 1, pending_.size(), out_);
+    errno = 0;
+    if (std::fwrite(pending_.data(), 1, pending_.size(), out_) != pending_.size()) NoteFailure();
     pending_.clear();
   }
 }
 
 void HostConsole::Flush() {
   Pass();
-  std::fflush(out_);
+  errno = 0;
+  if (std::fflush(out_) != 0 || std::ferror(out_)) NoteFailure();
+}
+
+void HostConsole::NoteFailure() {
+  if (outputError_ == 0) outputError_ = errno != 0 ? errno : EIO;
 }
 
 bool HostConsole::ReadLine(std::string& line) {

@@ -20,16 +20,22 @@ class HostConsole : public Console {
   bool ReadLine(std::string& line) override;
   bool InputEnded() const override { return ended_; }
   void Flush();
+  // Whether some output could not be handed to the host (a closed or full
+  // standard output), and the host's error number of the first such failure.
+  bool OutputFailed() const { return outputError_ != 0; }
+  int OutputError() const { return outputError_; }
 
  private:
   // Hands what is pending to the output stream, without flushing it.
   void Pass();
+  void NoteFailure();
 
  private:
   std::FILE* in_;
   std::FILE* out_;
   std::string pending_;
   bool ended_ = false;
+  int outputError_ = 0;
 };
 
 }  // namespace qx

@@ -11,22 +11,26 @@
 #include <cstdio>
 #include <cstring>
 
-#include "platform/dos_name.h"
-
 namespace qx {
 namespace {
 
 // How much a read in order fetches ahead: 32 index blocks or 64 text records.
 constexpr size_t kReadAheadBytes = 16 * 1024;
 
+// Files are opened and created without following a link in the last part of
+// the name; a device or FIFO that takes the place of a file between the look
+// and the open must not block the open.
+constexpr int kOpenFlags = O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC;
+constexpr int kCreateFlags = O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC;
+constexpr mode_t kCreateMode = 0644;
+
 std::string Join(const std::string& a, const std::string& b) {
   if (a.empty()) return b;
   return a + "/" + b;
 }
 
-bool IsRegularFile(const std::string& path) {
-  struct stat st;
-  return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+bool SameFile(const struct stat& st, dev_t device, ino_t inode) {
+  return st.st_dev == device && st.st_ino == inode;
 }
 
 }  // namespace
@@ -37,52 +41,109 @@ HostFileSystem::~HostFileSystem() {
   for (auto& [handle, file] : files_) ::close(file.fd);
 }
 
-std::string HostFileSystem::FindExisting(const std::string& dosName) {
-  DosName parsed;
-  if (!ParseDosName(dosName, parsed)) return "";
-  const std::string directory = Join(base_, parsed.directory);
-  const std::string exact = Join(directory, parsed.file);
-  if (IsRegularFile(exact)) return exact;
-  DIR* dir = ::opendir(directory.c_str());
-  if (dir == nullptr) return "";
-  std::string found;
-  while (dirent* entry = ::readdir(dir)) {
-    if (::strcasecmp(entry->d_name, parsed.file.c_str()) == 0) {
-      const std::string candidate = Join(directory, entry->d_name);
-      if (IsRegularFile(candidate)) {
-        found = candidate;
-        break;
-      }
+std::string HostFileSystem::Spelled(const DosName& name) const {
+  return Join(Join(base_, name.directory), name.file);
+}
+
+HostFileSystem::Entry HostFileSystem::Look(const DosName& name) const {
+  Entry entry;
+  const auto take = [&entry](const std::string& path) {
+    struct stat st;
+    if (::lstat(path.c_str(), &st) != 0) return false;
+    entry.found = true;
+    entry.regular = S_ISREG(st.st_mode);
+    entry.path = path;
+    entry.device = st.st_dev;
+    entry.inode = st.st_ino;
+    entry.size = static_cast<uint64_t>(st.st_size);
+    return true;
+  };
+  if (take(Spelled(name))) return entry;
+  const std::string directory = Join(base_, name.directory);
+  DIR* dir = ::opendir(directory.empty() ? "." : directory.c_str());
+  if (dir == nullptr) return entry;
+  while (dirent* found = ::readdir(dir)) {
+    if (::strcasecmp(found->d_name, name.file.c_str()) == 0 &&
+        take(Join(directory, found->d_name))) {
+      break;
     }
   }
   ::closedir(dir);
-  return found;
+  return entry;
+}
+
+FileHandle HostFileSystem::Adopt(int fd, const std::string& path) {
+  struct stat st;
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    return -1;
+  }
+  const int flags = ::fcntl(fd, F_GETFL);
+  if (flags >= 0 && (flags & O_NONBLOCK) != 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+  const FileHandle handle = nextHandle_++;
+  files_[handle] = OpenFile{fd, path, st.st_dev, st.st_ino, {}};
+  return handle;
+}
+
+int HostFileSystem::CreateReplacing(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  const std::string directory = slash == std::string::npos ? "" : path.substr(0, slash + 1);
+  const std::string file = slash == std::string::npos ? path : path.substr(slash + 1);
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    const std::string fresh = directory + "." + file + "." + std::to_string(::getpid()) + "." +
+                              std::to_string(++replacements_) + ".new";
+    const int fd = ::open(fresh.c_str(), kCreateFlags, kCreateMode);
+    if (fd < 0) {
+      if (errno == EEXIST) continue;
+      return -1;
+    }
+    // rename() replaces the entry itself: whatever the old name is, nothing
+    // behind it is written.
+    if (::rename(fresh.c_str(), path.c_str()) != 0) {
+      ::close(fd);
+      ::unlink(fresh.c_str());
+      return -1;
+    }
+    return fd;
+  }
+  return -1;
 }
 
 uint16_t HostFileSystem::Open(const std::string& dosName, OpenMode mode, FileHandle& handle) {
   DosName parsed;
   if (!ParseDosName(dosName, parsed)) return kStatusOpenFailed;
-  std::string path = FindExisting(dosName);
+  const Entry entry = Look(parsed);
+  if (entry.found && !entry.regular) return kStatusOpenFailed;
   int fd = -1;
+  std::string path = entry.path;
   if (mode == OpenMode::kExisting) {
-    if (path.empty()) return kStatusOpenFailed;
-    fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
+    if (!entry.found) return kStatusOpenFailed;
+    fd = ::open(path.c_str(), O_RDWR | kOpenFlags);
     if (fd < 0 && (errno == EACCES || errno == EROFS)) {
-      fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+      fd = ::open(path.c_str(), O_RDONLY | kOpenFlags);
+    }
+    // The file opened must be the one looked at, not one put in its place.
+    struct stat st;
+    if (fd >= 0 && (::fstat(fd, &st) != 0 || !SameFile(st, entry.device, entry.inode))) {
+      ::close(fd);
+      fd = -1;
     }
   } else {
-    // A created file gets the name as the program spells it. An existing
-    // file of the name, in any case, is replaced by a new one rather than
+    if (entry.found && mode == OpenMode::kCreateNew) return kStatusOpenFailed;
+    // A created file gets the name as the program spells it. One that
+    // replaces a file of the name is a new file rather than the old one
     // emptied: emptying a file the host has already written out makes it
     // write the new content out at once when the file is closed (QX1.BAT at
-    // the end of every run).
-    if (!path.empty()) ::unlink(path.c_str());
-    path = Join(Join(base_, parsed.directory), parsed.file);
-    fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    // the end of every run), and a file emptied in place is emptied under
+    // every other name it has.
+    path = Spelled(parsed);
+    fd = entry.found ? CreateReplacing(path) : ::open(path.c_str(), kCreateFlags, kCreateMode);
+    if (fd >= 0 && entry.found && entry.path != path) ::unlink(entry.path.c_str());
   }
   if (fd < 0) return kStatusOpenFailed;
-  handle = nextHandle_++;
-  files_[handle] = OpenFile{fd, path, {}};
+  const FileHandle adopted = Adopt(fd, path);
+  if (adopted < 0) return kStatusOpenFailed;
+  handle = adopted;
   return kStatusOk;
 }
 
@@ -168,9 +229,18 @@ uint16_t HostFileSystem::Lock(FileHandle handle) {
     if (errno == EINTR) continue;
     // Only a lock that someone else holds stops the run; a file system that
     // keeps no locks cannot tell of another run either way.
-    return errno == EWOULDBLOCK ? kStatusOpenFailed : kStatusOk;
+    if (errno == EWOULDBLOCK) return kStatusOpenFailed;
+    break;
   }
-  return kStatusOk;
+  // A holder that removed or replaced the file before it let go of the lock
+  // has left this one a lock on a file that nobody else will look at.
+  return StillNamed(it->second) ? kStatusOk : kStatusOpenFailed;
+}
+
+bool HostFileSystem::StillNamed(const OpenFile& file) {
+  struct stat st;
+  return ::lstat(file.path.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
+         SameFile(st, file.device, file.inode);
 }
 
 uint16_t HostFileSystem::Close(FileHandle handle) {
@@ -184,39 +254,52 @@ uint16_t HostFileSystem::Close(FileHandle handle) {
 uint16_t HostFileSystem::CloseAndDelete(FileHandle handle) {
   auto it = files_.find(handle);
   if (it == files_.end()) return kStatusOpenFailed;
-  const std::string path = it->second.path;
+  // The name goes while the file is still open, and with it any lock on it:
+  // a run that finds the file afterwards finds no file, never one that is
+  // unlocked and about to go.
+  const bool removed = StillNamed(it->second) && ::unlink(it->second.path.c_str()) == 0;
   const int rc = ::close(it->second.fd);
   files_.erase(it);
-  const int removed = ::unlink(path.c_str());
-  return rc == 0 && removed == 0 ? kStatusOk : kStatusOpenFailed;
+  return rc == 0 && removed ? kStatusOk : kStatusOpenFailed;
 }
 
 uint16_t HostFileSystem::Rename(const std::string& from, const std::string& to) {
+  DosName source;
   DosName target;
-  if (!ParseDosName(to, target)) return kStatusOpenFailed;
-  const std::string source = FindExisting(from);
-  if (source.empty()) return kStatusOpenFailed;
-  const std::string spelled = Join(Join(base_, target.directory), target.file);
-  const std::string replaced = FindExisting(to);
-  if (::rename(source.c_str(), spelled.c_str()) != 0) return kStatusOpenFailed;
+  if (!ParseDosName(from, source) || !ParseDosName(to, target)) return kStatusOpenFailed;
+  const Entry old = Look(source);
+  const Entry replaced = Look(target);
+  if (!old.found || !old.regular || (replaced.found && !replaced.regular)) {
+    return kStatusOpenFailed;
+  }
+  const std::string spelled = Spelled(target);
+  if (::rename(old.path.c_str(), spelled.c_str()) != 0) return kStatusOpenFailed;
   // A file of the new name in another case is replaced as well.
-  if (!replaced.empty() && replaced != spelled && replaced != source) ::unlink(replaced.c_str());
+  if (replaced.found && replaced.path != spelled && replaced.path != old.path) {
+    ::unlink(replaced.path.c_str());
+  }
   return kStatusOk;
 }
 
 uint16_t HostFileSystem::Remove(const std::string& dosName) {
-  const std::string path = FindExisting(dosName);
-  if (path.empty()) return kStatusOpenFailed;
-  return ::unlink(path.c_str()) == 0 ? kStatusOk : kStatusOpenFailed;
+  DosName parsed;
+  if (!ParseDosName(dosName, parsed)) return kStatusOpenFailed;
+  const Entry entry = Look(parsed);
+  if (!entry.found || !entry.regular) return kStatusOpenFailed;
+  return ::unlink(entry.path.c_str()) == 0 ? kStatusOk : kStatusOpenFailed;
 }
 
-bool HostFileSystem::Exists(const std::string& dosName) { return !FindExisting(dosName).empty(); }
+bool HostFileSystem::Exists(const std::string& dosName) {
+  DosName parsed;
+  return ParseDosName(dosName, parsed) && Look(parsed).found;
+}
 
 bool HostFileSystem::SizeOf(const std::string& dosName, uint64_t& size) {
-  const std::string path = FindExisting(dosName);
-  struct stat st;
-  if (path.empty() || ::stat(path.c_str(), &st) != 0) return false;
-  size = static_cast<uint64_t>(st.st_size);
+  DosName parsed;
+  if (!ParseDosName(dosName, parsed)) return false;
+  const Entry entry = Look(parsed);
+  if (!entry.found || !entry.regular) return false;
+  size = entry.size;
   return true;
 }
 

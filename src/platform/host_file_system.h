@@ -1,12 +1,20 @@
 // The host's file system under a base directory that plays the current drive.
 // Names are looked up like DOS: whatever the case of the host's spelling.
+// Only regular files are used: an entry that is a symbolic link or anything
+// else fails, so that no planted link leads a read or a write out of the
+// database; the drive directories themselves may be links. Files are
+// created exclusively, and one that replaces a file of its name is made
+// under a name of its own and renamed over it.
 #pragma once
+
+#include <sys/types.h>
 
 #include <cstdint>
 #include <map>
 #include <string>
 #include <vector>
 
+#include "platform/dos_name.h"
 #include "platform/file_system.h"
 
 namespace qx {
@@ -40,16 +48,36 @@ class HostFileSystem : public FileSystem {
   struct OpenFile {
     int fd;
     std::string path;
+    dev_t device;  // which file the path named when it was opened
+    ino_t inode;
     ReadAhead ahead;
+  };
+  // The directory entry of a name, matched in any case (the exact spelling
+  // first), as the entry itself says (a link is not followed).
+  struct Entry {
+    bool found = false;
+    bool regular = false;
+    std::string path;
+    dev_t device = 0;
+    ino_t inode = 0;
+    uint64_t size = 0;
   };
   // Reads exactly size bytes at offset from the file itself.
   static uint16_t ReadExactly(int fd, uint64_t offset, uint8_t* data, size_t size);
-  // Host path of an existing file matching the name in any case; "" if none.
-  std::string FindExisting(const std::string& dosName);
+  Entry Look(const DosName& name) const;
+  std::string Spelled(const DosName& name) const;
+  // A new empty file put in place of the regular file at `path`: made under
+  // a name of its own in the same directory, then renamed over it. -1 on
+  // failure.
+  int CreateReplacing(const std::string& path);
+  // Whether `path` still names the open file.
+  static bool StillNamed(const OpenFile& file);
+  FileHandle Adopt(int fd, const std::string& path);
 
   std::string base_;
   std::map<FileHandle, OpenFile> files_;
   FileHandle nextHandle_ = 1;
+  unsigned replacements_ = 0;  // makes the name of each replacement its own
 };
 
 }  // namespace qx

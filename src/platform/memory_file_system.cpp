@@ -41,15 +41,32 @@ std::string MemoryFileSystem::Find(const std::string& dosName) const {
   return "";
 }
 
+bool MemoryFileSystem::IsDirectory(const std::string& dosName) const {
+  DosName parsed;
+  if (!ParseDosName(dosName, parsed)) return false;
+  for (const std::string& directory : directories_) {
+    const size_t slash = directory.rfind('/');
+    const std::string parent = slash == std::string::npos ? "" : directory.substr(0, slash);
+    const std::string name = slash == std::string::npos ? directory : directory.substr(slash + 1);
+    if (!name.empty() && parent == parsed.directory &&
+        ::strcasecmp(name.c_str(), parsed.file.c_str()) == 0) {
+      return true;
+    }
+  }
+  return false;
+}
+
 uint16_t MemoryFileSystem::Open(const std::string& dosName, OpenMode mode, FileHandle& handle) {
   DosName parsed;
-  if (!ParseDosName(dosName, parsed) || !directories_.count(parsed.directory)) {
+  if (!ParseDosName(dosName, parsed) || !directories_.count(parsed.directory) ||
+      IsDirectory(dosName)) {
     return kStatusOpenFailed;
   }
   std::string path = Find(dosName);
   if (mode == OpenMode::kExisting) {
     if (path.empty()) return kStatusOpenFailed;
   } else {
+    if (!path.empty() && mode == OpenMode::kCreateNew) return kStatusOpenFailed;
     if (!path.empty()) files_.erase(path);
     path = Join(parsed.directory, parsed.file);
     files_[path].clear();
@@ -104,7 +121,7 @@ uint16_t MemoryFileSystem::Rename(const std::string& from, const std::string& to
     return kStatusOpenFailed;
   }
   const std::string source = Find(from);
-  if (source.empty()) return kStatusOpenFailed;
+  if (source.empty() || IsDirectory(to)) return kStatusOpenFailed;
   std::string bytes = std::move(files_[source]);
   files_.erase(source);
   const std::string replaced = Find(to);
@@ -121,7 +138,9 @@ uint16_t MemoryFileSystem::Remove(const std::string& dosName) {
   return kStatusOk;
 }
 
-bool MemoryFileSystem::Exists(const std::string& dosName) { return !Find(dosName).empty(); }
+bool MemoryFileSystem::Exists(const std::string& dosName) {
+  return !Find(dosName).empty() || IsDirectory(dosName);
+}
 
 bool MemoryFileSystem::SizeOf(const std::string& dosName, uint64_t& size) {
   const std::string path = Find(dosName);

@@ -1,7 +1,8 @@
 // A file system held in memory, for fuzzing and for tests that run many
 // dialogues: the same rules as the host's (drive letters name directories,
 // names found whatever their case, a record not wholly inside its file reads
-// with status 1) without touching the disk.
+// with status 1, a name that is a directory is an entry but no file) without
+// touching the disk.
 #pragma once
 
 #include <map>
@@ -35,6 +36,8 @@ class MemoryFileSystem : public FileSystem {
  private:
   // The path of an existing file matching the name in any case; "" if none.
   std::string Find(const std::string& dosName) const;
+  // Whether the name, in any case, is a directory made inside its drive's.
+  bool IsDirectory(const std::string& dosName) const;
 
   std::set<std::string> directories_{""};
   std::map<std::string, std::string> files_;

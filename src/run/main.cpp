@@ -1,13 +1,39 @@
 // Entry point of the search program. It takes --version, --help or the
 // directory to run in (run/program_arguments.h) and reads no environment
 // variables; the test build alone reads a storage fault plan.
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 #include "platform/host_console.h"
 #include "platform/host_file_system.h"
+#include "platform/host_process.h"
 #include "run/program_arguments.h"
 #include "run/program_frame.h"
 #include "storage/system_record.h"
+
+namespace {
+
+// Output that did not reach standard output is told on standard error, and
+// the program ends with status 1 whatever it did.
+int OutputFailed(int error) {
+  std::fprintf(stderr, "qxsuche: Fehler beim Schreiben der Ausgabe: %s\n", std::strerror(error));
+  return 1;
+}
+
+int WithOutputChecked(qx::HostConsole& console, int status) {
+  console.Flush();
+  return console.OutputFailed() ? OutputFailed(console.OutputError()) : status;
+}
+
+// The answer to --version or --help.
+int Answered(int status) {
+  errno = 0;
+  if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return status;
+  return OutputFailed(errno != 0 ? errno : EIO);
+}
+
+}  // namespace
 
 #ifdef QX_FAULT_PLAN_HOOK
 #include <csignal>
@@ -18,9 +44,11 @@
 #endif
 
 int main(int argc, char** argv) {
+  qx::KeepStandardDescriptors();
+  qx::IgnoreLimitSignals();
   const qx::ProgramArguments arguments = qx::ReadProgramArguments(argc, argv);
   if (arguments.request != qx::ProgramRequest::kRun) {
-    return qx::AnswerProgramRequest(arguments, stdout, stderr);
+    return Answered(qx::AnswerProgramRequest(arguments, stdout, stderr));
   }
   if (!qx::EnterDirectory(arguments.directory, stderr)) return 1;
   // The runs of one session share their standard input (the suite starts the
@@ -43,16 +71,14 @@ int main(int argc, char** argv) {
   // A "kill" rule ends the process as a crash would: no close, no flush.
   qx::FaultFileSystem fs(host, plan, [] { std::raise(SIGKILL); });
   qx::Run run(fs, console);
-  const int status = qx::RunProgram(run);
-  console.Flush();
+  const int status = WithOutputChecked(console, qx::RunProgram(run));
   if (const char* logPath = std::getenv("QXSUCHE_FAULT_LOG")) {
     std::ofstream log(logPath);
     for (const std::string& line : fs.Log()) log << line << '\n';
   }
 #else
   qx::Run run(host, console);
-  const int status = qx::RunProgram(run);
-  console.Flush();
+  const int status = WithOutputChecked(console, qx::RunProgram(run));
 #endif
   if (status != 0 && !host.Exists(qx::kSystemFileName)) {
     qx::ExplainMissingDatabase(arguments.directory, stderr);

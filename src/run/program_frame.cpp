@@ -12,7 +12,7 @@ int RunProgram(Run& run) {
   StartRun(run);
   RunCommandLoop(run);
   const uint8_t code = run.command.commandCode;
-  CloseRun(run.storage, run.history, run.cursor, code, run.documents, run.index);
+  CloseRun(run.storage, run.history, code, run.documents, run.index);
   uint8_t exitCode = kExitToMenu;
   if (!run.fatal() && IsHandOver(code)) {
     exitCode = kExitToHandOver;

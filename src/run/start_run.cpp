@@ -31,6 +31,14 @@ bool OpenDocumentFiles(Run& run) {
   AllowReadAhead(st, d.doc);
   OpenExisting(st, d.access, run.DataFile(kAccessFileName), docfmt::kAccessRecordSize);
   if (st.fatalFlag) return false;
+  // The change register is held locked for the run as well: another
+  // directory may reach the same files (through hard links, say) with a
+  // history file of its own. A run refused here closes DOC.QX0 too, so that
+  // it writes nothing back into the database it was refused.
+  if (!LockOrClose(st, d.access)) {
+    CloseRecordFile(st, d.doc);
+    return false;
+  }
   ReadAccessHeader(st, d);
   OpenExisting(st, d.term, run.DataFile(kTermFileName), docfmt::kTextRecordSize);
   if (st.fatalFlag) return false;
@@ -97,7 +105,11 @@ void StartRun(Run& run) {
   }
   if (!st.fatalFlag && followsHandOver) {
     StoreReturnedText(st, run.documents, run.station.stationNumber, run.station.workFileName);
-    if (!st.fatalFlag) ShowHelp(run);
+    // Until the text is in, the history file stays for the next start.
+    if (!st.fatalFlag) {
+      run.history.returnPending = false;
+      ShowHelp(run);
+    }
   }
   if (st.fatalFlag) {
     WaitAfterError(st);

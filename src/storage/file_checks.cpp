@@ -47,6 +47,17 @@ void WaitAfterError(Storage& st) {
   ReadConsoleLine(*st.console, 2);
 }
 
+bool LockOrClose(Storage& st, RecordFile& file) {
+  const std::string name = file.name;
+  LockRecordFile(st, file);
+  if (st.ioStatus != kStatusOpenFailed) return true;
+  // The report shows the lock's status; the close that follows is no news.
+  const uint16_t status = st.ioStatus;
+  CloseRecordFile(st, file);
+  st.ioStatus = status;
+  return CheckOpen(st, name);
+}
+
 void OpenExisting(Storage& st, RecordFile& file, const std::string& name, uint16_t recordSize) {
   OpenRecordFile(st, file, name, recordSize);
   CheckOpen(st, name);

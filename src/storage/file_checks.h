@@ -34,6 +34,12 @@ inline constexpr uint16_t kStatusCorrupt = 30;
 // The uniform read-failure report for a corrupt structure in the named file.
 void ReportCorruptFile(Storage& st, const std::string& name);
 
+// Takes the lock of an open file that one run at a time may hold (Lock
+// RecordFile), checked like an open: a lock another run holds is reported as
+// the failed open of the file (255), which is then closed. False when it
+// reported.
+[[nodiscard]] bool LockOrClose(Storage& st, RecordFile& file);
+
 // Open an existing file and check the open.
 void OpenExisting(Storage& st, RecordFile& file, const std::string& name, uint16_t recordSize);
 // Create a file of five zero records of 256 bytes, checking every write; the

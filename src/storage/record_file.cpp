@@ -42,6 +42,11 @@ void CreateRecordFile(Storage& st, RecordFile& file, const std::string& name, ui
   Open(st, file, name, recordSize, OpenMode::kCreate);
 }
 
+void CreateNewRecordFile(Storage& st, RecordFile& file, const std::string& name,
+                         uint16_t recordSize) {
+  Open(st, file, name, recordSize, OpenMode::kCreateNew);
+}
+
 void ReadRecord(Storage& st, RecordFile& file, int32_t n, uint8_t* buffer) {
   if (!Usable(st, file, n)) return;
   st.ioStatus = st.fs->Read(file.handle, OffsetOf(file, n), buffer, file.recordSize);

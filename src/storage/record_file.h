@@ -30,8 +30,11 @@ struct RecordFile {
 
 // Opens a file that must exist, for reading and writing.
 void OpenRecordFile(Storage& st, RecordFile& file, const std::string& name, uint16_t recordSize);
-// Makes a new empty file, emptying one of the same name.
+// Makes a new empty file in place of one of the same name.
 void CreateRecordFile(Storage& st, RecordFile& file, const std::string& name, uint16_t recordSize);
+// Makes a new empty file where the name is free; status 255 when it is not.
+void CreateNewRecordFile(Storage& st, RecordFile& file, const std::string& name,
+                         uint16_t recordSize);
 // Record n occupies bytes n*size .. n*size+size-1. A record that does not lie
 // wholly inside the file reads with a non-zero status.
 void ReadRecord(Storage& st, RecordFile& file, int32_t n, uint8_t* buffer);
@@ -50,7 +53,7 @@ void WriteText(Storage& st, RecordFile& file, const std::string& bytes);
 void AllowReadAhead(Storage& st, RecordFile& file);
 
 // Takes the file's exclusive lock for as long as it stays open; status 255
-// while another run holds it.
+// while another run holds it, or when the name no longer names the file.
 void LockRecordFile(Storage& st, RecordFile& file);
 // Directory changes by name, on files that are not open: `from` takes the
 // name `to`, replacing a file of that name in one step; a file is removed.

@@ -25,7 +25,7 @@ struct DocumentBench : RunBench {
     Lay(MinimalDatabase(o));
     Lay(replaced);
     // The plan counts the operations of the opening below too.
-    if (!faultPlan.empty()) InjectFaults(faultPlan);
+    InjectFaults(faultPlan);
     qx::Storage& st = run.storage;
     qx::DocumentFiles& d = run.documents;
     qx::OpenExisting(st, d.doc, "B:DOC.QX0", 256);

@@ -42,8 +42,8 @@ TEST(CloseRun, WritesTheHeadersBackAndClosesEveryFile) {
   CloseBench b;
   b.run.documents.documentHeader.bytes[2] = 'D';
   b.run.documents.accessHeader.bytes[511] = 'A';
-  qx::CloseRun(b.run.storage, b.run.history, b.run.cursor, b.run.command.commandCode,
-               b.run.documents, b.run.index);
+  qx::CloseRun(b.run.storage, b.run.history, b.run.command.commandCode, b.run.documents,
+               b.run.index);
   EXPECT_EQ(b.CloseOperations(), kFullClose);
   EXPECT_EQ(b.console.Output(), "");
   EXPECT_FALSE(b.run.fatal());
@@ -55,8 +55,10 @@ TEST(CloseRun, WritesTheHeadersBackAndClosesEveryFile) {
 TEST(CloseRun, AcceptedHandOverKeepsTheHistoryFile) {
   CloseBench b;
   b.run.command.commandCode = qx::kCmdVer;
-  qx::CloseRun(b.run.storage, b.run.history, b.run.cursor, b.run.command.commandCode,
-               b.run.documents, b.run.index);
+  // The hand-over has written its record before the close.
+  ASSERT_TRUE(qx::SaveHandOverState(b.run.storage, b.run.history, b.run.cursor, qx::kCmdVer));
+  qx::CloseRun(b.run.storage, b.run.history, b.run.command.commandCode, b.run.documents,
+               b.run.index);
   Ops expected = kFullClose;
   expected[0] = "close B:BOOL.QX0";
   expected.insert(expected.begin(), "write B:BOOL.QX0");
@@ -85,8 +87,8 @@ TEST(CloseRun, EveryStepRunsAfterAFailedOne) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.plan);
     CloseBench b({}, c.plan);
-    qx::CloseRun(b.run.storage, b.run.history, b.run.cursor, b.run.command.commandCode,
-                 b.run.documents, b.run.index);
+    qx::CloseRun(b.run.storage, b.run.history, b.run.command.commandCode, b.run.documents,
+                 b.run.index);
     EXPECT_EQ(b.CloseOperations(), kFullClose);
     EXPECT_EQ(b.console.Output(), c.report + "\n" + kWait);
     EXPECT_TRUE(b.run.fatal());
@@ -98,8 +100,8 @@ TEST(CloseRun, RestrictedRunAndVanishedDummyAreLeftAlone) {
   db.indexState = 0;
   CloseBench b(db);
   std::filesystem::remove(b.dir.PathOf("B/DUMMY1.QX0"));
-  qx::CloseRun(b.run.storage, b.run.history, b.run.cursor, b.run.command.commandCode,
-               b.run.documents, b.run.index);
+  qx::CloseRun(b.run.storage, b.run.history, b.run.command.commandCode, b.run.documents,
+               b.run.index);
   EXPECT_EQ(b.CloseOperations(), Ops(kFullClose.begin(), kFullClose.begin() + 7));
   EXPECT_EQ(b.console.Output(), "");
   EXPECT_FALSE(b.run.fatal());
@@ -118,6 +120,8 @@ TEST(CloseRun, TouchesNothingThatStartUpDidNotOpenOrRead) {
       {"fail read B:ACCESS.QX0 short",
        {"delete B:BOOL.QX0", "close B:ACCESS.QX0", "write B:DOC.QX0", "close B:DOC.QX0",
         "close B:TERM.QX0"}},
+      // Another run holds the change register: the database is that run's.
+      {"fail lock B:ACCESS.QX0", {"delete B:BOOL.QX0"}},
       {"fail create B:DUMMY1.QX0", Ops(kFullClose.begin(), kFullClose.begin() + 6)},
   };
   for (const Case& c : cases) {
@@ -130,8 +134,8 @@ TEST(CloseRun, TouchesNothingThatStartUpDidNotOpenOrRead) {
     qx::StartRun(b.run);
     ASSERT_TRUE(b.run.fatal());
     const size_t startOps = b.Operations().size();
-    qx::CloseRun(b.run.storage, b.run.history, b.run.cursor, b.run.command.commandCode,
-                 b.run.documents, b.run.index);
+    qx::CloseRun(b.run.storage, b.run.history, b.run.command.commandCode, b.run.documents,
+                 b.run.index);
     const Ops ops = b.Operations();
     EXPECT_EQ(Ops(ops.begin() + startOps, ops.end()), c.close);
     EXPECT_EQ(b.dir.Read("B/DOC.QX0"), doc);

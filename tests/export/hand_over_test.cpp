@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "documents/document_bench.h"
+#include "storage/byte_order.h"
 
 namespace qxtest {
 namespace {
@@ -12,7 +13,11 @@ const std::string kWork = "B/WORK0.TXT";
 struct HandOverBench : DocumentBench {
   explicit HandOverBench(const DatabaseOptions& o, const std::string& plan = "",
                          const std::map<std::string, std::string>& replaced = {})
-      : DocumentBench(o, {""}, replaced, plan) {}
+      : DocumentBench(o, {""}, replaced, plan) {
+    // The history file that takes the hand-over's record.
+    qx::CreateRecordFile(run.storage, run.history.file, "B:BOOL.QX0", 512);
+    qx::ResetControlRecord(run.history.control);
+  }
   // Hands over by the command code and value given.
   uint8_t HandOver(uint8_t code, const std::string& value = "") {
     qx::SearchValue v;
@@ -99,26 +104,49 @@ TEST(HandOver, VerTakesTheDocumentAtTheResumePosition) {
   EXPECT_EQ(b.dir.Read(kWork), "SECHS\r\n" + std::string(121, '\x1A'));
 }
 
-// A failure after the slot was written leaves the slot: the run then ends
-// and writes the header back at its close, as the hand-over left it.
-TEST(HandOver, FailuresAreFatalAndKeepTheCommand) {
+// The slot is taken last, after the work file and the history's record of
+// the hand-over: a failure anywhere before leaves it free, in the file and in
+// memory (which the close writes back), and a failed write of it too.
+TEST(HandOver, FailuresAreFatalAndLeaveTheSlotFree) {
   struct Case {
     const char* plan;
-    uint16_t slotInMemory;
-    bool slotWritten;
+    bool workFile;  // the work file was complete before the failure
   };
   for (const Case& c :
-       {Case{"fail read B:ACCESS.QX0 #2", 0, false}, Case{"fail write B:ACCESS.QX0", 5, false},
-        Case{"fail create B:WORK0.TXT$", 5, true}}) {
+       {Case{"fail read B:ACCESS.QX0 #2", false}, Case{"fail create B:WORK0.TXT$", false},
+        Case{"fail rename", false}, Case{"fail write B:BOOL.QX0", true},
+        Case{"fail write B:ACCESS.QX0", true}}) {
     SCOPED_TRACE(c.plan);
     HandOverBench b(ThreeDocuments(), c.plan);
     const std::string access = b.Access();
     EXPECT_EQ(b.HandOver(qx::kCmdV, "5"), qx::kCmdV);
     EXPECT_TRUE(b.run.fatal());
-    EXPECT_EQ(b.Access() != access, c.slotWritten);
-    EXPECT_EQ(qx::GetHandOverSlot(b.run.documents.accessHeader, 0).document, c.slotInMemory);
-    EXPECT_FALSE(b.dir.Exists(kWork));
+    EXPECT_EQ(b.Access(), access);
+    EXPECT_EQ(qx::GetHandOverSlot(b.run.documents.accessHeader, 0).document, 0);
+    EXPECT_EQ(b.dir.Exists(kWork), c.workFile);
+    EXPECT_FALSE(b.dir.Exists(kWork + "$"));
   }
+}
+
+// The order of the writes: the work file whole under its name, then the
+// history's record, then the slot.
+TEST(HandOver, TakesTheSlotAfterTheWorkFileAndTheHistoryRecord) {
+  HandOverBench b(ThreeDocuments(), "");
+  b.Select({5, 6, 7});
+  const size_t before = b.Operations().size();
+  EXPECT_EQ(b.HandOver(qx::kCmdVer), qx::kCmdVer);
+  std::vector<std::string> writes;
+  const std::vector<std::string> ops = b.Operations();
+  for (size_t i = before; i < ops.size(); ++i) {
+    if (!ops[i].starts_with("read") && !ops[i].starts_with("write B:WORK0"))
+      writes.push_back(ops[i]);
+  }
+  EXPECT_EQ(writes, (std::vector<std::string>{"create B:WORK0.TXT$", "close B:WORK0.TXT$",
+                                              "rename B:WORK0.TXT$ B:WORK0.TXT", "write B:BOOL.QX0",
+                                              "write B:ACCESS.QX0"}));
+  const std::string history = b.dir.Read("B/BOOL.QX0");
+  EXPECT_EQ(history[2], qx::kCmdVer);
+  EXPECT_EQ(qx::GetLE16(reinterpret_cast<const uint8_t*>(history.data()) + 8), 5);
 }
 
 }  // namespace

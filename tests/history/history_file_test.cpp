@@ -5,6 +5,7 @@
 #include "history/control_record.h"
 #include "history/step_list_record.h"
 #include "history_bench.h"
+#include "platform/forwarding_file_system.h"
 #include "storage/byte_order.h"
 
 namespace qx {
@@ -137,6 +138,69 @@ TEST(OpenHistoryFile, KeptRecordWithAnOverfullHistoryIsCorrupt) {
   EXPECT_EQ(bench.console.Output(), qxtest::IoReport("  30"));
 }
 
+// A second run on the same directory, whose view of it lets the first run
+// act at a chosen moment: its look for the history file finds none (the
+// first run made it just after the look), or the first run closes just
+// before its lock.
+struct SecondRun : ForwardingFileSystem {
+  explicit SecondRun(const qxtest::TempDir& dir) : ForwardingFileSystem(host), host(dir.path()) {
+    st.fs = this;
+    st.console = &console;
+  }
+  bool Exists(const std::string& name) override { return !lookFindsNothing && inner_.Exists(name); }
+  uint16_t Lock(FileHandle handle) override {
+    if (beforeLock) std::exchange(beforeLock, nullptr)();
+    return inner_.Lock(handle);
+  }
+  void Open() { OpenHistoryFile(st, history, "B:BOOL.QX0"); }
+
+  HostFileSystem host;
+  ScriptedConsole console{{""}};
+  Storage st;
+  HistoryFile history;
+  bool lookFindsNothing = false;
+  std::function<void()> beforeLock;
+};
+
+// Of two runs that find no history file, the one that makes it second does
+// not empty the first one's file: its creation fails as an open of the file.
+TEST(OpenHistoryFile, ARunThatFoundNoFileLeavesTheOneAnotherRunMade) {
+  HistoryBench first;
+  OpenHistoryFile(first.run.storage, first.run.history, "B:BOOL.QX0");
+  first.Write(kCmdFinden, "", qxtest::Documents(3));
+  const std::string made = first.FileBytes();
+  ASSERT_EQ(made.size(), 1024u);
+
+  SecondRun second(first.dir);
+  second.lookFindsNothing = true;
+  second.Open();
+  EXPECT_TRUE(second.st.fatalFlag);
+  EXPECT_EQ(second.console.Output(), kOpenReport);
+  EXPECT_FALSE(second.history.file.open);
+  EXPECT_EQ(first.FileBytes(), made);
+  first.Write(kCmdFinden, "", qxtest::Documents(4));
+  EXPECT_FALSE(first.run.fatal()) << "the first run goes on with its file";
+}
+
+// A run that opened the history file while another run held it, and takes
+// the lock only after that run has deleted the file, holds a lock on a file
+// that nobody finds any more: it is refused like one that found the lock
+// held, and the third run then finds no file and starts alone.
+TEST(OpenHistoryFile, ALockTakenAfterTheHolderDeletedTheFileIsRefused) {
+  HistoryBench first;
+  OpenHistoryFile(first.run.storage, first.run.history, "B:BOOL.QX0");
+  SecondRun second(first.dir);
+  second.beforeLock = [&first] {
+    CloseHistoryFile(first.run.storage, first.run.history, kCmdBeenden);
+  };
+  second.Open();
+  EXPECT_FALSE(first.run.fatal());
+  EXPECT_TRUE(second.st.fatalFlag);
+  EXPECT_EQ(second.console.Output(), kOpenReport);
+  EXPECT_FALSE(second.history.file.open);
+  EXPECT_FALSE(first.FileThere());
+}
+
 TEST(CloseHistoryFile, AcceptedHandOverKeepsTheFileWithTheResumePosition) {
   for (uint8_t code : {uint8_t{kCmdVer}, uint8_t{kCmdV}}) {
     SCOPED_TRACE(int{code});
@@ -149,8 +213,11 @@ TEST(CloseHistoryFile, AcceptedHandOverKeepsTheFileWithTheResumePosition) {
     bench.run.cursor.record = 2;
     bench.run.cursor.entryOffset = 6;
     bench.run.cursor.document = 0x1234;
-    CloseHistoryFile(bench.run.storage, bench.run.history, bench.run.cursor,
-                     bench.run.command.commandCode);
+    EXPECT_TRUE(SaveHandOverState(bench.run.storage, bench.run.history, bench.run.cursor, code));
+    EXPECT_EQ(bench.FileBytes().substr(0, 512), std::string(bench.run.history.control.bytes.begin(),
+                                                            bench.run.history.control.bytes.end()))
+        << "written before the close";
+    CloseHistoryFile(bench.run.storage, bench.run.history, bench.run.command.commandCode);
     EXPECT_FALSE(bench.run.history.file.open);
     EXPECT_EQ(bench.console.Output(), "");
     const std::string bytes = bench.FileBytes();
@@ -185,8 +252,7 @@ TEST(CloseHistoryFile, AnyOtherEndDeletesTheFile) {
         qx::HistoryFileName(bench.run.station.dataDrive, bench.run.station.stationSuffix));
     bench.run.command.commandCode = c.code;
     bench.run.storage.fatalFlag = c.fatal;
-    CloseHistoryFile(bench.run.storage, bench.run.history, bench.run.cursor,
-                     bench.run.command.commandCode);
+    CloseHistoryFile(bench.run.storage, bench.run.history, bench.run.command.commandCode);
     EXPECT_FALSE(bench.FileThere());
     EXPECT_FALSE(bench.run.history.file.open);
     EXPECT_EQ(bench.console.Output(), "");
@@ -202,8 +268,9 @@ TEST(CloseHistoryFile, FailuresAtTheCloseAreReported) {
   };
   const std::string closeReport = "Fehler bei Dateiabschluss: B:BOOL.QX0 255\n" + qxtest::kWait;
   const Case cases[] = {
-      // Write 1 made the control record at creation; write 2 saves it.
-      {"fail write B:BOOL.QX0 #2", kCmdVer, qxtest::IoReport(" 101"), true},
+      // Write 1 made the control record at creation; write 2 saves the
+      // hand-over, whose failure ends the run without one.
+      {"fail write B:BOOL.QX0 #2", kCmdVer, qxtest::IoReport(" 101"), false},
       {"fail close B:BOOL.QX0", kCmdVer, closeReport, true},
       {"fail delete B:BOOL.QX0", kCmdBeenden, closeReport, true},
   };
@@ -215,16 +282,18 @@ TEST(CloseHistoryFile, FailuresAtTheCloseAreReported) {
         bench.run.storage, bench.run.history,
         qx::HistoryFileName(bench.run.station.dataDrive, bench.run.station.stationSuffix));
     bench.run.command.commandCode = c.code;
-    CloseHistoryFile(bench.run.storage, bench.run.history, bench.run.cursor,
-                     bench.run.command.commandCode);
+    if (IsHandOver(c.code)) {
+      (void)SaveHandOverState(bench.run.storage, bench.run.history, bench.run.cursor, c.code);
+    }
+    CloseHistoryFile(bench.run.storage, bench.run.history, bench.run.command.commandCode);
     EXPECT_TRUE(bench.run.fatal());
     EXPECT_EQ(bench.console.Output(), c.report);
     EXPECT_FALSE(bench.run.history.file.open);
     EXPECT_EQ(bench.FileThere(), c.kept);
     // The file is closed whatever failed before.
     const std::string last = bench.faults->Log().back();
-    EXPECT_NE(last.find(c.code == kCmdVer ? " close B:BOOL.QX0" : " delete B:BOOL.QX0"),
-              std::string::npos)
+    const bool closed = IsHandOver(c.code) && c.kept;
+    EXPECT_NE(last.find(closed ? " close B:BOOL.QX0" : " delete B:BOOL.QX0"), std::string::npos)
         << last;
   }
 }
@@ -234,8 +303,7 @@ TEST(CloseHistoryFile, NeverOpenedFileIsLeftAlone) {
   bench.InjectFaults("");
   bench.dir.Write("B/BOOL.QX0", HandOverRecord(5));
   bench.run.command.commandCode = kCmdBeenden;
-  CloseHistoryFile(bench.run.storage, bench.run.history, bench.run.cursor,
-                   bench.run.command.commandCode);
+  CloseHistoryFile(bench.run.storage, bench.run.history, bench.run.command.commandCode);
   EXPECT_TRUE(bench.FileThere());
   EXPECT_TRUE(bench.faults->Log().empty());
   EXPECT_EQ(bench.console.Output(), "");

@@ -1,6 +1,10 @@
 #include "platform/host_file_system.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <functional>
 
 #include "support/temp_dir.h"
 
@@ -119,6 +123,129 @@ TEST_F(HostFileSystemTest, CloseAndDeleteRemovesTheFile) {
   EXPECT_EQ(fs.CloseAndDelete(h), 0);
   EXPECT_TRUE(dir.Files().empty());
   EXPECT_FALSE(fs.Exists("BOOL.QX0"));
+}
+
+// Whatever stands under a name inside a drive directory or the current
+// directory, if it is not a regular file it is refused by every operation
+// (255, or no size) and stays as it was: nothing behind a link is read,
+// written, created or removed. A link is found whatever its case.
+TEST_F(HostFileSystemTest, LinksAndOtherEntriesAreRefusedByEveryOperation) {
+  namespace fs = std::filesystem;
+  TempDir outside;
+  outside.Write("private", "secret");
+  outside.MakeDirectory("somewhere");
+  const std::string privateFile = outside.PathOf("private");
+  const std::string dangling = outside.PathOf("made-through-the-link");
+  struct Case {
+    const char* what;
+    std::string rel;   // where the entry stands
+    std::string name;  // the name the program uses
+    std::function<void(const std::string&)> make;
+  };
+  const auto link = [](std::string target) {
+    return [target](const std::string& at) { fs::create_symlink(target, at); };
+  };
+  const Case cases[] = {
+      {"a link to a file outside", "B/WORK0.TXT", "B:WORK0.TXT", link(privateFile)},
+      {"a link found in another case", "B/work0.txt$", "B:WORK0.TXT$", link(privateFile)},
+      {"a dangling link", "B/SAVE0001.QX0", "B:SAVE0001.QX0", link(dangling)},
+      {"a dangling link in the current directory", "QX1.BAT", "QX1.BAT", link(dangling)},
+      {"a link to a directory", "B/BOOL.QX0", "B:BOOL.QX0", link(outside.PathOf("somewhere"))},
+      {"a directory", "B/DUMMY1.QX0", "B:DUMMY1.QX0",
+       [](const std::string& at) { fs::create_directory(at); }},
+      {"a FIFO", "B/DOC.QX0", "B:DOC.QX0",
+       [](const std::string& at) { ASSERT_EQ(::mkfifo(at.c_str(), 0600), 0); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir base;
+    base.Write("B/OK.QX0", "ok");
+    c.make(base.PathOf(c.rel));
+    HostFileSystem host(base.path());
+    FileHandle h = -1;
+    EXPECT_TRUE(host.Exists(c.name)) << "an entry of the name is there";
+    EXPECT_EQ(host.Open(c.name, OpenMode::kExisting, h), 255);
+    EXPECT_EQ(host.Open(c.name, OpenMode::kCreate, h), 255);
+    EXPECT_EQ(host.Open(c.name, OpenMode::kCreateNew, h), 255);
+    uint64_t size = 0;
+    EXPECT_FALSE(host.SizeOf(c.name, size));
+    EXPECT_EQ(host.Rename("B:OK.QX0", c.name), 255);
+    EXPECT_EQ(host.Rename(c.name, "B:OTHER.QX0"), 255);
+    EXPECT_EQ(host.Remove(c.name), 255);
+    EXPECT_TRUE(fs::exists(fs::symlink_status(base.PathOf(c.rel)))) << "the entry stays";
+    EXPECT_EQ(base.Read("B/OK.QX0"), "ok");
+    EXPECT_EQ(outside.Read("private"), "secret");
+    EXPECT_FALSE(fs::exists(dangling));
+  }
+}
+
+// The drive directory itself may be a link to wherever the database lies.
+TEST_F(HostFileSystemTest, DriveDirectoryMayBeALink) {
+  TempDir database;
+  database.Write("DOC.QX0", "doc");
+  std::filesystem::create_directory_symlink(database.path(), dir.PathOf("B"));
+  FileHandle h = -1;
+  uint16_t status = 0;
+  ASSERT_EQ(fs.Open("B:DOC.QX0", OpenMode::kExisting, h), 0);
+  EXPECT_EQ(ReadAt(h, 0, 3, status), "doc");
+  EXPECT_EQ(fs.Close(h), 0);
+  ASSERT_EQ(fs.Open("B:BOOL.QX0", OpenMode::kCreateNew, h), 0);
+  EXPECT_EQ(fs.Lock(h), 0);
+  EXPECT_EQ(fs.CloseAndDelete(h), 0);
+  ASSERT_EQ(fs.Open("B:QX1.BAT", OpenMode::kCreate, h), 0);
+  EXPECT_EQ(fs.Close(h), 0);
+  EXPECT_TRUE(database.Exists("QX1.BAT"));
+  EXPECT_FALSE(database.Exists("BOOL.QX0"));
+}
+
+// A created file is a new one: where the name is taken, the new file is made
+// under a name of its own and renamed over the old one, which keeps its
+// bytes under any other name it has and leaves nothing behind; kCreateNew
+// refuses a taken name and leaves the file alone.
+TEST_F(HostFileSystemTest, CreatedFilesAreNewFilesAndExclusiveCreationRefusesATakenName) {
+  dir.Write("B/SAVE0001.QX0", "old text");
+  TempDir elsewhere;
+  ASSERT_EQ(::link(dir.PathOf("B/SAVE0001.QX0").c_str(), elsewhere.PathOf("same").c_str()), 0);
+  FileHandle h = -1;
+  EXPECT_EQ(fs.Open("B:save0001.qx0", OpenMode::kCreateNew, h), 255);
+  EXPECT_EQ(dir.Read("B/SAVE0001.QX0"), "old text");
+  ASSERT_EQ(fs.Open("B:SAVE0001.QX0", OpenMode::kCreate, h), 0);
+  const uint8_t bytes[] = {'n', 'e', 'w'};
+  EXPECT_EQ(fs.Write(h, 0, bytes, 3), 0);
+  EXPECT_EQ(fs.Close(h), 0);
+  EXPECT_EQ(dir.Read("B/SAVE0001.QX0"), "new");
+  EXPECT_EQ(elsewhere.Read("same"), "old text");
+  EXPECT_EQ(dir.Files(), std::vector<std::string>{"B/SAVE0001.QX0"});
+  std::vector<std::string> entries;
+  for (const auto& e : std::filesystem::directory_iterator(dir.PathOf("B"))) {
+    entries.push_back(e.path().filename().string());
+  }
+  EXPECT_EQ(entries, std::vector<std::string>{"SAVE0001.QX0"}) << "no file of the making is left";
+}
+
+// A lock is held by one file system at a time, and a lock on a file that the
+// directory no longer names fails: its holder removed it (the name goes
+// before the lock does) or another file took its name.
+TEST_F(HostFileSystemTest, LockHoldsOnlyForTheFileTheNameStillNames) {
+  dir.Write("B/BOOL.QX0", "h");
+  HostFileSystem other(dir.path());
+  FileHandle mine = -1;
+  FileHandle theirs = -1;
+  ASSERT_EQ(fs.Open("B:BOOL.QX0", OpenMode::kExisting, mine), 0);
+  ASSERT_EQ(other.Open("B:BOOL.QX0", OpenMode::kExisting, theirs), 0);
+  EXPECT_EQ(fs.Lock(mine), 0);
+  EXPECT_EQ(other.Lock(theirs), 255) << "held";
+  EXPECT_EQ(fs.CloseAndDelete(mine), 0);
+  EXPECT_EQ(other.Lock(theirs), 255) << "removed while the other waited";
+  EXPECT_EQ(other.Close(theirs), 0);
+
+  dir.Write("B/BOOL.QX0", "first");
+  ASSERT_EQ(fs.Open("B:BOOL.QX0", OpenMode::kExisting, mine), 0);
+  dir.Write("B/NEW", "second");
+  ASSERT_EQ(::rename(dir.PathOf("B/NEW").c_str(), dir.PathOf("B/BOOL.QX0").c_str()), 0);
+  EXPECT_EQ(fs.Lock(mine), 255) << "replaced";
+  EXPECT_EQ(fs.CloseAndDelete(mine), 255) << "the name is another file's";
+  EXPECT_EQ(dir.Read("B/BOOL.QX0"), "second");
 }
 
 }  // namespace

@@ -92,5 +92,42 @@ TEST(MemoryFileSystem, RenamesAndRemovesLikeTheHost) {
   EXPECT_TRUE(memory.Files().empty());
 }
 
+// A file made only where its name is free, in any case, and a directory
+// inside the drive's: an entry of the name, but no file to open, create,
+// rename onto, size or remove.
+std::string EntryScript(FileSystem& fs) {
+  std::ostringstream out;
+  FileHandle h = -1;
+  const uint8_t bytes[] = {'O', 'N', 'E'};
+  out << fs.Open("B:NEW.QX0", OpenMode::kCreateNew, h) << ' ' << fs.Write(h, 0, bytes, 3) << ' ';
+  out << fs.Close(h) << ' ';
+  out << fs.Open("b:new.qx0", OpenMode::kCreateNew, h) << ' ';
+  uint64_t size = 0;
+  out << fs.SizeOf("B:NEW.QX0", size) << ' ' << size << ' ';
+  out << fs.Exists("B:SUB") << ' ' << fs.Exists("b:sub") << ' ';
+  out << fs.Open("B:SUB", OpenMode::kExisting, h) << ' ';
+  out << fs.Open("B:SUB", OpenMode::kCreate, h) << ' ';
+  out << fs.Open("B:SUB", OpenMode::kCreateNew, h) << ' ';
+  out << fs.Rename("B:NEW.QX0", "B:SUB") << ' ' << fs.Exists("B:NEW.QX0") << ' ';
+  out << fs.SizeOf("B:SUB", size) << ' ' << fs.Remove("B:SUB") << ' ';
+  out << fs.Open("B", OpenMode::kExisting, h) << ' ' << fs.Open("B", OpenMode::kCreate, h);
+  return out.str();
+}
+
+TEST(MemoryFileSystem, EntriesThatAreNoFilesAndExclusiveCreationLikeTheHost) {
+  qxtest::TempDir dir;
+  dir.MakeDirectory("B/SUB");
+  HostFileSystem host(dir.path());
+  MemoryFileSystem memory;
+  memory.MakeDirectory("B");
+  memory.MakeDirectory("B/SUB");
+  const std::string expected = EntryScript(host);
+  EXPECT_EQ(EntryScript(memory), expected);
+  EXPECT_EQ(expected, "0 0 0 255 1 3 1 1 255 255 255 255 1 0 255 255 255")
+      << "the host as the script expects it";
+  EXPECT_EQ(dir.Read("B/NEW.QX0"), "ONE");
+  EXPECT_EQ(memory.Files().at("B/NEW.QX0"), "ONE");
+}
+
 }  // namespace
 }  // namespace qx

@@ -51,12 +51,12 @@ TEST(StartRun, FirstRunOpensEverythingInOrderAndCreatesTheMissingFiles) {
   EXPECT_EQ(
       b.Operations(),
       (std::vector<std::string>{
-          "open QXSYS.COM",      "read QXSYS.COM",      "close QXSYS.COM",    "exists B:BOOL.QX0",
-          "create B:BOOL.QX0",   "lock B:BOOL.QX0",     "write B:BOOL.QX0",   "open B:DOC.QX0",
-          "read B:DOC.QX0",      "open B:ACCESS.QX0",   "read B:ACCESS.QX0",  "open B:TERM.QX0",
-          "exists B:DUMMY1.QX0", "create B:DUMMY1.QX0", "write B:DUMMY1.QX0", "write B:DUMMY1.QX0",
-          "write B:DUMMY1.QX0",  "write B:DUMMY1.QX0",  "write B:DUMMY1.QX0", "exists B:INV.QX0",
-          "open B:INV.QX0",      "read B:INV.QX0"}));
+          "open QXSYS.COM",     "read QXSYS.COM",      "close QXSYS.COM",     "exists B:BOOL.QX0",
+          "create B:BOOL.QX0",  "lock B:BOOL.QX0",     "write B:BOOL.QX0",    "open B:DOC.QX0",
+          "read B:DOC.QX0",     "open B:ACCESS.QX0",   "lock B:ACCESS.QX0",   "read B:ACCESS.QX0",
+          "open B:TERM.QX0",    "exists B:DUMMY1.QX0", "create B:DUMMY1.QX0", "write B:DUMMY1.QX0",
+          "write B:DUMMY1.QX0", "write B:DUMMY1.QX0",  "write B:DUMMY1.QX0",  "write B:DUMMY1.QX0",
+          "exists B:INV.QX0",   "open B:INV.QX0",      "read B:INV.QX0"}));
   EXPECT_EQ(b.dir.Read("B/DUMMY1.QX0"), std::string(1280, '\0'));
   EXPECT_EQ(b.run.station.workFileName, "B:WORK0.TXT");
   EXPECT_EQ(qx::GetState(b.run.history.control), qx::histfmt::kStateFresh);
@@ -205,6 +205,9 @@ TEST(StartRun, ReportedFailuresStopWhereTheyOccur) {
       // The change register's header: TERM.QX0 is still opened, then start-up stops.
       {"fail read B:ACCESS.QX0", io + "B:ACCESS.QX0 100", qx::kCmdHilfe, 1, "open B:TERM.QX0"},
       {"fail open B:TERM.QX0", open + "B:TERM.QX0 255", qx::kCmdHilfe, 1, "open B:TERM.QX0"},
+      // Another run holds the change register: start-up stops at once and
+      // closes what it opened of the database.
+      {"fail lock B:ACCESS.QX0", open + "B:ACCESS.QX0 255", qx::kCmdHilfe, 1, "close B:DOC.QX0"},
       // From DUMMY1.QX0 on, the end of start-up waits once more.
       {"fail create B:DUMMY1.QX0", open + "B:DUMMY1.QX0 255", qx::kCmdBeenden, 2,
        "create B:DUMMY1.QX0"},

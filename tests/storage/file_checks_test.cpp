@@ -196,13 +196,14 @@ TEST(FileExists, LooksOnTheNamedDriveOnlyAndIgnoresCase) {
   bench.dir.Write("B/DOC.QX0", "d");
   bench.dir.Write("B/work0.txt", "w");
   bench.dir.Write("BOOL.QX0", "h");
-  bench.dir.MakeDirectory("B/INV.QX0");  // a directory is no file
+  // A directory is an entry of the name, though no file: opening it fails.
+  bench.dir.MakeDirectory("B/INV.QX0");
   const struct {
     const char* name;
     bool exists;
   } cases[] = {{"B:DOC.QX0", true},  {"b:doc.qx0", true},   {"B:Doc.Qx0", true},
                {"C:DOC.QX0", false}, {"DOC.QX0", false},    {"B:WORK0.TXT", true},
-               {"BOOL.QX0", true},   {"B:BOOL.QX0", false}, {"B:INV.QX0", false},
+               {"BOOL.QX0", true},   {"B:BOOL.QX0", false}, {"B:INV.QX0", true},
                {"B:DOC.QX", false},  {"B:", false},         {"B:../BOOL.QX0", false}};
   for (const auto& c : cases) {
     EXPECT_EQ(FileExists(bench.st, c.name), c.exists) << c.name;

@@ -8,6 +8,7 @@
 #include "platform/cp437.h"
 #include "platform/forwarding_file_system.h"
 #include "run/program_frame.h"
+#include "storage/command_codes.h"
 #include "storage/file_checks.h"
 #include "support/dialogue_texts.h"
 #include "support/run_bench.h"
@@ -69,6 +70,29 @@ size_t LastIndexOf(const std::vector<std::string>& log, const std::string& opera
     if (log[i].substr(log[i].find(' ') + 1) == operation) last = i;
   }
   return last;
+}
+
+// The first operation at or after `from`; log.size() when there is none.
+size_t NextIndexOf(const std::vector<std::string>& log, const std::string& operation, size_t from) {
+  for (size_t i = from; i < log.size(); ++i) {
+    if (log[i].substr(log[i].find(' ') + 1) == operation) return i;
+  }
+  return log.size();
+}
+
+// Whether a history file laid out for the run carries a hand-over whose
+// returned text the run's start-up is to store.
+bool CarriesHandOver(const FaultDialogue& d) {
+  const auto it = d.files.find(kHistory);
+  return it != d.files.end() && it->second.size() >= 512 &&
+         (it->second[2] == qx::kCmdVer || it->second[2] == qx::kCmdV);
+}
+
+// The last operation of the clean run's storing of a returned text: the
+// removal of the work file once it is stored, or the look for it.
+size_t StoreEnds(const std::vector<std::string>& log) {
+  const size_t removed = NextIndexOf(log, "remove B:WORK0.TXT", 0);
+  return removed < log.size() ? removed : NextIndexOf(log, "exists B:WORK0.TXT", 0);
 }
 
 // The read of the control record at start-up: an unreadable one only makes
@@ -296,14 +320,21 @@ void CheckOnce(const FaultDialogue& d, const SweepRun& clean, const SweepRun& fr
   EXPECT_EQ(r.exitStatus, 1);
   // The history file goes at the close, unless deleting it failed; one left
   // by an earlier run stays when this run never opened it, and one whose
-  // lock another run holds is that run's. After a hand-over it stays from
-  // the write of its control record on.
+  // lock another run holds is that run's. A hand-over keeps it once its slot
+  // is written (the write of the change register behind the history's last
+  // write), and one that carries a hand-over stays as it was laid out until
+  // start-up has stored the returned text.
   const bool historyOpened = OpenedHistory(r.log, index);
-  const bool keptByHandOver =
-      clean.files.count(kHistory) && index >= LastIndexOf(clean.log, "write B:BOOL.QX0");
+  const bool keptByHandOver = clean.files.count(kHistory) &&
+                              index > NextIndexOf(clean.log, "write B:ACCESS.QX0",
+                                                  LastIndexOf(clean.log, "write B:BOOL.QX0"));
+  const bool keptForTheReturn = CarriesHandOver(d) && index <= StoreEnds(clean.log);
   EXPECT_EQ(r.files.count(kHistory) == 1,
-            (failed.op == "delete" && failed.name == "B:BOOL.QX0") || failed.op == "lock" ||
-                (d.files.count(kHistory) && !historyOpened) || keptByHandOver);
+            (failed.name == "B:BOOL.QX0" && (failed.op == "delete" || failed.op == "lock")) ||
+                (d.files.count(kHistory) && !historyOpened) || keptByHandOver || keptForTheReturn);
+  if (keptForTheReturn && r.files.count(kHistory)) {
+    EXPECT_TRUE(r.files.at(kHistory) == d.files.at(kHistory)) << "the history as laid out";
+  }
   // The run ends with the main menu; a batch file that fails itself is the
   // clean run's as far as it got.
   const std::string batch = batchOf(r);

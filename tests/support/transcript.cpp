@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -124,8 +125,8 @@ TranscriptResult RunTranscript(const TranscriptCase& c) {
   }
   const int in =
       c.inputThroughPipe ? pipeEnds[0] : ::open(root.PathOf("stdin").c_str(), O_RDONLY | O_CLOEXEC);
-  const int out =
-      ::open(root.PathOf("stdout").c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  const std::string outPath = c.standardOutput.empty() ? root.PathOf("stdout") : c.standardOutput;
+  const int out = ::open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
   const int err =
       ::open(root.PathOf("stderr").c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
   if (in < 0 || out < 0 || err < 0) {
@@ -137,6 +138,11 @@ TranscriptResult RunTranscript(const TranscriptCase& c) {
     if (::chdir(result.dir.c_str()) != 0 || ::dup2(in, 0) < 0 || ::dup2(out, 1) < 0 ||
         ::dup2(err, 2) < 0) {
       ::_exit(126);
+    }
+    for (const int fd : c.closedDescriptors) ::close(fd);
+    if (c.fileSizeLimit != 0) {
+      const rlimit limit{c.fileSizeLimit, c.fileSizeLimit};
+      if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) ::_exit(126);
     }
     ::execve(argv[0], argv.data(), envp.data());
     ::_exit(127);

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -27,7 +28,10 @@ struct TranscriptCase {
   std::string program;                   // another program of the build ("qxsuite"); empty: qxsuche
   std::vector<std::string> environment;  // "NAME=VALUE" set for the program
   int timeoutSeconds = 30;               // a program still running then is killed
-  bool killedByPlan = false;             // the fault plan kills it: SIGKILL is its expected end
+  uint64_t fileSizeLimit = 0;            // non-zero: the program's limit in bytes (ulimit -f)
+  std::string standardOutput;  // non-empty: standard output goes there ("/dev/full"), not kept
+  std::vector<int> closedDescriptors;  // the program starts with these closed (0, 1, 2)
+  bool killedByPlan = false;           // the fault plan kills it: SIGKILL is its expected end
 };
 
 struct TranscriptResult {

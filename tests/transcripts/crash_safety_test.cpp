@@ -2,10 +2,10 @@
 // hand-over; the start that stores the returned text and a second
 // hand-over; the start that stores that one) killed by SIGKILL before each
 // of its file operations in turn, then started again as a user would. The
-// next run starts and ends normally, the database passes the tool's check,
-// and every document reads as its own text: the original or, once its
-// edited text has come back, that text; never another document's, never
-// half of one, never twice.
+// next run starts and ends normally with no document left handed over, the
+// database passes the tool's check, and every document reads as its own
+// text: the original or, once its edited text has come back, that text;
+// never another document's, never half of one, never twice.
 #include <gtest/gtest.h>
 
 #include <csignal>
@@ -65,6 +65,13 @@ void ExpectRecovered(const Files& killed, int stage) {
   const TranscriptResult next = RunSession(killed, "BEENDEN\n");
   EXPECT_FALSE(next.timedOut);
   EXPECT_EQ(next.exitStatus, 0) << next.output;
+  // The killed run left no hand-over or a whole one, which this start took
+  // back: no document stays handed over.
+  const std::string access = next.File("B/ACCESS.QX0");
+  ASSERT_GE(access.size(), 52u);
+  for (size_t slot = 0; slot < 8; ++slot) {
+    EXPECT_EQ(access.substr(12 + 5 * slot, 2), std::string(2, '\0')) << "slot " << slot;
+  }
   const TranscriptResult check = RunSession(next.LeftFiles(), "z 5\nz 6\nz 7\nBEENDEN\n");
   EXPECT_EQ(check.exitStatus, 0);
   const std::string prompt = Utf8(kPrompt);

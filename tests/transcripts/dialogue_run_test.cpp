@@ -472,7 +472,9 @@ TEST(DialogueHistory, RunAfterAHandOverShowsTheHelpAfterTheIndexCheck) {
   }
 }
 
-TEST(DialogueHistory, FailedStartUpAfterAHandOverShowsNoHelpAndDropsTheHistory) {
+// The history of a hand-over whose text has not been stored stays as it
+// is, so that the start after the failure is put right stores the text.
+TEST(DialogueHistory, FailedStartUpAfterAHandOverShowsNoHelpAndKeepsTheHistory) {
   const std::string bool0 = ControlBytes(kAfterVer) + kStepRecord;
   DatabaseOptions revision = LowerCaseKept();
   revision.revisionState = 1;
@@ -498,7 +500,7 @@ TEST(DialogueHistory, FailedStartUpAfterAHandOverShowsNoHelpAndDropsTheHistory) 
     const TranscriptResult r = RunDialogue(c.files, "\n\n\nBEENDEN\n");
     EXPECT_TRUE(SameText(c.expected, r.output));
     EXPECT_EQ(1, r.exitStatus);
-    EXPECT_FALSE(r.Exists("B/BOOL.QX0"));
+    ExpectFileBytes(r, "B/BOOL.QX0", bool0);
     ExpectFileBytes(r, "QX1.BAT", kMenuBatchBytes);
   }
 }
@@ -712,12 +714,16 @@ TEST(DialogueEnding, OnlyStatus255IsAFailedClose) {
 TEST(DialogueEnding, FailedHistoryWriteAfterAHandOverReturnsToTheMenu) {
   DatabaseOptions o = LowerCaseKept();
   o.system.handOverText = "<HAND>";
-  // The first write is the fresh control record at start-up, the second the one of the close.
-  const TranscriptResult r = RunDialogue(Database(o), "ver 5\n\n", "fail write B:BOOL.QX0 #2");
+  // The first write is the fresh control record at start-up, the second the
+  // hand-over's record, written before its slot is taken: the run ends
+  // without a hand-over.
+  const Files files = Database(o);
+  const TranscriptResult r = RunDialogue(files, "ver 5\n\n", "fail write B:BOOL.QX0 #2");
   EXPECT_TRUE(SameText(kStarted + kPromptText + IoFailed("B:BOOL.QX0", 101) + kWaitText, r.output));
   EXPECT_EQ(1, r.exitStatus);
   ExpectFileBytes(r, "QX1.BAT", kMenuBatchBytes);
-  EXPECT_TRUE(r.Exists("B/BOOL.QX0"));
+  EXPECT_FALSE(r.Exists("B/BOOL.QX0"));
+  ExpectFileBytes(r, "B/ACCESS.QX0", files.at("B/ACCESS.QX0"));
 }
 
 TEST(DialogueEnding, FailedCloseAfterAHandOverKeepsTheHistoryButReturnsToTheMenu) {

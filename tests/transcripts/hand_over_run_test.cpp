@@ -175,20 +175,84 @@ TEST(HandOverRun, TheWholeLoop) {
   ExpectFileBytes(third, "QX1.BAT", kMenuBatch);
 }
 
+// A start after a hand-over whose storing of the returned text fails (the
+// disk full, TERM.QX0 at its last record, a text longer than the records
+// left) leaves the hand-over as it found it: the history file, the slot and
+// the work file stay, so that the next start tries again and, once the
+// cause is gone, stores the text.
+TEST(HandOverRun, AFailedStoreKeepsTheHandOverForTheNextStart) {
+  struct Case {
+    const char* name;
+    uint16_t lastTerm;
+    std::string text;
+    std::string plan;
+    std::string report;
+  };
+  const std::string io = "Schreib/Lesefehler auf Datei: B:TERM.QX0";
+  for (const Case& c : {Case{"disk full", 0, "FUENF NEU\r\n", "diskfull 0", io + " 101\n"},
+                        Case{"TERM.QX0 at record 32767", 32767, "FUENF NEU\r\n", "", io + "   1\n"},
+                        Case{"a text longer than the records left", 32765,
+                             std::string(3 * 247 + 1, 'x'), "", io + "   1\n"}}) {
+    SCOPED_TRACE(c.name);
+    const DatabaseOptions o = Documents();
+    Files files = MinimalDatabase(o);
+    files["B/ACCESS.QX0"] = Access(o, {}, HandedOver(5), c.lastTerm);
+    files["B/BOOL.QX0"] = CarriedHistory({{1, "", {5, 6, 7}}}, 2);
+    files["B/DUMMY1.QX0"] = std::string(5 * 256, '\0');
+    files["B/WORK0.TXT"] = FilledRecords(c.text);
+    const TranscriptResult r = RunTranscript(files, "\n\n\n\n\n\n", c.plan);
+    const std::string failed = Utf8(kBanner + c.report + kWait + kWait);
+    if (c.plan.empty()) {
+      EXPECT_TRUE(SameText(failed, r.output));
+      ExpectFileBytes(r, "QX1.BAT", kMenuBatch);
+    } else {
+      // The full disk fails the writes of the close too.
+      EXPECT_TRUE(r.output.starts_with(failed)) << r.output;
+    }
+    EXPECT_EQ(r.exitStatus, 1);
+    for (const char* kept : {"B/BOOL.QX0", "B/ACCESS.QX0", "B/WORK0.TXT"}) {
+      ExpectFileBytes(r, kept, files.at(kept));
+    }
+
+    const TranscriptResult next = RunTranscript(Left(r), c.plan.empty() ? "\n\n" : "BEENDEN\n");
+    if (c.plan.empty()) {
+      EXPECT_TRUE(SameText(r.output, next.output)) << "tried again";
+      ExpectFileBytes(next, "B/BOOL.QX0", files.at("B/BOOL.QX0"));
+      continue;
+    }
+    EXPECT_TRUE(SameText(kStarted, next.output));
+    EXPECT_EQ(next.exitStatus, 0);
+    ExpectFileBytes(next, "B/TERM.QX0",
+                    std::string(256, '\0') + TextRecord(1, 0, 5, "FUENF NEU\r\n"));
+    ExpectFileBytes(next, "B/ACCESS.QX0", Access(o, {{5, 1, 'C', 'U'}}, kFreed, 1));
+    EXPECT_FALSE(next.Exists("B/WORK0.TXT"));
+    EXPECT_FALSE(next.Exists("B/BOOL.QX0"));
+  }
+}
+
 // A fatal error inside ver: the run returns to the main menu, the history
-// goes, and the slot that was written stays, so the document is refused
-// until the slot is cleared.
-TEST(HandOverRun, FatalErrorInsideVerLeavesTheSlotWritten) {
+// goes, and the slot stays free, because it is taken only once the work file
+// and the history's record are in place; a work file whose name could leave
+// the drive fails before anything is written. The next run can hand the
+// document over.
+TEST(HandOverRun, FatalErrorInsideVerLeavesNoHandOver) {
   struct Case {
     const char* name;
     std::string extension, plan, report;
   };
-  for (const Case& c : {Case{"work file cannot be created", "T/X", "",
-                             "Fehler beim Öffnen der Datei: B:WORK0.T/X 255\n"},
-                        Case{"work file cannot take its name", "TXT", "fail rename",
-                             "Fehler beim Öffnen der Datei: B:WORK0.TXT 255\n"},
-                        Case{"a record of the text cannot be read", "TXT", "fail read B:DOC.QX0 #3",
-                             "Schreib/Lesefehler auf Datei: B:DOC.QX0 100\n"}}) {
+  for (const Case& c :
+       {Case{"work file cannot be created", "T/X", "",
+             "Fehler beim Öffnen der Datei: B:WORK0.T/X 255\n"},
+        Case{"work file name leaves the drive", "../x", "",
+             "Fehler beim Öffnen der Datei: B:WORK0.../x 255\n"},
+        Case{"work file cannot take its name", "TXT", "fail rename",
+             "Fehler beim Öffnen der Datei: B:WORK0.TXT 255\n"},
+        Case{"a record of the text cannot be read", "TXT", "fail read B:DOC.QX0 #3",
+             "Schreib/Lesefehler auf Datei: B:DOC.QX0 100\n"},
+        Case{"the history's record cannot be written", "TXT", "fail write B:BOOL.QX0",
+             "Schreib/Lesefehler auf Datei: B:BOOL.QX0 101\n"},
+        Case{"the slot cannot be written", "TXT", "fail write B:ACCESS.QX0",
+             "Schreib/Lesefehler auf Datei: B:ACCESS.QX0 101\n"}}) {
     SCOPED_TRACE(c.name);
     DatabaseOptions o = Documents();
     o.system.workFileExtension = c.extension;
@@ -200,11 +264,18 @@ TEST(HandOverRun, FatalErrorInsideVerLeavesTheSlotWritten) {
     EXPECT_EQ(r.exitStatus, 1);
     ExpectFileBytes(r, "QX1.BAT", kMenuBatch);
     EXPECT_FALSE(r.Exists("B/BOOL.QX0"));
-    ExpectFileBytes(r, "B/ACCESS.QX0", Access(o, {}, HandedOver(5)));
-    for (const std::string& f : r.Files()) EXPECT_FALSE(f.starts_with("B/WORK0")) << f;
+    ExpectFileBytes(r, "B/ACCESS.QX0", files.at("B/ACCESS.QX0"));
+    for (const std::string& f : r.Files()) EXPECT_FALSE(f.ends_with("$")) << f;
+    EXPECT_EQ(r.Files().size(), c.plan.starts_with("fail write") ? 8u : 7u)
+        << "no file beside the database's, QX1.BAT and a complete work file";
 
-    const TranscriptResult next = RunTranscript(Left(r), "ver 5\nBEENDEN\n");
-    EXPECT_TRUE(SameText(kStarted + "Dokument 5\n" + kPromptUtf8, next.output));
+    const TranscriptResult next = RunTranscript(Left(r), "FINDEN FUENF\nver 5\n\n");
+    EXPECT_EQ(next.output.find("Dokument 5\n"), std::string::npos) << next.output;
+    if (c.extension == "TXT") {
+      EXPECT_EQ(next.exitStatus, 0) << next.output;
+      ExpectFileBytes(next, "QX1.BAT", kBatch);
+      ExpectFileBytes(next, "B/ACCESS.QX0", Access(o, {}, HandedOver(5)));
+    }
   }
 }
 

@@ -132,22 +132,23 @@ FaultDialogue SaveOneDocument() {
             {{"B/SAVE0002.QX0", FilledRecords(TitleOf(files, 6) + "\r\n")}}}}};
 }
 
-// ver and v: from the change register's read in the hand-over on, a failure
-// leaves slot 0 written; the work file exists only whole, from its rename on.
+// ver and v: the work file exists only whole, from its rename on; the slot
+// is taken last, behind the history's record of the hand-over, and only a
+// failure after its write leaves it taken (and the history kept).
 FaultDialogue HandOver(const std::string& name, const Files& files, const std::string& typed,
-                       uint16_t document, int accessRead) {
+                       uint16_t document) {
   return {name,
           files,
           {typed},
           {},
           kHandOverBatch,
           kWorkTemp,
-          {{"read B:ACCESS.QX0",
-            accessRead,
-            {{"B/ACCESS.QX0", WithSlot0(files.at("B/ACCESS.QX0"), document)}}},
-           {"rename B:WORK0.TXT$ B:WORK0.TXT",
+          {{"rename B:WORK0.TXT$ B:WORK0.TXT",
             1,
-            {{"B/WORK0.TXT", FilledRecords(TextOf(files, document))}}}}};
+            {{"B/WORK0.TXT", FilledRecords(TextOf(files, document))}}},
+           {"write B:ACCESS.QX0",
+            1,
+            {{"B/ACCESS.QX0", WithSlot0(files.at("B/ACCESS.QX0"), document)}}}}};
 }
 
 // The start after a hand-over of document 5 stores its returned text in
@@ -186,8 +187,8 @@ std::vector<FaultDialogue> Dialogues() {
       SaveIntoANewFile(),
       SaveIntoAnExtendedFile(),
       SaveOneDocument(),
-      HandOver("ver", AfterVer(), "ver", 5, 3),
-      HandOver("v", EditorDatabase(), "ver 7", 7, 2),
+      HandOver("ver", AfterVer(), "ver", 5),
+      HandOver("v", EditorDatabase(), "ver 7", 7),
       StoreTheReturnedText(),
       {"FINDEN, UND, NICHT, ODER with synonyms",
        SearchDatabase(),

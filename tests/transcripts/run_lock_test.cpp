@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <map>
 #include <thread>
 
 #include "support/transcript.h"
@@ -98,6 +99,60 @@ TEST(OneRunPerDrive, ASecondRunOnTheSameDatabaseIsRefusedAndTouchesNothing) {
 
   EXPECT_EQ(waiting.Finish(), 0);
   EXPECT_FALSE(first.Exists("run/B/BOOL.QX0")) << "the first run closed as usual";
+}
+
+// The same database reached through another directory whose drive holds
+// links to the files themselves: by hard links the second run finds the
+// change register held; links of the other kind are no files to it. Either
+// way it is refused with the open error of that file and writes nothing.
+TEST(OneRunPerDrive, ASecondRunThroughLinksToTheFilesIsRefusedAndTouchesNothing) {
+  struct Case {
+    const char* name;
+    bool hardLinks;
+    std::string refused;
+  };
+  for (const Case& c :
+       {Case{"hard links", true, "B:ACCESS.QX0"}, Case{"symbolic links", false, "B:DOC.QX0"}}) {
+    SCOPED_TRACE(c.name);
+    TempDir first;
+    first.MakeDirectory("run");
+    for (const auto& [rel, bytes] : BuiltDatabase()) first.Write("run/" + rel, bytes);
+    WaitingRun waiting(first.PathOf("run"));
+    ASSERT_TRUE(waiting.ReachedPrompt());
+    const std::vector<std::string> shared = {"B/DOC.QX0", "B/ACCESS.QX0", "B/TERM.QX0",
+                                             "B/DUMMY1.QX0", "B/INV.QX0"};
+    std::map<std::string, std::string> before;
+    for (const std::string& rel : shared) before[rel] = first.Read("run/" + rel);
+    before["B/BOOL.QX0"] = first.Read("run/B/BOOL.QX0");
+
+    TranscriptCase second;
+    second.files = {{"QXSYS.COM", BuiltDatabase().at("QXSYS.COM")}};
+    const std::string database = first.PathOf("run");
+    second.setup = [&](const std::string& dir) {
+      std::filesystem::create_directory(dir + "/B");
+      for (const std::string& rel : shared) {
+        if (c.hardLinks) {
+          std::filesystem::create_hard_link(database + "/" + rel, dir + "/" + rel);
+        } else {
+          std::filesystem::create_symlink(database + "/" + rel, dir + "/" + rel);
+        }
+      }
+    };
+    second.input = "\nBEENDEN\n";
+    const TranscriptResult r = RunTranscript(second);
+    const std::string report = Utf8(
+        "Fehler beim \x99"
+        "ffnen der Datei: " +
+        c.refused + " 255\n" + kWait);
+    EXPECT_TRUE(r.output.ends_with(report)) << r.output;
+    EXPECT_EQ(r.exitStatus, 1);
+    ExpectFileBytes(r, "QX1.BAT", kMenuBatch);
+    EXPECT_FALSE(r.Exists("B/BOOL.QX0"));
+    for (const auto& [rel, bytes] : before) {
+      EXPECT_TRUE(first.Read("run/" + rel) == bytes) << rel << " changed";
+    }
+    EXPECT_EQ(waiting.Finish(), 0);
+  }
 }
 
 }  // namespace
