@@ -11,6 +11,7 @@ const char kUsage[] =
     "       qxdb dump DIR [--index|--documents|--access|--history]\n"
     "       qxdb check DIR\n"
     "       qxdb export DIR --ris [--out FILE]\n"
+    "       qxdb free-hand-over DIR\n"
     "       qxdb COMMAND --help\n"
     "settings: --drive L --profile reader|editor --leaf-bytes N --index-entries N\n"
     "          --inner-between-leaves --hand-over-program S --work-extension S\n"
@@ -27,6 +28,7 @@ constexpr char kOverview[] =
     "  qxdb dump DIR                       lists a database's files\n"
     "  qxdb check DIR                      verifies a database\n"
     "  qxdb export DIR --ris               writes a database's documents as RIS\n"
+    "  qxdb free-hand-over DIR             frees a hand-over whose text cannot come back\n"
     "\n"
     "qxdb COMMAND --help tells more of each. Exit status: 0 success, 1 failure (or\n"
     "violations found by check), 2 bad usage, 3 built or exported with records\n"
@@ -41,7 +43,8 @@ constexpr char kBuildHelp[] =
     "Sources are UTF-8 (UTF-16 with a byte order mark is read too).\n"
     "\n"
     "options:\n"
-    "  --synonyms FILE        synonym groups, one per line, main synonym first\n"
+    "  --synonyms FILE        synonym groups, one per line, main synonym first;\n"
+    "                         at most 200 names a group\n"
     "  --strict               stop at the first problem instead of skipping the\n"
     "                         record with a warning\n"
     "  --title-keys           references without keywords are indexed by the words\n"
@@ -56,6 +59,9 @@ constexpr char kBuildHelp[] =
     "  --capital-keys         keys of capitals whatever the profile\n"
     "  --verbose              the summary names the highest document number and the\n"
     "                         index blocks\n"
+    "\n"
+    "An existing DIR is replaced only when it holds nothing but a database's own\n"
+    "files, and never when a source lies inside it.\n"
     "\n"
     "Exit status: 0 every record built, 3 built with records skipped (each named\n"
     "with file and line on stderr), 1 failed (nothing written), 2 bad usage.\n"
@@ -86,8 +92,22 @@ constexpr char kCheckHelp[] =
     "usage: qxdb check DIR\n"
     "\n"
     "Verifies QXSYS.COM, the index, the document chains, the headers and the\n"
-    "change register. Prints one line per violation and exits 1, or a one-line\n"
-    "summary and exits 0.\n";
+    "change register (a hand-over slot whose text cannot come back included) and\n"
+    "BOOL.QX0. Prints one line per violation and exits 1, or a one-line summary\n"
+    "and exits 0. Files that are links or not regular files are refused.\n";
+
+constexpr char kFreeHandOverHelp[] =
+    "usage: qxdb free-hand-over DIR\n"
+    "\n"
+    "Frees hand-over slot 0 of the change register when nothing brings the\n"
+    "document's text back (the run that handed it over ended before it kept\n"
+    "BOOL.QX0, or the work file is gone), which qxdb check reports; every ver\n"
+    "refuses the document until then. The document keeps the text it had\n"
+    "before the hand-over. A slot that the next run will free (BOOL.QX0 kept\n"
+    "with its work file) is left alone. Takes the lock of a qxsuche run and\n"
+    "refuses while a run holds the database.\n"
+    "\n"
+    "Exit status: 0 freed (or already free), 1 refused or failed, 2 bad usage.\n";
 
 constexpr char kExportHelp[] =
     "usage: qxdb export DIR --ris [--out FILE]\n"
@@ -103,7 +123,7 @@ constexpr char kExportHelp[] =
     "  N1  - deleted (status D)       when the change register marks it deleted\n"
     "  ER  - \n"
     "qxdb build reads it back into the same titles, texts and keys. The database\n"
-    "is only read.\n"
+    "is only read: a FILE inside the database directory is refused.\n"
     "\n"
     "Exit status: 0 written, 3 written with documents skipped whose text cannot be\n"
     "read (each named on stderr), 1 failed (nothing written), 2 bad usage.\n";
@@ -116,6 +136,7 @@ const char* CommandHelp(const std::string& command) {
   if (command == "dump") return kDumpHelp;
   if (command == "check") return kCheckHelp;
   if (command == "export") return kExportHelp;
+  if (command == "free-hand-over") return kFreeHandOverHelp;
   return kOverview;
 }
 

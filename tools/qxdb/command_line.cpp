@@ -2,6 +2,7 @@
 
 #include <cctype>
 
+#include "qxdb/build/hand_over_names.h"
 #include "qxdb/text/cp437_conversion.h"
 
 namespace qxdb {
@@ -105,7 +106,11 @@ Status ApplySettingOptions(const Arguments& a, SystemSettings& s, IndexShape& in
     if (!a.Has(name)) continue;
     if (Status st = BytesOfOption(name, value(name), *field); !st.ok) return st;
   }
-  return Ok();
+  // Refused before a source is read.
+  if (Status st = CheckHandOverProgram(s.handOverProgram, "--hand-over-program"); !st.ok) {
+    return st;
+  }
+  return CheckWorkFileExtension(s.workFileExtension, "--work-extension");
 }
 
 }  // namespace qxdb

@@ -12,6 +12,7 @@
 #include "qxdb/generate/corpus_generator.h"
 #include "qxdb/build/database_builder.h"
 #include "qxdb/check/database_check.h"
+#include "qxdb/database/free_hand_over.h"
 #include "qxdb/dump/database_dump.h"
 #include "qxdb/export/ris_export.h"
 #include "qxdb/build/streamed_build.h"
@@ -136,8 +137,15 @@ int RunGenerate(const std::vector<std::string>& args, std::ostream& out, std::os
   if (st = CheckGenerateOptions(g); !st.ok) return Fail(err, st, kBadUsage);
   std::optional<StreamedBuild> build;
   if (a.Has("--out")) {
+    std::vector<std::string> kept;
+    if (a.Has("--export")) {
+      const std::string stem = ExportStem(a.values.at("--export"));
+      kept = {a.values.at("--export"), stem + ".syn", stem + ".tsv"};
+    }
     build.emplace();
-    if (st = build->Open(a.values.at("--out"), settings); !st.ok) return Fail(err, st, kFailed);
+    if (st = build->Open(a.values.at("--out"), settings, kept); !st.ok) {
+      return Fail(err, st, kFailed);
+    }
   }
   std::optional<CorpusExport> exported;
   if (a.Has("--export")) {
@@ -154,6 +162,9 @@ int RunGenerate(const std::vector<std::string>& args, std::ostream& out, std::os
   BuildResult result;
   st = build->Finish(result);
   for (const std::string& w : result.warnings) err << "qxdb: warning: " << w << '\n';
+  if (!st.ok && result.index.blocksNeeded != 0) {
+    st.message += "; ask for fewer with --keywords, --keywords-per-document or --synonym-groups";
+  }
   if (!st.ok) return Fail(err, st, kFailed);
   SummarizeDatabase(result, a.values.at("--out"), out);
   return 0;
@@ -176,8 +187,12 @@ int RunDump(const std::vector<std::string>& args, std::ostream& out, std::ostrea
   if (a.flags.count("--documents")) part = DumpPart::kDocuments;
   if (a.flags.count("--access")) part = DumpPart::kAccess;
   if (a.flags.count("--history")) part = DumpPart::kHistory;
-  if (!DumpDatabase(a.positional[0], part, out)) {
-    return Fail(err, Error(a.positional[0] + ": no QXSYS.COM with its drive directory"), kFailed);
+  std::string why;
+  if (!DumpDatabase(a.positional[0], part, out, &why)) {
+    return Fail(err,
+                Error(a.positional[0] + ": no QXSYS.COM with its drive directory" +
+                      (why.empty() ? "" : " (" + why + ")")),
+                kFailed);
   }
   return 0;
 }
@@ -227,6 +242,18 @@ int RunExport(const std::vector<std::string>& args, std::ostream& out, std::ostr
   return summary.skipped != 0 ? kExportedWithSkips : 0;
 }
 
+int RunFreeHandOver(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  if (AsksForHelp(args)) return Help("free-hand-over", out);
+  Arguments a;
+  Status st = ParseArguments(args, {}, {}, a);
+  if (!st.ok) return Fail(err, st, kBadUsage);
+  if (a.positional.size() != 1) return Fail(err, Error("free-hand-over needs DIR"), kBadUsage);
+  std::string report;
+  if (st = FreeHandOver(a.positional[0], report); !st.ok) return Fail(err, st, kFailed);
+  out << report << '\n';
+  return 0;
+}
+
 int RunQxdb(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
   if (args.empty()) {
     err << kUsage;
@@ -238,6 +265,7 @@ int RunQxdb(const std::vector<std::string>& args, std::ostream& out, std::ostrea
   if (args[0] == "dump") return RunDump(rest, out, err);
   if (args[0] == "check") return RunCheck(rest, out, err);
   if (args[0] == "export") return RunExport(rest, out, err);
+  if (args[0] == "free-hand-over") return RunFreeHandOver(rest, out, err);
   if (args[0] == "--help" || args[0] == "-h" || args[0] == "help") {
     if (args[0] == "help" && args.size() > 1) return Help(args[1], out);
     out << CommandHelp("") << '\n' << kUsage;

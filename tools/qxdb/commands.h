@@ -14,6 +14,7 @@ int RunBuild(const std::vector<std::string>& args, std::ostream& out, std::ostre
 int RunDump(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 int RunCheck(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 int RunExport(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+int RunFreeHandOver(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 int RunGenerate(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 
 // Dispatches on args[0]; the usage text for no or an unknown sub-command.

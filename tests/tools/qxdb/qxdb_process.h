@@ -49,4 +49,25 @@ inline int RunQxdb(const std::string& args, const ScratchDirectory& tmp,
   return WEXITSTATUS(status);
 }
 
+// Runs a shell script in the directory, with QXDB naming the qxdb binary
+// (QXSUCHE the search program); the exit status (-1 when it did not end by
+// itself within the seconds given, or ended by a signal), and its standard
+// error in *err.
+inline int RunScript(const std::string& script, const ScratchDirectory& tmp,
+                     std::string* err = nullptr, int seconds = 30) {
+  WriteText(tmp / "script.sh", script);
+  const std::string cmd = "cd '" + tmp.path() +
+                          "' && QXDB=" QX_BINARY_DIR "/qxdb QXSUCHE=" QX_BINARY_DIR
+                          "/qxsuche timeout -s KILL " +
+                          std::to_string(seconds) + " sh script.sh >script.out 2>script.err";
+  const int status = std::system(cmd.c_str());
+  if (err != nullptr) {
+    const std::vector<uint8_t> t = ReadBytes(tmp / "script.err");
+    err->assign(t.begin(), t.end());
+  }
+  if (!WIFEXITED(status)) return -1;
+  const int code = WEXITSTATUS(status);
+  return code == 137 || code >= 128 + 1 ? -1 : code;
+}
+
 }  // namespace qxdb::testing

@@ -125,8 +125,11 @@ int BuildFromSources(const Arguments& a, std::ostream& out, std::ostream& err, b
     report.warnings.Print(err);
     return Fail(err, message, kFailed);
   };
+  // The sources must outlive the build that replaces dir.
+  std::vector<std::string> kept = a.positional;
+  if (a.Has("--synonyms")) kept.push_back(a.values.at("--synonyms"));
   StreamedBuild build;
-  if (Status st = build.Open(dir, settings); !st.ok) return failed(st.message);
+  if (Status st = build.Open(dir, settings, kept); !st.ok) return failed(st.message);
   const DocumentSink sink = [&](SourceDocument& d) { return build.AddDocument(d); };
   for (const std::string& source : a.positional) {
     line.Show(build.Documents(), "reading " + source);
@@ -155,6 +158,13 @@ int BuildFromSources(const Arguments& a, std::ostream& out, std::ostream& err, b
     const size_t fit = result.documentsThatFit;
     if (fit > 0 && fit < references) {
       return Fail(err, CapacityMessage(result.firstLeftOver, fit, references), kFailed);
+    }
+    if (result.index.blocksNeeded != 0) {
+      return Fail(err,
+                  st.message + "; fewer keys fit: build without --title-keys, leave out long " +
+                      "keyword lists or synonym groups, or build the library as several " +
+                      "databases",
+                  kFailed);
     }
     if (references > 0 && totals.withoutKeywords == references && !options.titleKeys) {
       return Fail(err,

@@ -1,8 +1,8 @@
 #include "qxdb/build/database_assembler.h"
 
+#include "qxdb/build/system_record_writer.h"
 #include "qxdb/text/cp437_conversion.h"
 #include "qxdb/text/keyword_normalizer.h"
-#include "qxdb/build/system_record_writer.h"
 
 namespace qxdb {
 namespace {
@@ -115,6 +115,12 @@ Status DatabaseAssembler::AddGroup(const SynonymGroup& g) {
   }
   if (names.size() < 2) {
     return Error(Where(g.origin) + ": a synonym group needs at least two different names");
+  }
+  if (names.size() > kMostSynonymNames) {
+    return Error(Where(g.origin) + ": a synonym group of " + std::to_string(names.size()) +
+                 " names; at most " + std::to_string(kMostSynonymNames) +
+                 " (with SYN EIN every member a search takes brings in the whole group); " +
+                 "split it into groups of related names");
   }
   return keys_.AddGroup(names, g.origin);
 }

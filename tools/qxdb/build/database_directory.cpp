@@ -4,25 +4,23 @@
 
 #include <cctype>
 #include <filesystem>
-#include <fstream>
+
+#include "qxdb/build/replaced_directory.h"
+#include "qxdb/database/new_file.h"
 
 namespace qxdb {
 namespace {
 
 namespace fs = std::filesystem;
 
-bool WriteFile(const fs::path& path, const std::vector<uint8_t>& bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(reinterpret_cast<const char*>(bytes.data()),
-            static_cast<std::streamsize>(bytes.size()));
-  out.close();
-  return static_cast<bool>(out);
-}
-
-bool Replaceable(const fs::path& dir) {
-  std::error_code ec;
-  if (!fs::is_directory(dir, ec)) return false;
-  return fs::is_empty(dir, ec) || fs::exists(dir / "QXSYS.COM", ec);
+Status WriteFile(const fs::path& path, const std::vector<uint8_t>& bytes) {
+  NewFile file;
+  if (Status st = file.Create(path.string()); !st.ok) return st;
+  file.out().write(reinterpret_cast<const char*>(bytes.data()),
+                   static_cast<std::streamsize>(bytes.size()));
+  if (Status st = file.Close(); !st.ok) return st;
+  file.Keep();
+  return Ok();
 }
 
 bool Rename(const fs::path& from, const fs::path& to) {
@@ -58,24 +56,20 @@ fs::path TemporaryBeside(const fs::path& dir) {
 
 }  // namespace
 
-StagedDirectory::~StagedDirectory() {
-  std::error_code ec;
-  if (!tmp_.empty()) fs::remove_all(tmp_, ec);
-}
+StagedDirectory::~StagedDirectory() { Discard(); }
 
-Status StagedDirectory::Open(const std::string& dirName, char drive) {
+Status StagedDirectory::Open(const std::string& dirName, char drive,
+                             const std::vector<std::string>& kept) {
   dirName_ = dirName;
   std::error_code ec;
   fs::path dir = fs::absolute(fs::path(dirName), ec).lexically_normal();
   if (dir.has_filename() == false) dir = dir.parent_path();
   dir_ = dir.string();
-  if (fs::exists(dir, ec) && !Replaceable(dir)) {
-    return Error(dirName + ": exists and is not a database directory; not replaced");
-  }
+  if (Status st = CheckReplaceableDirectory(dirName, kept); !st.ok) return st;
   tmp_ = TemporaryBeside(dir).string();
   if (tmp_.empty()) return Error(dirName + ": cannot create a directory beside it");
   letter_.assign(1, static_cast<char>(std::toupper(static_cast<unsigned char>(drive))));
-  if (!fs::create_directory(fs::path(tmp_) / letter_, ec)) return Failed();
+  if (!fs::create_directory(fs::path(tmp_) / letter_, ec)) return Failed(ec.message());
   return Ok();
 }
 
@@ -85,42 +79,48 @@ std::string StagedDirectory::PathOf(const std::string& name, bool inDriveDirecto
 }
 
 Status StagedDirectory::Write(const DatabaseFile& f) {
-  if (tmp_.empty() || !WriteFile(PathOf(f.name, f.inDriveDirectory), *f.bytes)) return Failed();
+  if (tmp_.empty()) return Failed("");
+  const std::string path = PathOf(f.name, f.inDriveDirectory);
+  if (Status st = WriteFile(path, *f.bytes); !st.ok) return FileFailed(path, st);
   return Ok();
 }
 
 Status StagedDirectory::Commit() {
-  if (tmp_.empty()) return Failed();
+  if (tmp_.empty()) return Failed("");
   std::error_code ec;
   const fs::path dir(dir_);
   const bool ok = fs::exists(dir, ec) ? ReplaceDirectory(tmp_, dir) : Rename(tmp_, dir);
-  if (!ok) return Failed();
+  if (!ok) return Failed("it cannot take the place of the directory");
   tmp_.clear();
   return Ok();
 }
 
-Status StagedDirectory::Failed() {
+Status StagedDirectory::FileFailed(const std::string& path, const Status& fileFailure) {
+  const bool inside = !tmp_.empty() && path.rfind(tmp_ + "/", 0) == 0;
+  const std::string shown = inside ? path.substr(tmp_.size() + 1) : path;
+  const std::string& m = fileFailure.message;
+  return Failed(shown + (m.rfind(path, 0) == 0 ? m.substr(path.size()) : ": " + m));
+}
+
+void StagedDirectory::Discard() {
   std::error_code ec;
   if (!tmp_.empty()) fs::remove_all(tmp_, ec);
   tmp_.clear();
-  return Error(dirName_ + ": cannot write the database");
+}
+
+Status StagedDirectory::Failed(const std::string& why) {
+  Discard();
+  return Error(dirName_ + ": cannot write the database" + (why.empty() ? "" : " (" + why + ")"));
 }
 
 Status WriteDatabaseDirectory(const std::string& dirName, char drive,
                               const std::vector<DatabaseFile>& files) {
   StagedDirectory staged;
-  if (Status st = staged.Open(dirName, drive); !st.ok) return st;
+  if (Status st = staged.Open(dirName, drive, {}); !st.ok) return st;
   for (const DatabaseFile& f : files) {
     if (Status st = staged.Write(f); !st.ok) return st;
   }
   return staged.Commit();
-}
-
-bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& bytes) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  return !in.bad();
 }
 
 }  // namespace qxdb

@@ -1,8 +1,10 @@
 // Writes the files of a database so that a failure leaves nothing behind.
 //
 // The files go into a fresh temporary directory beside dir, which is renamed
-// to dir at the end. An existing dir is replaced only when it is empty or holds
-// a QXSYS.COM (a database written before); anything else is an error.
+// to dir at the end. An existing dir is replaced only when it holds nothing
+// but a database's own files (replaced_directory.h); anything else is an error.
+// A failure names the file and the system's reason ("DIR: cannot write the
+// database (B/DOC.QX0: File too large)").
 #pragma once
 
 #include <cstdint>
@@ -39,22 +41,24 @@ class StagedDirectory {
   StagedDirectory& operator=(const StagedDirectory&) = delete;
   ~StagedDirectory();
 
-  // Refuses a dir that exists and is not a database directory.
-  Status Open(const std::string& dir, char drive);
+  // Refuses a dir that exists and is not a database directory, and one that
+  // holds a file of kept (the build's sources).
+  Status Open(const std::string& dir, char drive, const std::vector<std::string>& kept);
   std::string PathOf(const std::string& name, bool inDriveDirectory) const;
   Status Write(const DatabaseFile& file);
   Status Commit();
+  // Removes the temporary directory; the error names dir and the file's own
+  // failure (a message of new_file.h about the file at path).
+  Status FileFailed(const std::string& path, const Status& fileFailure);
 
  private:
-  Status Failed();
+  Status Failed(const std::string& why);
+  void Discard();
 
   std::string dirName_;  // as given, for messages
   std::string dir_;
   std::string tmp_;
   std::string letter_;
 };
-
-// Reads a whole file; false when it cannot be read.
-bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& bytes);
 
 }  // namespace qxdb

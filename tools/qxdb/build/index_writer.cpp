@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "qxdb/build/progress_line.h"
 #include "search/index_format.h"
 #include "storage/byte_order.h"
 
@@ -198,7 +199,17 @@ Status MakeIndexFile(const std::vector<KeywordEntry>& entries, const IndexShape&
     }
   }
   levels[top][0].block = ix::kRootBlock;
-  if (next > 65536) return Error("the index needs more than 65536 blocks");
+  // Block n is record n, and the search reads no record behind 32767.
+  if (next > size_t{ix::kLastBlock} + 1) {
+    out.blocksNeeded = next;
+    std::string message = "INV.QX0 is full: the index needs " + WithThousands(next) +
+                          " blocks of 512 bytes, and the search numbers them only up to " +
+                          std::to_string(ix::kLastBlock) + " (32,768 blocks)";
+    if (shape.leafBytes < ix::kDataAreaSize) {
+      message += "; --leaf-bytes 500 fills every leaf";
+    }
+    return Error(message);
+  }
 
   out.bytes.assign(next * ix::kBlockSize, 0);
   for (size_t i = 0; i < runs.size(); ++i) {

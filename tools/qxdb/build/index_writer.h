@@ -33,6 +33,9 @@ struct IndexFile {
   size_t leafBlocks = 0;
   size_t continuationBlocks = 0;
   size_t innerBlocks = 0;
+  // When the index does not fit the 32,768 blocks the search can number:
+  // how many it would need (0 otherwise).
+  size_t blocksNeeded = 0;
 };
 
 // entries: ascending by key, several entries of one key together, kind 0 first.

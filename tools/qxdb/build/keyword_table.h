@@ -21,6 +21,12 @@
 
 namespace qxdb {
 
+// The most names a synonym group may have. With synonym search on, every
+// member a search takes expands the whole group, a descent of the index per
+// name, so a prefix that all members share costs the square of the group's
+// size in descents (bench/synonym_group_bench.cpp measures it at this limit).
+inline constexpr size_t kMostSynonymNames = 200;
+
 class KeywordTable {
  public:
   // Documents must be added in ascending order of their numbers.

@@ -14,13 +14,14 @@ Status WriteStagedDatabase(const BuildResult& r, StagedDirectory& staged) {
 
 }  // namespace
 
-Status StreamedBuild::Open(const std::string& dir, const DatabaseInput& settings) {
+Status StreamedBuild::Open(const std::string& dir, const DatabaseInput& settings,
+                           const std::vector<std::string>& kept) {
   dir_ = dir;
-  if (Status st = staged_.Open(dir, settings.system.drive); !st.ok) return st;
-  documents_.open(staged_.PathOf("DOC.QX0", true), std::ios::binary | std::ios::trunc);
-  if (!documents_) return CannotWrite();
+  if (Status st = staged_.Open(dir, settings.system.drive, kept); !st.ok) return st;
+  const std::string path = staged_.PathOf("DOC.QX0", true);
+  if (Status st = documents_.Create(path); !st.ok) return staged_.FileFailed(path, st);
   assembler_.emplace(settings.system, settings.index, settings.capitalKeys, settings.strict,
-                     &documents_);
+                     &documents_.out());
   return Ok();
 }
 
@@ -30,12 +31,21 @@ Status StreamedBuild::AddDocument(const SourceDocument& d) {
 }
 
 Status StreamedBuild::Finish(BuildResult& result) {
-  if (Status st = assembler_->Finish(result); !st.ok) return st;
-  documents_.close();
-  if (!documents_) return CannotWrite();
+  if (Status st = assembler_->Finish(result); !st.ok) {
+    // A full disk shows in the assembler's own flush of DOC.QX0.
+    return documents_.out() ? st : CannotWrite();
+  }
+  if (Status st = documents_.Close(); !st.ok) {
+    return staged_.FileFailed(staged_.PathOf("DOC.QX0", true), st);
+  }
+  documents_.Keep();
   return WriteStagedDatabase(result, staged_);
 }
 
-Status StreamedBuild::CannotWrite() const { return Error(dir_ + ": cannot write the database"); }
+Status StreamedBuild::CannotWrite() {
+  const std::string path = staged_.PathOf("DOC.QX0", true);
+  const Status closed = documents_.Close();
+  return staged_.FileFailed(path, closed.ok ? Error(path + ": cannot be written") : closed);
+}
 
 }  // namespace qxdb

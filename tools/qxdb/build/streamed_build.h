@@ -14,31 +14,34 @@
 // write names dir ("DIR: cannot write the database").
 #pragma once
 
-#include <fstream>
 #include <optional>
 #include <string>
 
 #include "qxdb/build/database_assembler.h"
 #include "qxdb/build/database_builder.h"
 #include "qxdb/build/database_directory.h"
+#include "qxdb/database/new_file.h"
 
 namespace qxdb {
 
 class StreamedBuild {
  public:
-  // settings: everything but the documents and synonym groups.
-  Status Open(const std::string& dir, const DatabaseInput& settings);
+  // settings: everything but the documents and synonym groups; kept: the
+  // files the build reads or writes beside the database, none of which may
+  // lie inside dir.
+  Status Open(const std::string& dir, const DatabaseInput& settings,
+              const std::vector<std::string>& kept);
   Status AddDocument(const SourceDocument& d);
   void AddSynonymGroup(const SynonymGroup& g) { assembler_->AddSynonymGroup(g); }
   size_t Documents() const { return assembler_ ? assembler_->Documents() : 0; }
   Status Finish(BuildResult& result);
 
  private:
-  Status CannotWrite() const;
+  Status CannotWrite();
 
   std::string dir_;
   StagedDirectory staged_;
-  std::ofstream documents_;  // DOC.QX0, closed before the directory goes
+  NewFile documents_;  // DOC.QX0, removed before the directory goes
   std::optional<DatabaseAssembler> assembler_;
 };
 

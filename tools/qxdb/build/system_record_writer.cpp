@@ -2,6 +2,7 @@
 
 #include <cctype>
 
+#include "qxdb/build/hand_over_names.h"
 #include "storage/byte_order.h"
 #include "storage/system_record_layout.h"
 
@@ -62,7 +63,8 @@ Status MakeSystemRecord(const SystemSettings& s, std::vector<uint8_t>& rec) {
   for (const Status& st : checks) {
     if (!st.ok) return st;
   }
-  return Ok();
+  if (Status st = CheckHandOverProgram(s.handOverProgram, "hand-over program"); !st.ok) return st;
+  return CheckWorkFileExtension(s.workFileExtension, "work file extension");
 }
 
 }  // namespace qxdb

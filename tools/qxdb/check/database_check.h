@@ -36,6 +36,12 @@ void CheckDocuments(const std::vector<uint8_t>& doc, uint16_t highestDocument, C
 void CheckAccess(const std::vector<uint8_t>& access, const TextFileView& doc,
                  const std::vector<uint8_t>& term, CheckReport& report, CheckSummary& summary);
 void CheckHistory(const std::vector<uint8_t>& history, CheckReport& report);
+// The search numbers index blocks up to 32767 only.
+void CheckIndexSize(uint64_t indexBytes, CheckReport& report);
+// Hand-over slot 0, this program's: a document in it must have a way back, a
+// kept BOOL.QX0 of a hand-over and its work file, else every later ver
+// refuses the document.
+void CheckHandOverSlot(const DatabaseFiles& files, CheckReport& report);
 
 // All of the above on a directory.
 CheckReport CheckDatabase(const std::string& dir, CheckSummary& summary);

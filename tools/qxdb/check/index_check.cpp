@@ -300,6 +300,11 @@ class IndexChecker {
   }
 
   std::optional<KeyRange> Child(const std::string& where, size_t child, size_t depth) {
+    if (child > ix::kLastBlock) {
+      report_.Add(where, "child " + std::to_string(child) + " lies past block " +
+                             std::to_string(ix::kLastBlock) + ", the last the search reads");
+      return std::nullopt;
+    }
     if (child >= ix_.Count()) {
       report_.Add(where, "child " + std::to_string(child) + " lies outside the file (" +
                              std::to_string(ix_.Count()) + " blocks)");
@@ -372,6 +377,14 @@ class IndexChecker {
 };
 
 }  // namespace
+
+void CheckIndexSize(uint64_t indexBytes, CheckReport& report) {
+  const uint64_t blocks = indexBytes / ix::kBlockSize;
+  if (blocks > uint64_t{ix::kLastBlock} + 1) {
+    report.Add("INV.QX0", std::to_string(blocks) + " blocks; the search reads none past block " +
+                              std::to_string(ix::kLastBlock) + " (at most 32,768 blocks)");
+  }
+}
 
 void CheckIndex(const std::vector<uint8_t>& index, const TextFileView& doc,
                 uint16_t highestDocument, CheckReport& report, CheckSummary& summary) {

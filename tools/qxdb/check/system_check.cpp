@@ -2,6 +2,7 @@
 // program reads as strings or terminal texts.
 #include <cctype>
 
+#include "qxdb/build/hand_over_names.h"
 #include "qxdb/check/database_check.h"
 #include "storage/system_record_layout.h"
 
@@ -23,6 +24,18 @@ void CheckString(const std::vector<uint8_t>& rec, size_t offset, size_t max, con
   if (rec[offset] > max) {
     report.Add("QXSYS.COM", std::string(name) + " length " + std::to_string(rec[offset]) +
                                 " exceeds " + std::to_string(max));
+  }
+}
+
+// A name of the next-program line must stay one plain word (hand_over_names.h).
+void CheckHandOverName(const std::vector<uint8_t>& rec, size_t offset, size_t max,
+                       CheckReport& report, Status (*check)(const std::string&, const std::string&),
+                       const char* name) {
+  if (rec[offset] > max) return;  // reported as too long
+  const std::string value(rec.begin() + static_cast<long>(offset) + 1,
+                          rec.begin() + static_cast<long>(offset) + 1 + rec[offset]);
+  if (Status st = check(value, name); !st.ok) {
+    report.Add("QXSYS.COM", st.message + "; every hand-over fails");
   }
 }
 
@@ -53,6 +66,10 @@ void CheckSystemRecord(const DatabaseFiles& files, CheckReport& report) {
               report);
   CheckString(rec, sr::kDocumentSeparator, sr::kDocumentSeparatorMax, "separator", report);
   CheckString(rec, sr::kSeparatorName, sr::kSeparatorNameMax, "separator name", report);
+  CheckHandOverName(rec, sr::kHandOverProgram, sr::kHandOverProgramMax, report,
+                    CheckHandOverProgram, "hand-over program");
+  CheckHandOverName(rec, sr::kWorkFileExtension, sr::kWorkFileExtensionMax, report,
+                    CheckWorkFileExtension, "work file extension");
 }
 
 }  // namespace qxdb

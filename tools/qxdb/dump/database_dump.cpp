@@ -1,5 +1,7 @@
 #include "qxdb/dump/database_dump.h"
 
+#include <strings.h>
+
 #include <algorithm>
 
 #include "documents/access_register.h"
@@ -9,18 +11,29 @@
 
 namespace qxdb {
 
-bool DumpDatabase(const std::string& dir, DumpPart part, std::ostream& out) {
+bool DumpDatabase(const std::string& dir, DumpPart part, std::ostream& out, std::string* why) {
   const DatabaseFiles files = LoadDatabaseFiles(dir);
-  if (!files.system || files.driveDirectory.empty()) return false;
+  if (!files.system || files.driveDirectory.empty()) {
+    if (why != nullptr && !files.refused.empty()) {
+      *why = files.refused.front().name + ": " + files.refused.front().why;
+    }
+    return false;
+  }
   const bool all = part == DumpPart::kAll;
   out << "QXSYS.COM: " << files.system->size() << " bytes, data drive " << files.drive << '\n';
+  for (const RefusedFile& r : files.refused) out << r.name << ": " << r.why << '\n';
   uint16_t highest = 0;
   if (files.access && files.access->size() >= qx::docfmt::kAccessRecordSize) {
     qx::AccessHeader h;
     std::copy_n(files.access->begin(), h.bytes.size(), h.bytes.begin());
     highest = qx::GetHighestDocument(h);
   }
-  const auto absent = [&](const char* name) { out << name << ": missing\n"; };
+  const auto absent = [&](const char* name) {
+    for (const RefusedFile& r : files.refused) {
+      if (r.name.size() > 2 && ::strcasecmp(r.name.c_str() + 2, name) == 0) return;
+    }
+    out << name << ": missing\n";
+  };
   if (all || part == DumpPart::kIndex) {
     files.index ? DumpIndex(*files.index, out) : absent("INV.QX0");
   }

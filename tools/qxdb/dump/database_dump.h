@@ -18,7 +18,10 @@ void DumpDocuments(const std::vector<uint8_t>& doc, uint16_t highestDocument, st
 void DumpAccess(const std::vector<uint8_t>& access, std::ostream& out);
 void DumpHistory(const std::vector<uint8_t>& history, std::ostream& out);
 
-// false when the directory holds no readable QXSYS.COM or drive directory.
-bool DumpDatabase(const std::string& dir, DumpPart part, std::ostream& out);
+// false when the directory holds no readable QXSYS.COM or drive directory;
+// *why then names a file refused on the way (a link, not a regular file).
+// A data file refused is listed with its reason.
+bool DumpDatabase(const std::string& dir, DumpPart part, std::ostream& out,
+                  std::string* why = nullptr);
 
 }  // namespace qxdb

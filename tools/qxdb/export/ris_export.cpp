@@ -1,16 +1,16 @@
 #include "qxdb/export/ris_export.h"
 
-#include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cstdio>
-#include <fstream>
+#include <cctype>
+#include <filesystem>
 
 #include "documents/access_register.h"
 #include "documents/document_header.h"
 #include "qxdb/database/current_documents.h"
 #include "qxdb/database/document_keys.h"
+#include "qxdb/database/new_file.h"
 #include "qxdb/export/ris_writer.h"
 #include "search/index_check.h"
 #include "storage/file_checks.h"
@@ -19,6 +19,7 @@ namespace qxdb {
 namespace {
 
 namespace df = qx::docfmt;
+namespace fs = std::filesystem;
 
 // The keys, unless the program would not search this index: a DOC.QX0 that
 // asks for the index to be rebuilt first, or no INV.QX0 at all.
@@ -55,6 +56,66 @@ void WarnOfHandOvers(const qx::AccessHeader& header, ExportSummary& summary) {
                                ") and its edited text has not come back: the text written "
                                "is the one before");
   }
+}
+
+// The places that hold the database's files: dir itself and every drive
+// directory in it (which may be a link to elsewhere), by their real paths.
+std::vector<fs::path> DatabasePlaces(const std::string& dir) {
+  std::vector<fs::path> places;
+  std::error_code ec;
+  const fs::path real = fs::canonical(dir, ec);
+  if (ec) return places;
+  places.push_back(real);
+  for (const fs::directory_entry& e : fs::directory_iterator(real, ec)) {
+    const std::string name = e.path().filename().string();
+    std::error_code dec;
+    if (name.size() == 1 && std::isalpha(static_cast<unsigned char>(name[0])) &&
+        e.is_directory(dec)) {
+      const fs::path drive = fs::canonical(e.path(), dec);
+      if (!dec) places.push_back(drive);
+    }
+  }
+  return places;
+}
+
+bool Within(const fs::path& path, const fs::path& dir) {
+  auto p = path.begin();
+  for (auto d = dir.begin(); d != dir.end(); ++d, ++p) {
+    if (d->empty()) continue;
+    if (p == path.end() || *p != *d) return false;
+  }
+  return true;
+}
+
+// The export is only read from the database: an output that lands in its
+// directory, by any name or link, would overwrite what it reads.
+Status CheckOutsideDatabase(const std::string& dir, const std::string& path) {
+  std::error_code ec;
+  const fs::path out = fs::weakly_canonical(fs::absolute(path, ec), ec);
+  const fs::path parent = fs::weakly_canonical(fs::absolute(path, ec).parent_path(), ec);
+  struct stat target;
+  const bool exists = ::stat(path.c_str(), &target) == 0;
+  for (const fs::path& place : DatabasePlaces(dir)) {
+    bool inside = Within(out, place) || Within(parent, place);
+    for (const fs::directory_entry& e : fs::directory_iterator(place, ec)) {
+      struct stat st;
+      if (exists && ::stat(e.path().c_str(), &st) == 0 && st.st_dev == target.st_dev &&
+          st.st_ino == target.st_ino) {
+        inside = true;
+      }
+    }
+    if (inside) {
+      return Error(path + " lies inside the database " + dir +
+                   ", which the export reads; write it elsewhere");
+    }
+  }
+  return Ok();
+}
+
+// " (the system's reason)" of a message of new_file.h.
+std::string Reason(const Status& st) {
+  const size_t open = st.message.rfind(" (");
+  return open == std::string::npos ? "" : st.message.substr(open);
 }
 
 bool HasTitle(const std::string& text) {
@@ -96,32 +157,22 @@ Status ExportRis(const std::string& dir, std::ostream& out, ExportSummary& summa
                                " document numbers up to highestDocument lie behind the end of "
                                "DOC.QX0 and have no text");
   }
+  out.flush();  // a full or closed standard output shows only here
   if (!out) return Error("the RIS could not be written");
   return Ok();
 }
 
 Status ExportRisFile(const std::string& dir, const std::string& path, ExportSummary& summary) {
-  std::string temp = path + ".XXXXXX";
-  const int fd = ::mkstemp(temp.data());
-  if (fd < 0) return Error(path + ": cannot be written");
-  // mkstemp makes the file for its owner alone; the export gets the mode a
-  // new file gets.
-  const mode_t mask = ::umask(0);
-  ::umask(mask);
-  ::fchmod(fd, 0666 & ~mask);
-  ::close(fd);
-  Status st;
-  {
-    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-    st = out ? ExportRis(dir, out, summary) : Error(path + ": cannot be written");
-    out.close();
-    if (st.ok && !out) st = Error(path + ": cannot be written");
+  if (Status st = CheckOutsideDatabase(dir, path); !st.ok) return st;
+  NewFile file;
+  if (Status st = file.CreateBeside(path); !st.ok) return Error(path + ": cannot be written");
+  const Status st = ExportRis(dir, file.out(), summary);
+  const bool written = static_cast<bool>(file.out());
+  if (!st.ok && written) return st;
+  if (Status closed = file.Close(); !closed.ok) {
+    return Error(path + ": cannot be written" + Reason(closed));
   }
-  if (st.ok && std::rename(temp.c_str(), path.c_str()) != 0) {
-    st = Error(path + ": cannot be written");
-  }
-  if (!st.ok) std::remove(temp.c_str());
-  return st;
+  return file.RenameTo(path);
 }
 
 }  // namespace qxdb

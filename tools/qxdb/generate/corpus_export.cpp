@@ -4,8 +4,8 @@
 #include <cstdio>
 
 #include "documents/document_format.h"
-#include "qxdb/text/cp437_conversion.h"
 #include "qxdb/build/document_file_writer.h"
+#include "qxdb/text/cp437_conversion.h"
 
 namespace qxdb {
 namespace {
@@ -36,57 +36,55 @@ Status CorpusExport::Open(const std::string& qxtPath, const std::string& heading
   const std::string stem = ExportStem(qxtPath);
   if (stem.empty()) return Error(qxtPath + ": the export's name must end in .qxt");
   nextRecord_ = qx::docfmt::kFirstDocument;
-  qxt_.open(qxtPath, std::ios::binary | std::ios::trunc);
-  syn_.open(stem + ".syn", std::ios::binary | std::ios::trunc);
-  tsv_.open(stem + ".tsv", std::ios::binary | std::ios::trunc);
-  if (!qxt_ || !syn_ || !tsv_) return Fail();
-  qxt_ << "# " << heading << '\n';
-  syn_ << "# " << heading << '\n';
+  for (auto [file, path] : {std::pair{&qxt_, qxtPath}, std::pair{&syn_, stem + ".syn"},
+                            std::pair{&tsv_, stem + ".tsv"}}) {
+    if (!file->CreateBeside(path).ok) return Error(qxtPath + ": cannot write the export");
+  }
+  qxt_.out() << "# " << heading << '\n';
+  syn_.out() << "# " << heading << '\n';
   return Ok();
 }
 
 void CorpusExport::AddDocument(const SourceDocument& d) {
-  qxt_ << "TITEL: " << d.title << '\n';
-  tsv_ << nextRecord_ << '\t' << d.title << '\t';
+  qxt_.out() << "TITEL: " << d.title << '\n';
+  tsv_.out() << nextRecord_ << '\t' << d.title << '\t';
   if (!d.keywords.empty()) {
-    qxt_ << "STICHWORTE: ";
+    qxt_.out() << "STICHWORTE: ";
     for (size_t k = 0; k < d.keywords.size(); ++k) {
-      qxt_ << (k == 0 ? "" : "; ") << d.keywords[k].text;
+      qxt_.out() << (k == 0 ? "" : "; ") << d.keywords[k].text;
     }
-    qxt_ << '\n';
+    qxt_.out() << '\n';
   }
   for (size_t i = 0; i < d.lines.size(); ++i) {
-    qxt_ << d.lines[i] << '\n';
-    tsv_ << (i == 0 ? "" : " ") << d.lines[i];
+    qxt_.out() << d.lines[i] << '\n';
+    tsv_.out() << (i == 0 ? "" : " ") << d.lines[i];
   }
-  tsv_ << '\t';
+  tsv_.out() << '\t';
   for (size_t k = 0; k < d.keywords.size(); ++k) {
-    tsv_ << (k == 0 ? "" : "; ") << d.keywords[k].text;
+    tsv_.out() << (k == 0 ? "" : "; ") << d.keywords[k].text;
   }
-  tsv_ << '\n';
+  tsv_.out() << '\n';
   nextRecord_ += RecordsForText(TextBytes(d));
 }
 
 void CorpusExport::AddSynonymGroup(const SynonymGroup& g) {
-  for (size_t i = 0; i < g.names.size(); ++i) syn_ << (i == 0 ? "" : " ") << g.names[i];
-  syn_ << '\n';
+  for (size_t i = 0; i < g.names.size(); ++i) syn_.out() << (i == 0 ? "" : " ") << g.names[i];
+  syn_.out() << '\n';
 }
 
 Status CorpusExport::Close() {
-  qxt_.close();
-  syn_.close();
-  tsv_.close();
-  if (!qxt_ || !syn_ || !tsv_) return Fail();
-  return Ok();
-}
-
-Status CorpusExport::Fail() {
-  qxt_.close();
-  syn_.close();
-  tsv_.close();
   const std::string stem = ExportStem(path_);
-  for (const std::string& name : {path_, stem + ".syn", stem + ".tsv"}) std::remove(name.c_str());
-  return Error(path_ + ": cannot write the export");
+  for (NewFile* file : {&qxt_, &syn_, &tsv_}) {
+    if (Status st = file->Close(); !st.ok)
+      return Error(path_ + ": cannot write the export: " + st.message);
+  }
+  // All three are complete before the first takes its name.
+  for (auto [file, path] : {std::pair{&qxt_, path_}, std::pair{&syn_, stem + ".syn"},
+                            std::pair{&tsv_, stem + ".tsv"}}) {
+    if (Status st = file->RenameTo(path); !st.ok)
+      return Error(path_ + ": cannot write the export: " + st.message);
+  }
+  return Ok();
 }
 
 }  // namespace qxdb

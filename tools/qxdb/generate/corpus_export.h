@@ -13,10 +13,10 @@
 // letters, digits, blanks and commas only, so none needs quoting.
 #pragma once
 
-#include <fstream>
 #include <string>
 
 #include "qxdb/build/database_input.h"
+#include "qxdb/database/new_file.h"
 #include "qxdb/status.h"
 
 namespace qxdb {
@@ -30,15 +30,14 @@ class CorpusExport {
   void AddDocument(const SourceDocument& d);
   void AddSynonymGroup(const SynonymGroup& g);
 
-  // Flushes and closes the files; an error when any write failed, and then
-  // the files are removed.
+  // Flushes and closes the files, which take their names only now; an error
+  // when any write failed, and then no file is left. Without Close the
+  // files go with the object.
   Status Close();
 
  private:
-  Status Fail();
-
   std::string path_;
-  std::ofstream qxt_, syn_, tsv_;
+  NewFile qxt_, syn_, tsv_;  // each beside its final name
   size_t nextRecord_ = 0;
 };
 

@@ -15,26 +15,37 @@
 namespace qxdb {
 namespace {
 
+// A source is read whole; DOC.QX0 holds some 8 MB of text, so a source
+// far larger than any library's export is no source (a link to a device
+// that never ends, a file of another kind).
+constexpr size_t kMostSourceBytes = size_t{256} << 20;
+constexpr char kMostSourceText[] = "256 MiB";
+
 // The whole file, read into a string of the size it has (a pipe grows it).
-bool ReadBytes(const std::string& path, std::string& bytes) {
+Status ReadBytes(const std::string& path, std::string& bytes) {
   std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
+  if (!in) return Error(path + ": cannot be read");
   bytes.clear();
   std::error_code ec;
+  const Status tooLarge =
+      Error(path + ": larger than " + kMostSourceText + ", more than any source can hold");
   if (std::filesystem::is_regular_file(path, ec)) {
     const uintmax_t size = std::filesystem::file_size(path, ec);
+    if (!ec && size > kMostSourceBytes) return tooLarge;
     if (!ec) bytes.reserve(static_cast<size_t>(size));
   }
   char piece[65536];
   while (in.read(piece, sizeof piece) || in.gcount() > 0) {
     bytes.append(piece, static_cast<size_t>(in.gcount()));
+    if (bytes.size() > kMostSourceBytes) return tooLarge;
   }
-  return !in.bad();
+  if (in.bad()) return Error(path + ": cannot be read");
+  return Ok();
 }
 
 Status ReadText(const std::string& path, SourceEncoding encoding, std::string& text) {
   std::string bytes;
-  if (!ReadBytes(path, bytes)) return Error(path + ": cannot be read");
+  if (Status st = ReadBytes(path, bytes); !st.ok) return st;
   return DecodeSourceText(std::move(bytes), encoding, path, text);
 }
 
