@@ -547,12 +547,12 @@ TEST(SuiteRunner, AnOutputErrorOnItsOwnStreamsIsAFailure) {
           << r.errorOutput;
     }
   }
-  // The editor's text holds a character code page 437 lacks: the session
-  // goes well, with a message on standard error.
+  // The editor's text holds a character code page 437 lacks and nothing
+  // stands for: the session goes well, with a message on standard error.
   for (const Broken err : {Broken::kClosed, Broken::kFull, Broken::kPipeWithoutReader}) {
     SCOPED_TRACE(std::string("standard error ") + NameOf(err));
     const TempDir session;
-    TranscriptCase c = HandOverOfFive("printf '→\\n' >> \"$1\"\n");
+    TranscriptCase c = HandOverOfFive("printf '€\\n' >> \"$1\"\n");
     session.MakeDirectory("run");
     for (const auto& [rel, bytes] : c.files) session.Write("run/" + rel, bytes);
     c.setup(session.PathOf("run"));
