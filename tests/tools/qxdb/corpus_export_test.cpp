@@ -102,7 +102,10 @@ TEST(CorpusExport, BuildOfTheExportGivesTheGeneratedDatabase) {
         0)
         << c.name;
     std::string err;
-    ASSERT_EQ(RunQxdb("build c.qxt --synonyms c.syn --out built" + settings, tmp, &err), 0)
+    ASSERT_EQ(RunQxdb("build c.qxt --synonyms c.syn --keys keywords --layout plain --out built" +
+                          settings,
+                      tmp, &err),
+              0)
         << c.name << ": " << err;
     EXPECT_EQ(err, "") << c.name;
     for (const char* file : kDatabaseFiles) {
