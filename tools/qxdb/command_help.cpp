@@ -5,7 +5,7 @@ namespace qxdb {
 const char kUsage[] =
     "usage: qxdb build SOURCE... --out DIR [--synonyms FILE] [--strict] [--title-keys]\n"
     "                  [--keys LIST] [--fields LIST] [--layout labelled|plain]\n"
-    "                  [--format ris|bib|qxt] [--encoding latin1|cp1252]\n"
+    "                  [--format ris|bib|qxt|medline|wos] [--encoding latin1|cp1252]\n"
     "                  [--capital-keys] [--verbose] [settings]\n"
     "       qxdb generate --documents N --keywords V --seed S --out DIR|--export FILE.qxt\n"
     "                     [--synonym-groups G] [--keywords-per-document K] [settings]\n"
@@ -66,7 +66,8 @@ constexpr char kBuildHelp[] =
     "                         (Verfasser:, Jahr:, Quelle:, ...), an empty line, the\n"
     "                         abstract; plain: the unlabelled text of earlier\n"
     "                         builds (authors; year, journal; abstract)\n"
-    "  --format ris|bib|qxt   read every source in this format\n"
+    "  --format ris|bib|qxt|medline|wos\n"
+    "                         read every source in this format\n"
     "  --encoding latin1|cp1252\n"
     "                         sources without a byte order mark are in this encoding\n"
     "  --capital-keys         keys of capitals whatever the profile\n"

@@ -6,9 +6,11 @@
 #include <fstream>
 
 #include "qxdb/sources/bibtex_source.h"
+#include "qxdb/sources/medline_source.h"
 #include "qxdb/sources/plain_source.h"
 #include "qxdb/sources/ris_source.h"
 #include "qxdb/sources/synonym_source.h"
+#include "qxdb/sources/wos_source.h"
 #include "qxdb/text/text_lines.h"
 #include "qxdb/text/title_keys.h"
 
@@ -59,6 +61,13 @@ std::string LowerExtension(const std::string& path) {
   return ext;
 }
 
+// The extensions other than a format's name.
+std::optional<SourceFormat> SourceFormatOfExtension(const std::string& ext) {
+  if (ext == "nbib") return SourceFormat::kMedline;
+  if (ext == "ciw" || ext == "isi") return SourceFormat::kWos;
+  return SourceFormatByName(ext);
+}
+
 bool IsBibtexEntryStart(const std::string& line) {
   const std::string t = Trim(line);
   if (t.size() < 3 || t[0] != '@') return false;
@@ -79,6 +88,8 @@ std::optional<SourceFormat> FormatOfContent(const std::string& text) {
     }
     if (IsBibtexEntryStart(t)) return SourceFormat::kBibtex;
     if (line.rfind("TITEL:", 0) == 0) return SourceFormat::kPlain;
+    if (IsMedlineMarkLine(line)) return SourceFormat::kMedline;
+    if (IsWosMarkLine(line)) return SourceFormat::kWos;
   }
   return std::nullopt;
 }
@@ -107,6 +118,8 @@ std::optional<SourceFormat> SourceFormatByName(const std::string& name) {
   if (name == "qxt") return SourceFormat::kPlain;
   if (name == "ris") return SourceFormat::kRis;
   if (name == "bib") return SourceFormat::kBibtex;
+  if (name == "medline") return SourceFormat::kMedline;
+  if (name == "wos") return SourceFormat::kWos;
   return std::nullopt;
 }
 
@@ -114,17 +127,18 @@ Status LoadSourceFile(const std::string& path, const SourceOptions& options,
                       const DocumentSink& sink, SourceReport& report, LoadTotals& totals) {
   std::optional<SourceFormat> format = options.format;
   const std::string ext = LowerExtension(path);
-  if (!format) format = SourceFormatByName(ext);
+  if (!format) format = SourceFormatOfExtension(ext);
   if (!format && ext != "txt") {
-    return Error(path + ": unknown source format (expected .qxt, .ris, .bib or .txt, or give " +
-                 "--format ris|bib|qxt)");
+    return Error(path + ": unknown source format (expected .qxt, .ris, .bib, .nbib, .medline, " +
+                 ".ciw, .isi or .txt, or give --format ris|bib|qxt|medline|wos)");
   }
   std::string text;
   if (Status st = ReadText(path, options.encoding, text); !st.ok) return st;
   if (!format) format = FormatOfContent(text);
   if (!format) {
-    return Error(path + ": neither RIS (TY line), BibTeX (@type{) nor qxt (TITEL:); give " +
-                 "--format ris|bib|qxt");
+    return Error(path + ": neither RIS (TY line), BibTeX (@type{), qxt (TITEL:), MEDLINE " +
+                 "(PMID- line) nor Web of Science (FN or PT line); give --format " +
+                 "ris|bib|qxt|medline|wos");
   }
   if (*format == SourceFormat::kPlain) {
     size_t documents = 0;
@@ -136,6 +150,15 @@ Status LoadSourceFile(const std::string& path, const SourceOptions& options,
     if (!st.ok) return st;
     report.files.push_back({path, documents, {}});
     return Ok();
+  }
+  if (*format == SourceFormat::kMedline || *format == SourceFormat::kWos) {
+    const ReferenceSink take = [&](Reference& r) {
+      SourceDocument d = DocumentOfReference(r, options.fields);
+      return AddDocument(d, r, options, sink, totals);
+    };
+    return *format == SourceFormat::kMedline
+               ? ReadMedlineSource(text, path, options.strict, take, report)
+               : ReadWosSource(text, path, options.strict, take, report);
   }
   std::vector<Reference> references;
   const Status st = *format == SourceFormat::kRis

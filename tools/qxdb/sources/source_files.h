@@ -1,8 +1,10 @@
 // Reads the source files of a build and the synonym file.
 //
 // The format comes from --format or the extension: .qxt plain text, .ris RIS,
-// .bib BibTeX; a .txt file by its content (a TY tag line makes it RIS, an
-// "@type{" entry BibTeX, a "TITEL:" line plain text). The bytes are decoded
+// .bib BibTeX, .nbib and .medline MEDLINE, .ciw and .isi Web of Science; a
+// .txt file by its content (a TY tag line makes it RIS, an "@type{" entry
+// BibTeX, a "TITEL:" line plain text, a "PMID- " line MEDLINE, an "FN " or
+// "PT J" line Web of Science). The bytes are decoded
 // as source_encoding.h says. References become documents with the chosen
 // text fields (reference_document.h) and the keys of the chosen fields
 // (reference_keys.h); with titleKeys, a document without keywords takes the
@@ -22,9 +24,9 @@
 
 namespace qxdb {
 
-enum class SourceFormat { kPlain, kRis, kBibtex };
+enum class SourceFormat { kPlain, kRis, kBibtex, kMedline, kWos };
 
-// "qxt", "ris" or "bib"; nothing for any other name.
+// "qxt", "ris", "bib", "medline" or "wos"; nothing for any other name.
 std::optional<SourceFormat> SourceFormatByName(const std::string& name);
 
 struct SourceOptions {
@@ -42,7 +44,8 @@ struct LoadTotals {
 };
 
 // Hands each document of the file to the sink as it is read (a RIS or
-// BibTeX file is read whole first: a crossref may point forward).
+// BibTeX file is read whole first: a crossref may point forward; MEDLINE and
+// Web of Science files hand on each record as it ends).
 Status LoadSourceFile(const std::string& path, const SourceOptions& options,
                       const DocumentSink& sink, SourceReport& report, LoadTotals& totals);
 
