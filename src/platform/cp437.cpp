@@ -81,26 +81,4 @@ std::string Cp437ToUtf8(std::string_view cp437) {
   return out;
 }
 
-std::string Utf8ToCp437(const std::string& utf8, std::string* missing) {
-  std::string out;
-  out.reserve(utf8.size());
-  for (size_t i = 0; i < utf8.size();) {
-    char32_t cp;
-    const size_t len = DecodeUtf8(utf8, i, cp);
-    if (len == 0) {
-      out += utf8[i];  // not UTF-8: a code page 437 byte as it is
-      ++i;
-      continue;
-    }
-    const int b = UnicodeToCp437(cp);
-    if (b >= 0) {
-      out += static_cast<char>(b);
-    } else if (missing != nullptr) {
-      missing->append(utf8, i, len);
-    }
-    i += len;
-  }
-  return out;
-}
-
 }  // namespace qx

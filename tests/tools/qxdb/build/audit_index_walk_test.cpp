@@ -19,6 +19,7 @@
 #include "platform/cp437.h"
 #include "platform/host_file_system.h"
 #include "platform/scripted_console.h"
+#include "platform/utf8_to_cp437.h"
 #include "search/index_reader.h"
 #include "search/wildcard_match.h"
 #include "storage/file_checks.h"

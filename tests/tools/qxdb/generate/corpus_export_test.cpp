@@ -35,7 +35,8 @@ struct CorpusCase {
   char drive;
   std::function<void(DatabaseInput&)> applySettings;
   // FNV-1a of each of kDatabaseFiles as the tool wrote them before it
-  // streamed its builds.
+  // streamed its builds (QXSYS.COM of the reader profile since its table
+  // folds the accented letters without a capital to their base capitals).
   uint64_t fileHashes[5];
 };
 
@@ -63,7 +64,7 @@ const std::vector<CorpusCase>& Cases() {
        "",
        'B',
        [](DatabaseInput&) {},
-       {0xa81465d0faea5f66, 0x6926c6522053bcef, 0xcc3623d1c97bd74e, 0x1fb72755f23977cb,
+       {0x212b14a0e593962b, 0x6926c6522053bcef, 0xcc3623d1c97bd74e, 0x1fb72755f23977cb,
         0xd80ac658736bb725}},
       {"settings",
        {700, 2500, 9, 60, 3},

@@ -321,10 +321,7 @@ TEST(AuditWarnings, CharactersOutsideTheCodePageAreConvertedOrDroppedWithFileAnd
             std::string::npos)
       << err;
   EXPECT_EQ(err.find("Łódź"), std::string::npos) << "converted, no warning: " << err;
-  const std::map<std::string, std::set<size_t>> keys = {{"URO", {5}},
-                                                        {"L\xA2"
-                                                         "DZ",
-                                                         {5}}};
+  const std::map<std::string, std::set<size_t>> keys = {{"URO", {5}}, {"LODZ", {5}}};
   EXPECT_EQ(Keys(ReadBytes(tmp / "db/B/INV.QX0")), keys);
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/cp437.h"
+#include "platform/utf8_to_cp437.h"
 #include "qxdb/text/cp437_conversion.h"
 
 namespace qxdb {
@@ -60,6 +61,25 @@ TEST(Profiles, ClassifyLettersPunctuationAndControls) {
     EXPECT_EQ(editor[c].charClass, 1) << c;
   }
   EXPECT_EQ(reader[0xE1].replacement, 0xE1);  // ß stays
+  // The lower-case letters whose capital the code page lacks give their base
+  // letter's capital; the editor keeps them.
+  const std::pair<const char*, char> folded[] = {
+      {"\u00E1\u00E2\u00E0", 'A'}, {"\u00EA\u00EB\u00E8", 'E'}, {"\u00ED\u00EF\u00EE\u00EC", 'I'},
+      {"\u00F3\u00F4\u00F2", 'O'}, {"\u00FA\u00FB\u00F9", 'U'}, {"\u00FF", 'Y'}};
+  for (const auto& [letters, capital] : folded) {
+    for (char c : qx::Utf8ToCp437(letters)) {
+      const auto b = static_cast<uint8_t>(c);
+      EXPECT_EQ(reader[b].replacement, capital) << int{b};
+      EXPECT_EQ(editor[b].replacement, b) << int{b};
+      EXPECT_EQ(reader[b].charClass, 1) << int{b};
+    }
+  }
+  // Capitals, ß and the Greek letters stay as they are.
+  for (int c : {0x80, 0x8E, 0x8F, 0x90, 0x92, 0x99, 0x9A, 0xA5, 0xE0, 0xE1, 0xE3, 0xE5, 0xE6}) {
+    EXPECT_EQ(reader[c].replacement, c) << c;
+  }
+  EXPECT_EQ(reader[0xA4].replacement, 0xA5);  // ñ -> Ñ
+  EXPECT_EQ(reader[0x87].replacement, 0x80);  // ç -> Ç
   for (char c : std::string(".,-/()'&+:;!\"")) {
     EXPECT_EQ(reader[static_cast<unsigned char>(c)].charClass, 2) << c;
   }
@@ -106,6 +126,55 @@ TEST(KeywordNormalizer, KeysOfRealExports) {
   for (const Case& c : cases) {
     EXPECT_EQ(KeysOf(c.profile, c.keyword), c.keys)
         << c.keyword << (c.profile == Profile::kReader ? " (reader)" : " (editor)");
+  }
+}
+
+// A letter whose capital the code page lacks gives its base letter's capital,
+// however the source writes it; letters with a capital there keep it.
+TEST(KeywordNormalizer, LettersWithoutACapitalFoldToTheirBaseCapital) {
+  const Case cases[] = {
+      {Profile::kReader, "REVISI\u00D3N", {"REVISION"}},
+      {Profile::kReader, "revisi\u00F3n", {"REVISION"}},
+      {Profile::kReader, "\u0141\u00F3d\u017A", {"LODZ"}},
+      {Profile::kReader, "Andaluc\u00EDa", {"ANDALUCIA"}},
+      {Profile::kReader,
+       "Ch\u00E2teau, fr\u00E8re, Citro\u00EBn, ma\u00EEtre, \u00FFpsilon",
+       {"CHATEAU", "FRERE", "CITROEN", "MAITRE", "YPSILON"}},
+      {Profile::kReader,
+       "Se\u00F1ora Gar\u00E7on \u00C5se caf\u00E9",
+       {"SE\u00D1ORA", "GAR\u00C7ON", "\u00C5SE", "CAF\u00C9"}},
+      {Profile::kReader, "\u00C4rztliche \u00DCbersicht", {"\u00C4RZTLICHE", "\u00DCBERSICHT"}},
+      {Profile::kReader,
+       "Stra\u00DFe \u03C0-Meson \u00B5m",
+       {"STRA\u00DFE", "\u03C0MESON", "\u00B5M"}},
+      {Profile::kEditor, "revisi\u00F3n REVISI\u00D3N", {"revisi\u00F3n", "REVISION"}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(KeysOf(c.profile, c.keyword), c.keys)
+        << c.keyword << (c.profile == Profile::kReader ? " (reader)" : " (editor)");
+  }
+}
+
+// What the search program makes of a typed word (its console conversion, then
+// the reader's table as the command reader applies it) is the key of the
+// keyword, in whichever case and spelling the word is typed.
+TEST(KeywordNormalizer, AWordTypedInEitherCaseMeetsItsKey) {
+  const CharClassTable reader = ProfileTable(Profile::kReader);
+  const struct {
+    const char* keyword;
+    std::vector<const char*> typed;
+  } cases[] = {
+      {"REVISI\u00D3N", {"revisi\u00F3n", "REVISI\u00D3N", "REVISION", "Revisio\u0301n"}},
+      {"\u0141\u00F3d\u017A", {"\u0141\u00F3d\u017A", "\u0141\u00D3D\u0179", "lodz", "LODZ"}},
+      {"Andaluc\u00EDa", {"andaluc\u00EDa", "ANDALUC\u00CDA", "Andalucia"}},
+      {"M\u00FCller", {"m\u00FCller", "M\u00DCLLER", "Mu\u0308ller"}},
+  };
+  for (const auto& c : cases) {
+    const std::vector<std::string> keys = KeysOfKeyword(ToCp437(c.keyword).bytes, reader);
+    ASSERT_EQ(keys.size(), 1u) << c.keyword;
+    for (const char* typed : c.typed) {
+      EXPECT_EQ(KeysOfKeyword(qx::Utf8ToCp437(typed), reader), keys) << c.keyword << " " << typed;
+    }
   }
 }
 
