@@ -10,7 +10,9 @@ const char kUsage[] =
     "                     [--synonym-groups G] [--keywords-per-document K] [settings]\n"
     "       qxdb dump DIR [--index|--documents|--access|--history]\n"
     "       qxdb check DIR\n"
-    "       qxdb export DIR --ris [--out FILE]\n"
+    "       qxdb export DIR --ris|--bibtex|--csl-json [--out FILE]\n"
+    "       qxdb convert SAVEFILE --text|--ris|--bibtex|--csl-json [--out FILE]\n"
+    "                    [--separator S|--not-separated] [--titles]\n"
     "       qxdb free-hand-over DIR\n"
     "       qxdb COMMAND --help\n"
     "settings: --drive L --profile reader|editor --leaf-bytes N --index-entries N\n"
@@ -27,7 +29,10 @@ constexpr char kOverview[] =
     "  qxdb generate ... --out DIR         a synthetic database at the format's limits\n"
     "  qxdb dump DIR                       lists a database's files\n"
     "  qxdb check DIR                      verifies a database\n"
-    "  qxdb export DIR --ris               writes a database's documents as RIS\n"
+    "  qxdb export DIR --ris               writes a database's documents as RIS,\n"
+    "                                      BibTeX (--bibtex) or CSL-JSON (--csl-json)\n"
+    "  qxdb convert SAVEFILE --text        a save file of ABSP as UTF-8 text, or its\n"
+    "                                      documents as records (--ris, ...)\n"
     "  qxdb free-hand-over DIR             frees a hand-over whose text cannot come back\n"
     "\n"
     "qxdb COMMAND --help tells more of each. Exit status: 0 success, 1 failure (or\n"
@@ -110,23 +115,47 @@ constexpr char kFreeHandOverHelp[] =
     "Exit status: 0 freed (or already free), 1 refused or failed, 2 bad usage.\n";
 
 constexpr char kExportHelp[] =
-    "usage: qxdb export DIR --ris [--out FILE]\n"
+    "usage: qxdb export DIR --ris|--bibtex|--csl-json [--out FILE]\n"
     "\n"
-    "Writes the database's current documents as RIS (UTF-8) to FILE, or to stdout:\n"
-    "each document's text as qxsuche shows it (the replacement text of an edited\n"
-    "document), its keys from INV.QX0, and its deletion. A record per document:\n"
-    "  TY  - GEN\n"
-    "  ID  - the document's number\n"
-    "  TI  - the first line of the text\n"
-    "  U1  - each further line of the text, as it stands\n"
-    "  KW  - each key of the document\n"
-    "  N1  - deleted (status D)       when the change register marks it deleted\n"
-    "  ER  - \n"
-    "qxdb build reads it back into the same titles, texts and keys. The database\n"
-    "is only read: a FILE inside the database directory is refused.\n"
+    "Writes the database's current documents (UTF-8) to FILE, or to stdout: each\n"
+    "document's text as qxsuche shows it (the replacement text of an edited\n"
+    "document), and its deletion. A text in the labelled layout (Verfasser:,\n"
+    "Jahr:, Quelle:, ...) gives a record of its fields: type, authors, editors,\n"
+    "year, title, journal or book with volume, issue and pages, publisher, place,\n"
+    "ISBN/ISSN, DOI, URL, language, the keywords as given and the abstract. Any\n"
+    "other text gives its title, its further lines as they stand and its keys\n"
+    "from INV.QX0:\n"
+    "  --ris       TY, ID, TI, AU, A2, PY, T2, VL, IS, SP, EP, PB, CY, SN, DO, UR,\n"
+    "              LA, KW, AB; U1 a line as it stands; N1 deleted (status D)\n"
+    "  --bibtex    @article, @book, ... @misc; the lines in note, the deletion in\n"
+    "              annote\n"
+    "  --csl-json  an array of items; the lines in note, the deletion in annote\n"
+    "qxdb build reads RIS and BibTeX back into the same titles, texts and keys\n"
+    "(built with the same options). The database is only read: a FILE inside the\n"
+    "database directory is refused.\n"
     "\n"
     "Exit status: 0 written, 3 written with documents skipped whose text cannot be\n"
     "read (each named on stderr), 1 failed (nothing written), 2 bad usage.\n";
+
+constexpr char kConvertHelp[] =
+    "usage: qxdb convert SAVEFILE --text|--ris|--bibtex|--csl-json [--out FILE]\n"
+    "                    [--separator S|--not-separated] [--titles]\n"
+    "\n"
+    "Reads a save file of ABSP (SAVE0042.QX0 in the database's drive directory:\n"
+    "code page 437, filled up with 0x1A) and writes to FILE, or to stdout:\n"
+    "  --text      its text in UTF-8, each line ended by LF\n"
+    "  --ris, --bibtex, --csl-json\n"
+    "              its documents as records, as qxdb export writes them; a\n"
+    "              document in the labelled layout gives its fields\n"
+    "The documents are told apart by the separator ABSP puts between them when\n"
+    "asked to separate them (QXSYS.COM's, a form feed unless built with another\n"
+    "--separator S; S as for build). Without one each document is taken to begin\n"
+    "at a line that a labelled line (Verfasser:, Jahr:, ...) follows;\n"
+    "--not-separated says so even when a separator byte shows, and --titles takes\n"
+    "each line as a document's title (a save of titles alone). A FILE that is the\n"
+    "save file or lies inside a database directory is refused.\n"
+    "\n"
+    "Exit status: 0 written, 1 failed (nothing written), 2 bad usage.\n";
 
 }  // namespace
 
@@ -136,6 +165,7 @@ const char* CommandHelp(const std::string& command) {
   if (command == "dump") return kDumpHelp;
   if (command == "check") return kCheckHelp;
   if (command == "export") return kExportHelp;
+  if (command == "convert") return kConvertHelp;
   if (command == "free-hand-over") return kFreeHandOverHelp;
   return kOverview;
 }

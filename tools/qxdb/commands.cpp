@@ -6,16 +6,17 @@
 #include <optional>
 
 #include "qxdb/build/build_command.h"
+#include "qxdb/build/database_builder.h"
+#include "qxdb/build/streamed_build.h"
+#include "qxdb/check/database_check.h"
 #include "qxdb/command_help.h"
 #include "qxdb/command_line.h"
-#include "qxdb/generate/corpus_export.h"
-#include "qxdb/generate/corpus_generator.h"
-#include "qxdb/build/database_builder.h"
-#include "qxdb/check/database_check.h"
 #include "qxdb/database/free_hand_over.h"
 #include "qxdb/dump/database_dump.h"
-#include "qxdb/export/ris_export.h"
-#include "qxdb/build/streamed_build.h"
+#include "qxdb/export/database_export.h"
+#include "qxdb/export/save_file_convert.h"
+#include "qxdb/generate/corpus_export.h"
+#include "qxdb/generate/corpus_generator.h"
 
 namespace qxdb {
 namespace {
@@ -217,21 +218,44 @@ int RunCheck(const std::vector<std::string>& args, std::ostream& out, std::ostre
   return 0;
 }
 
+namespace {
+
+// The record format a flag names; nothing unless exactly one is given.
+// With text, "--text" counts too and gives a format-less result.
+bool FormatOfFlags(const Arguments& a, bool text, std::optional<RecordFormat>& format) {
+  const std::pair<const char*, std::optional<RecordFormat>> flags[] = {
+      {"--ris", RecordFormat::kRis},
+      {"--bibtex", RecordFormat::kBibtex},
+      {"--csl-json", RecordFormat::kCslJson},
+      {"--text", std::nullopt}};
+  size_t given = 0;
+  for (const auto& [name, f] : flags) {
+    if ((text || f) && a.flags.count(name) != 0) {
+      ++given;
+      format = f;
+    }
+  }
+  return given == 1;
+}
+
+}  // namespace
+
 int RunExport(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
   if (AsksForHelp(args)) return Help("export", out);
   Arguments a;
-  Status st = ParseArguments(args, {"--out"}, {"--ris"}, a);
+  Status st = ParseArguments(args, {"--out"}, {"--ris", "--bibtex", "--csl-json"}, a);
   if (!st.ok) return Fail(err, st, kBadUsage);
-  if (a.positional.size() != 1 || a.flags.count("--ris") == 0) {
-    return Fail(err, Error("export needs DIR and --ris"), kBadUsage);
+  std::optional<RecordFormat> format;
+  if (a.positional.size() != 1 || !FormatOfFlags(a, false, format)) {
+    return Fail(err, Error("export needs DIR and one of --ris, --bibtex, --csl-json"), kBadUsage);
   }
   const std::string& dir = a.positional[0];
   ExportSummary summary;
   // Without --out the records are the standard output, and the report goes
   // to stderr.
   std::ostream& report = a.Has("--out") ? out : err;
-  st = a.Has("--out") ? ExportRisFile(dir, a.values.at("--out"), summary)
-                      : ExportRis(dir, out, summary);
+  st = a.Has("--out") ? ExportDatabaseFile(dir, *format, a.values.at("--out"), summary)
+                      : ExportDatabase(dir, *format, out, summary);
   for (const std::string& w : summary.warnings) err << "qxdb: warning: " << w << '\n';
   if (!st.ok) return Fail(err, st, kFailed);
   report << (a.Has("--out") ? a.values.at("--out") : std::string("qxdb")) << ": "
@@ -240,6 +264,49 @@ int RunExport(const std::vector<std::string>& args, std::ostream& out, std::ostr
   if (summary.skipped != 0) report << ", " << summary.skipped << " skipped";
   report << ")\n";
   return summary.skipped != 0 ? kExportedWithSkips : 0;
+}
+
+int RunConvert(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  if (AsksForHelp(args)) return Help("convert", out);
+  Arguments a;
+  Status st = ParseArguments(
+      args, {"--out", "--separator"},
+      {"--text", "--ris", "--bibtex", "--csl-json", "--not-separated", "--titles"}, a);
+  if (!st.ok) return Fail(err, st, kBadUsage);
+  ConvertOptions options;
+  if (a.positional.size() != 1 || !FormatOfFlags(a, true, options.format)) {
+    return Fail(err, Error("convert needs SAVEFILE and one of --text, --ris, --bibtex, --csl-json"),
+                kBadUsage);
+  }
+  if (a.Has("--separator") && a.flags.count("--not-separated") != 0) {
+    return Fail(err, Error("--separator and --not-separated exclude each other"), kBadUsage);
+  }
+  if (a.Has("--separator")) {
+    st = BytesOfOption("--separator", a.values.at("--separator"), options.separator);
+    if (!st.ok) return Fail(err, st, kBadUsage);
+    if (options.separator.empty()) {
+      return Fail(err, Error("--separator needs at least one byte"), kBadUsage);
+    }
+  }
+  if (a.flags.count("--not-separated") != 0) options.separator.clear();
+  options.titlesOnly = a.flags.count("--titles") != 0;
+  const std::string& input = a.positional[0];
+  const std::string* outPath = a.Has("--out") ? &a.values.at("--out") : nullptr;
+  ConvertSummary summary;
+  st = ConvertSaveFileAt(input, options, outPath, out, summary);
+  for (const std::string& w : summary.warnings)
+    err << "qxdb: warning: " << input << ": " << w << '\n';
+  if (!st.ok) return Fail(err, st, kFailed);
+  std::ostream& report = outPath != nullptr ? out : err;
+  report << (outPath != nullptr ? *outPath : std::string("qxdb")) << ": ";
+  if (options.format) {
+    report << summary.records << " documents";
+  } else {
+    report << summary.lines << " lines";
+  }
+  report << " from " << input << (summary.separated ? " (separated)" : " (no separator found)")
+         << '\n';
+  return 0;
 }
 
 int RunFreeHandOver(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
@@ -265,6 +332,7 @@ int RunQxdb(const std::vector<std::string>& args, std::ostream& out, std::ostrea
   if (args[0] == "dump") return RunDump(rest, out, err);
   if (args[0] == "check") return RunCheck(rest, out, err);
   if (args[0] == "export") return RunExport(rest, out, err);
+  if (args[0] == "convert") return RunConvert(rest, out, err);
   if (args[0] == "free-hand-over") return RunFreeHandOver(rest, out, err);
   if (args[0] == "--help" || args[0] == "-h" || args[0] == "help") {
     if (args[0] == "help" && args.size() > 1) return Help(args[1], out);

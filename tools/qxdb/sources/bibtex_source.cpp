@@ -303,6 +303,67 @@ const BibValue* FirstField(const BibEntry& e, std::initializer_list<const char*>
   return nullptr;
 }
 
+// The fields of an entry that brings its document text whole, as qxdb export
+// writes a text without the labelled layout: the title, the further lines in
+// note, the keys in keywords, and annote for a deletion.
+bool BringsWholeText(const BibEntry& e) {
+  if (e.fields.count("note") == 0) return false;
+  for (const auto& [name, value] : e.fields) {
+    if (name != "title" && name != "note" && name != "keywords" && name != "annote") return false;
+  }
+  return true;
+}
+
+// The lines of such a note as they stand: only the escapes the export writes
+// are undone (\$ \& \% \# \_, \textbackslash{}, \textasciigrave{},
+// \textbraceleft{}, \textbraceright{}, \~{}, \^{}, and the "{}" that parts
+// "--" and "''"), blanks are kept.
+std::vector<std::string> VerbatimLines(const std::string& latex) {
+  static const std::pair<const char*, char> kWords[] = {{"\\textbackslash{}", '\\'},
+                                                        {"\\textasciigrave{}", '`'},
+                                                        {"\\textbraceleft{}", '{'},
+                                                        {"\\textbraceright{}", '}'},
+                                                        {"\\~{}", '~'},
+                                                        {"\\^{}", '^'}};
+  std::vector<std::string> lines(1);
+  for (size_t i = 0; i < latex.size();) {
+    const char c = latex[i];
+    if (c == '\n') {
+      lines.emplace_back();
+      ++i;
+      continue;
+    }
+    if (c == '\r') {
+      ++i;
+      continue;
+    }
+    if (latex.compare(i, 2, "{}") == 0) {
+      i += 2;
+      continue;
+    }
+    bool word = false;
+    for (const auto& [escape, character] : kWords) {
+      const size_t n = std::char_traits<char>::length(escape);
+      if (latex.compare(i, n, escape) == 0) {
+        lines.back() += character;
+        i += n;
+        word = true;
+        break;
+      }
+    }
+    if (word) continue;
+    if (c == '\\' && i + 1 < latex.size() &&
+        std::string_view("$&%#_").find(latex[i + 1]) != std::string_view::npos) {
+      lines.back() += latex[i + 1];
+      i += 2;
+      continue;
+    }
+    lines.back() += c;
+    ++i;
+  }
+  return lines;
+}
+
 }  // namespace
 
 Status ReadBibtexSource(const std::string& text, const std::string& file, bool strict,
@@ -349,6 +410,11 @@ Status ReadBibtexSource(const std::string& text, const std::string& file, bool s
       }
     }
     r.language = field(FirstField(e, {"language", "langid"})).text;
+    if (BringsWholeText(e)) {
+      const BibValue& note = e.fields.at("note");
+      for (std::string& l : VerbatimLines(note.text))
+        r.textLines.push_back({std::move(l), note.line});
+    }
     references.push_back(std::move(r));
     ++report.files.back().records;
   }

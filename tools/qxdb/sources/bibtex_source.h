@@ -12,6 +12,10 @@
 //   abstract abstract
 //   keywords keywords, split at ";" when it holds one, else at ","
 //   language language, else langid
+//   text lines  note, one a line, as they stand (only the escapes of qxdb
+//            export undone), when the entry has no field but title, note,
+//            keywords and annote: the record qxdb export writes for a text
+//            without the labelled layout
 // An entry without a title, or one the file breaks off, is skipped with its
 // line and the reason; in strict mode that stops the reading. So is one with
 // a value longer than the file and than 64 KiB (which only @string names

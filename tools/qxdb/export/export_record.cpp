@@ -1,0 +1,47 @@
+#include "qxdb/export/export_record.h"
+
+#include "qxdb/export/bibtex_writer.h"
+#include "qxdb/export/csl_json_writer.h"
+#include "qxdb/export/ris_writer.h"
+#include "qxdb/sources/labelled_reading.h"
+
+namespace qxdb {
+
+ExportRecord RecordOfText(std::string id, const std::vector<std::string>& lines,
+                          std::vector<std::string> keys, std::string status) {
+  ExportRecord r;
+  r.id = std::move(id);
+  r.status = std::move(status);
+  r.keys = std::move(keys);
+  // A title alone has the layout, but its keys may come from keywords the
+  // text does not show: it is written with them, as a text without fields.
+  r.labelled = lines.size() > 1 && ReadLabelledLayout(lines, r.reference);
+  if (!r.labelled) {
+    r.reference = Reference{};
+    r.reference.title.text = lines.empty() ? "" : lines[0];
+    for (size_t i = 1; i < lines.size(); ++i) r.reference.textLines.push_back({lines[i], 0});
+  }
+  return r;
+}
+
+std::string RecordsBegin(RecordFormat format) {
+  return format == RecordFormat::kCslJson ? "[\n" : "";
+}
+
+std::string RecordText(RecordFormat format, const ExportRecord& record, bool first) {
+  switch (format) {
+    case RecordFormat::kRis:
+      return RisRecord(record);
+    case RecordFormat::kBibtex:
+      return BibtexRecord(record);
+    case RecordFormat::kCslJson:
+      return (first ? "" : ",\n") + CslJsonRecord(record);
+  }
+  return "";
+}
+
+std::string RecordsEnd(RecordFormat format) {
+  return format == RecordFormat::kCslJson ? "\n]\n" : "";
+}
+
+}  // namespace qxdb
