@@ -112,6 +112,25 @@ const char kRegisterExported[] =
     "TY  - GEN\nID  - 9\nTI  - NEUN\nKW  - ALT\nN1  - deleted (status D)\nER  - \n\n"
     "TY  - GEN\nID  - 10\nTI  - ZEHN\nER  - \n\n";
 
+// Texts of another layout than the labelled one, with what LaTeX would take
+// as markup and lines whose blanks count, through BibTeX and back.
+TEST(RisExport, BibtexRoundTripKeepsTitlesTextsAndKeys) {
+  ScratchDirectory tmp;
+  WriteText(tmp / "fixture.ris", std::string(kFixture) +
+                                     "\nTY  - GEN\nTI  - {Klammer -- 50% & $_x\n"
+                                     "U1  -   eingerückt  \\ ~ ^ `a` ''b''\nU1  - \n"
+                                     "U1  - Ende } \nKW  - C++\nER  - \n");
+  std::string text;
+  ASSERT_EQ(RunQxdb("build fixture.ris --out db", tmp, &text), 0) << text;
+  ASSERT_EQ(RunQxdb("export db --bibtex --out first.bib", tmp, &text), 0) << text;
+  ASSERT_EQ(RunQxdb("build first.bib --out again", tmp, &text), 0) << text;
+  for (const char* file : {"B/DOC.QX0", "B/INV.QX0", "B/ACCESS.QX0", "QXSYS.COM"}) {
+    EXPECT_EQ(ReadBytes(tmp / ("db/" + std::string(file))),
+              ReadBytes(tmp / ("again/" + std::string(file))))
+        << file;
+  }
+}
+
 TEST(RisExport, TextsComeThroughTheChangeRegister) {
   ScratchDirectory tmp;
   WriteDatabase(tmp / "db", RegisterDatabase());
@@ -249,12 +268,13 @@ TEST(RisExport, UsageErrors) {
   ScratchDirectory tmp;
   std::string text;
   for (const char* args : {"export", "export db", "export --ris", "export a b --ris",
-                           "export db --ris --out", "export db --bib"}) {
+                           "export db --ris --out", "export db --bib",
+                           "export db --ris --bibtex", "export db --text"}) {
     EXPECT_EQ(RunQxdb(args, tmp, &text), 2) << args;
     EXPECT_NE(text, "") << args;
   }
   EXPECT_EQ(RunQxdb("export --help", tmp, &text, Shown::kAll), 0);
-  EXPECT_EQ(text.substr(0, text.find('\n')), "usage: qxdb export DIR --ris [--out FILE]");
+  EXPECT_EQ(text.substr(0, text.find('\n')), "usage: qxdb export DIR --ris|--bibtex|--csl-json [--out FILE]");
 }
 
 }  // namespace

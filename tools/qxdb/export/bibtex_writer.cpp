@@ -114,10 +114,10 @@ std::string BibtexEscaped(const std::string& value) {
         out += "\\textbackslash{}";
         break;
       case '~':
-        out += "\\~{}";
+        out += "\\textasciitilde{}";
         break;
       case '^':
-        out += "\\^{}";
+        out += "\\textasciicircum{}";
         break;
       case '`':
         out += "\\textasciigrave{}";

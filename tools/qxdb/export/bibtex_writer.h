@@ -18,9 +18,10 @@
 //   }
 //
 // Values are braced; what LaTeX would take as markup is escaped (\$ \& \% \#
-// \_ \textbraceleft{} \textbraceright{} \textbackslash{} \~{} \^{}
-// \textasciigrave{}, "-{}-" for a double hyphen, "'{}'" for two quotes), so
-// that the value reads back as it was and its braces always pair.
+// \_, \textbraceleft{} \textbraceright{} \textbackslash{} \textasciitilde{}
+// \textasciicircum{} \textasciigrave{}, "-{}-" for a double hyphen, "'{}'"
+// for two quotes), so that the value reads back as it was and its braces
+// always pair.
 // A name that holds " and " is braced whole. doi and url are verbatim, as
 // BibTeX takes them, a brace written as %7B or %7D.
 #pragma once

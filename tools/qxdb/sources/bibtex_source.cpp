@@ -316,15 +316,12 @@ bool BringsWholeText(const BibEntry& e) {
 
 // The lines of such a note as they stand: only the escapes the export writes
 // are undone (\$ \& \% \# \_, \textbackslash{}, \textasciigrave{},
-// \textbraceleft{}, \textbraceright{}, \~{}, \^{}, and the "{}" that parts
-// "--" and "''"), blanks are kept.
+// \textbraceleft{}, \textbraceright{}, \textasciitilde{}, \textasciicircum{},
+// and the "{}" that parts "--" and "''"); blanks are kept.
 std::vector<std::string> VerbatimLines(const std::string& latex) {
-  static const std::pair<const char*, char> kWords[] = {{"\\textbackslash{}", '\\'},
-                                                        {"\\textasciigrave{}", '`'},
-                                                        {"\\textbraceleft{}", '{'},
-                                                        {"\\textbraceright{}", '}'},
-                                                        {"\\~{}", '~'},
-                                                        {"\\^{}", '^'}};
+  static const std::pair<const char*, char> kWords[] = {
+      {"\\textbackslash{}", '\\'}, {"\\textasciigrave{}", '`'}, {"\\textbraceleft{}", '{'},
+      {"\\textbraceright{}", '}'}, {"\\textasciitilde{}", '~'}, {"\\textasciicircum{}", '^'}};
   std::vector<std::string> lines(1);
   for (size_t i = 0; i < latex.size();) {
     const char c = latex[i];
