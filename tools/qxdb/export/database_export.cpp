@@ -177,7 +177,7 @@ Status ExportDatabase(const std::string& dir, RecordFormat format, std::ostream&
   }
   out << RecordsEnd(format);
   out.flush();  // a full or closed standard output shows only here
-  if (!out) return Error("the records could not be written");
+  if (!out) return Error(std::string("the ") + FormatName(format) + " could not be written");
   return Ok();
 }
 

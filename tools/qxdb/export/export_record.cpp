@@ -24,6 +24,18 @@ ExportRecord RecordOfText(std::string id, const std::vector<std::string>& lines,
   return r;
 }
 
+const char* FormatName(RecordFormat format) {
+  switch (format) {
+    case RecordFormat::kRis:
+      return "RIS";
+    case RecordFormat::kBibtex:
+      return "BibTeX";
+    case RecordFormat::kCslJson:
+      return "CSL-JSON";
+  }
+  return "";
+}
+
 std::string RecordsBegin(RecordFormat format) {
   return format == RecordFormat::kCslJson ? "[\n" : "";
 }

@@ -30,6 +30,9 @@ struct ExportRecord {
 ExportRecord RecordOfText(std::string id, const std::vector<std::string>& lines,
                           std::vector<std::string> keys, std::string status);
 
+// "RIS", "BibTeX", "CSL-JSON".
+const char* FormatName(RecordFormat format);
+
 // What stands before the first record, each record, and what ends the file.
 std::string RecordsBegin(RecordFormat format);
 std::string RecordText(RecordFormat format, const ExportRecord& record, bool first);
