@@ -267,14 +267,15 @@ TEST(RisExport, WarnsOfWhatTheProgramWouldNotUse) {
 TEST(RisExport, UsageErrors) {
   ScratchDirectory tmp;
   std::string text;
-  for (const char* args : {"export", "export db", "export --ris", "export a b --ris",
-                           "export db --ris --out", "export db --bib",
-                           "export db --ris --bibtex", "export db --text"}) {
+  for (const char* args :
+       {"export", "export db", "export --ris", "export a b --ris", "export db --ris --out",
+        "export db --bib", "export db --ris --bibtex", "export db --text"}) {
     EXPECT_EQ(RunQxdb(args, tmp, &text), 2) << args;
     EXPECT_NE(text, "") << args;
   }
   EXPECT_EQ(RunQxdb("export --help", tmp, &text, Shown::kAll), 0);
-  EXPECT_EQ(text.substr(0, text.find('\n')), "usage: qxdb export DIR --ris|--bibtex|--csl-json [--out FILE]");
+  EXPECT_EQ(text.substr(0, text.find('\n')),
+            "usage: qxdb export DIR --ris|--bibtex|--csl-json [--out FILE]");
 }
 
 }  // namespace
