@@ -24,8 +24,9 @@ std::vector<std::string> EditorCommand(const char* visual, const char* editor);
 
 // Runs the session. 0 once QX1.BAT names the main menu; 1, with a message on
 // err, when the search program cannot be started or ends with a status
-// other than 0, leaves no QX1.BAT or one that names no known program and a
-// plain work file, or when the work file cannot be edited.
+// other than 0, leaves no QX1.BAT or one that is no regular file or names no
+// known program and a plain work file, or when the edited work file cannot
+// be put in place (the document then stays handed over).
 int RunSuite(const SuiteOptions& options, std::ostream& err);
 
 }  // namespace qxsuite

@@ -2,9 +2,10 @@
 # qxdb export and convert read by readers that are not ours: Citation.js (from
 # the npm registry, installed once into the build tree and kept there) reads
 # RIS, BibTeX and CSL-JSON as reference managers do, Python's json module
-# reads CSL-JSON. The database holds texts in the labelled layout (a keyword
-# the code page lacks comes back transliterated, as the text holds it), one text in
-# another layout and characters each format must escape; the save file comes
+# reads CSL-JSON. The database is built from RIS into the labelled layout (a
+# keyword the code page lacks comes back transliterated, as the text holds
+# it), with one text in another layout and characters each format must
+# escape; the save file comes
 # from an ABSP dialogue of qxsuche on it. Exit 77 (skipped) when node, npm,
 # python3 or the packages are not to be had.
 # usage: independent_readers_test.sh SOURCE_DIR BUILD_DIR
@@ -27,32 +28,41 @@ work=$(mktemp -d) || exit 1
 trap 'rm -rf "$work"' EXIT
 set -e
 cd "$work"
-cat >texts.qxt <<'QXT'
-TITEL: Die Stadtbibliothek im Wandel: {Klammern} -- 50% & $ \ ~ ^ `x` "y"
-STICHWORTE: Stadt; Bibliothek
-Verfasser: Neubauer, Karin; Hofmann, Clemens
-Jahr: 1998
-Quelle: Ärztliche Praxisblätter, Jg. 12, H. 3, S. 45-67
-DOI: 10.1000/xyz_1
-URL: https://example.org/a?b=c&d=50%25
-Sprache: German
-Typ: Zeitschriftenartikel
-Schlagwörter: Stadt; Bibliothek; Łódź
+cat >catalogue.ris <<'RIS'
+TY  - JOUR
+TI  - Die Stadtbibliothek im Wandel: {Klammern} -- 50% & $ \ ~ ^ `x` "y"
+AU  - Neubauer, Karin
+AU  - Hofmann, Clemens
+PY  - 1998
+JO  - Ärztliche Praxisblätter
+VL  - 12
+IS  - 3
+SP  - 45
+EP  - 67
+DO  - 10.1000/xyz_1
+UR  - https://example.org/a?b=c&d=50%25
+LA  - German
+KW  - Stadt; Bibliothek
+KW  - Łódź
+AB  - Die Verfasser beschreiben, wie eine Bibliothek sich wandelt.
+ER  - 
 
-Die Verfasser beschreiben, wie eine Bibliothek sich wandelt.
-TITEL: Bahnhof der Stadt
-STICHWORTE: Stadt
-Verfasser: Lutz, Bernd
-Verlag: Hanser
-Ort: München
-ISBN/ISSN: 3-446-12345-6
-Typ: Buch
-Schlagwörter: Stadt
-TITEL: Alte Notiz
-STICHWORTE: Stadt
-Lutz, Bernd
-1990, Stadtbote
-QXT
+TY  - BOOK
+TI  - Bahnhof der Stadt
+AU  - Lutz, Bernd
+PB  - Hanser
+CY  - München
+SN  - 3-446-12345-6
+KW  - Stadt
+ER  - 
+
+TY  - GEN
+TI  - Alte Notiz
+U1  - Lutz, Bernd
+U1  - 1990, Stadtbote
+KW  - STADT
+ER  - 
+RIS
 cat >expected.json <<'JSON'
 [
   {"title": "Die Stadtbibliothek im Wandel: {Klammern} -- 50% & $ \\ ~ ^ `x` \"y\"",
@@ -68,7 +78,7 @@ cat >expected.json <<'JSON'
 ]
 JSON
 qxdb=$build/qxdb
-"$qxdb" build texts.qxt --out db >/dev/null
+"$qxdb" build catalogue.ris --out db >/dev/null
 for format in ris bibtex csl-json; do
   "$qxdb" export db --$format --out "export.$format" >/dev/null
 done

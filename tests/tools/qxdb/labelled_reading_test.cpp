@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include "qxdb/sources/labelled_layout.h"
+#include "qxdb/sources/labelled_text.h"
+
 namespace qxdb {
 namespace {
 
@@ -157,6 +160,100 @@ TEST(LabelledReading, TextsOfAnotherLayoutAreRefused) {
   Reference alone;
   ASSERT_TRUE(ReadLabelledLayout({"Nur ein Titel"}, alone));
   EXPECT_EQ(alone.title.text, "Nur ein Titel");
+}
+
+// The record as the comparison sees it: every field the layout shows.
+std::vector<std::string> Fields(const Reference& r) {
+  std::vector<std::string> out = {std::to_string(static_cast<int>(r.type)),
+                                  r.title.text,
+                                  r.year.text,
+                                  r.journal.text,
+                                  r.volume.text,
+                                  r.issue.text,
+                                  r.pages.text,
+                                  r.publisher.text,
+                                  r.place.text,
+                                  r.isbnIssn.text,
+                                  r.doi.text,
+                                  r.url.text,
+                                  r.language,
+                                  r.abstract.text};
+  for (const auto* names : {&r.authors, &r.editors, &r.textLines}) {
+    out.push_back("|");
+    for (const ReferenceField& f : *names) out.push_back(f.text);
+  }
+  out.push_back("|");
+  for (const std::string& k : Keywords(r)) out.push_back(k);
+  return out;
+}
+
+// What the build writes reads back into the record it was written from.
+TEST(LabelledReading, TheWritersLinesReadBackIntoTheirRecord) {
+  Reference full;
+  full.type = ReferenceType::kConferencePaper;
+  full.title = {
+      "Ein Titel, der als erste Zeile stehen bleibt, so lang er auch sein mag, "
+      "und nicht umbrochen wird",
+      0};
+  for (int i = 0; i < 6; ++i) {
+    full.authors.push_back({"Langername" + std::to_string(i) + ", Vorname Zweitname", 0});
+  }
+  full.editors = {{"Berg, Uta", 0}};
+  full.year.text = "2004";
+  full.journal.text = "Tagungsband der Konferenz über Dinge, Teil 2";
+  full.volume.text = "7";
+  full.issue.text = "1";
+  full.pages.text = "101-119";
+  full.publisher.text = "Verlag";
+  full.place.text = "Köln";
+  full.isbnIssn.text = "978-3-16-148410-0";
+  full.doi.text = "10.1000/abc";
+  full.url.text = "https://example.org/" + std::string(90, 'x');
+  full.language = "German";
+  full.keywords = {{"Eins", {}}, {"Zwei Worte", {}}, {"Drei, mit Komma", {}}};
+  full.abstract.text =
+      "Ein Abstract, das lang genug ist, um auf mehrere Zeilen umbrochen zu werden, "
+      "damit das Lesen die Zeilen wieder zu einem Absatz zusammenfügt, wie er war.";
+  // Lines behind the abstract that a wrap could not have made stay text
+  // lines; one that a wrap could have made joins the abstract, and the text
+  // comes out the same (below).
+  full.textLines = {{"  eingerückt", 0}, {"eine Zeile", 0}, {"", 0}};
+
+  Reference few;
+  few.type = ReferenceType::kBook;
+  few.title.text = "Kurz";
+  few.year.text = "1999";
+  few.pages.text = "12";
+  few.textLines = {{"eine Zeile", 0}};
+
+  Reference cut = few;
+  cut.textLines.clear();
+  for (int i = 0; i < 12; ++i) cut.authors.push_back({"N" + std::to_string(i) + ", V", 0});
+
+  for (const Reference* r : {&full, &few}) {
+    SCOPED_TRACE(r->title.text);
+    const std::vector<std::string> lines = LabelledLines(*r, TextFields{});
+    Reference back;
+    ASSERT_TRUE(ReadLabelledLayout(lines, back));
+    EXPECT_EQ(Fields(back), Fields(*r));
+    EXPECT_EQ(LabelledLines(back, TextFields{}), lines);
+  }
+  // A list longer than the text shows keeps its first names and the mark,
+  // and writes the same text again.
+  const std::vector<std::string> lines = LabelledLines(cut, TextFields{});
+  Reference back;
+  ASSERT_TRUE(ReadLabelledLayout(lines, back));
+  ASSERT_EQ(back.authors.size(), kMaxShownNames + 1);
+  EXPECT_TRUE(EndsCutShort(back.authors));
+  EXPECT_EQ(back.authors[9].text, "N9, V");
+  EXPECT_EQ(LabelledLines(back, TextFields{}), lines);
+
+  Reference joins = full;
+  joins.textLines = {{"eine Zeile", 0}};
+  const std::vector<std::string> joined = LabelledLines(joins, TextFields{});
+  ASSERT_TRUE(ReadLabelledLayout(joined, back));
+  EXPECT_EQ(back.abstract.text, joins.abstract.text + " eine Zeile");
+  EXPECT_EQ(LabelledLines(back, TextFields{}), joined);
 }
 
 }  // namespace

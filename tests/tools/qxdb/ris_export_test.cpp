@@ -62,7 +62,8 @@ TEST(RisExport, RoundTripKeepsTitlesTextsAndKeys) {
   ScratchDirectory tmp;
   WriteText(tmp / "fixture.ris", kFixture);
   std::string text;
-  ASSERT_EQ(RunQxdb("build fixture.ris --out db", tmp, &text), 0) << text;
+  ASSERT_EQ(RunQxdb("build fixture.ris --keys keywords --layout plain --out db", tmp, &text), 0)
+      << text;
   ASSERT_EQ(RunQxdb("export db --ris --out first.ris", tmp, &text), 0) << text;
   EXPECT_EQ(Read(tmp / "first.ris"), kFixtureExported);
   EXPECT_EQ(Read(tmp / "qxdb.out"),
@@ -128,6 +129,59 @@ TEST(RisExport, BibtexRoundTripKeepsTitlesTextsAndKeys) {
     EXPECT_EQ(ReadBytes(tmp / ("db/" + std::string(file))),
               ReadBytes(tmp / ("again/" + std::string(file))))
         << file;
+  }
+}
+
+// A catalogue's references, built into the labelled layout, come back from
+// each format build reads into the same texts and keys: every field, a
+// wrapped author list and abstract, a keyword with a comma, a text without
+// the layout and a title with keys alone. Lines given as they stand behind
+// the fields come back through RIS (U1); BibTeX gives them to the reference
+// manager as a note only.
+TEST(RisExport, LabelledRoundTripThroughEachFormat) {
+  const std::string catalogue =
+      "TY  - JOUR\nTI  - Die Stadtbibliothek: {Klammern} -- 50% & $ \\ ~ ^ `x` \"y\"\n"
+      "AU  - Neubauer, Karin\nAU  - Hofmann-Kranz, Clemens Maria\nAU  - van der Berg, Jan\n"
+      "AU  - Oberhauser-Weidenfeld, Theodora\nPY  - 1998\nJO  - Ärztliche Praxisblätter, N. F.\n"
+      "VL  - 12\nIS  - 3\nSP  - 45\nEP  - 67\nDO  - https://doi.org/10.1000/xyz_1\n"
+      "UR  - https://example.org/a?b=c&d=50%25\nLA  - German\nKW  - Stadt\n"
+      "KW  - Heart, artificial\nAB  - Die Verfasser beschreiben, wie eine Bibliothek sich "
+      "wandelt, und zwar über viele Zeilen hinweg, damit das Abstract umbrochen wird.\nER  - \n\n"
+      "TY  - CHAP\nTI  - Ein Kapitel\nAU  - Lutz, Bernd\nA2  - Berg, Uta\nT2  - Sammelband\n"
+      "SP  - 7\nPB  - Hanser\nCY  - München\nSN  - 3-446-12345-6\nER  - \n\n"
+      "TY  - THES\nTI  - Eine Arbeit\nAU  - Kern, Anna\nPY  - 2001\nKW  - Heart, artificial\n"
+      "ER  - \n\n"
+      "TY  - GEN\nTI  - Alte Notiz\nU1  - Lutz, Bernd\nU1  -   1990,  Stadtbote\nKW  - STADT\n"
+      "ER  - \n\n"
+      "TY  - GEN\nTI  - Nur Titel\nKW  - Titelwort\nER  - \n";
+  const std::string behind =
+      "TY  - ELEC\nTI  - Seite\nUR  - https://example.org\n"
+      "U1  - eine Zeile, wie sie steht\nER  - \n";
+  const struct {
+    const char* format;
+    const char* source;
+    std::string references;
+    const char* field;  // one the record of the first reference holds
+  } cases[] = {{"--ris", "again.ris", catalogue + "\n" + behind,
+                "\nT2  - Ärztliche Praxisblätter, N. F.\nVL  - 12\n"},
+               {"--bibtex", "again.bib", catalogue,
+                "\n  journal = {Ärztliche Praxisblätter, N. F.},\n  volume = {12},\n"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.format);
+    ScratchDirectory tmp;
+    WriteText(tmp / "catalogue.ris", c.references);
+    std::string text;
+    ASSERT_EQ(RunQxdb("build catalogue.ris --out db", tmp, &text), 0) << text;
+    ASSERT_EQ(RunQxdb(std::string("export db ") + c.format + " --out " + c.source, tmp, &text), 0)
+        << text;
+    EXPECT_NE(Read(tmp / c.source).find(c.field), std::string::npos) << Read(tmp / c.source);
+    ASSERT_EQ(RunQxdb(std::string("build ") + c.source + " --out again", tmp, &text), 0) << text;
+    for (const char* file : {"B/DOC.QX0", "B/INV.QX0"}) {
+      EXPECT_EQ(ReadBytes(tmp / ("db/" + std::string(file))),
+                ReadBytes(tmp / ("again/" + std::string(file))))
+          << file << "\n"
+          << Read(tmp / c.source);
+    }
   }
 }
 

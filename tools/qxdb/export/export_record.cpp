@@ -7,6 +7,22 @@
 
 namespace qxdb {
 
+namespace {
+
+// A record with nothing but a title, keywords and lines reads like the record
+// of a text without the layout, which build takes as the text's lines and
+// keys: such a text is written so, its keywords line one of its lines.
+bool OnlyKeywordsAndLines(const Reference& r) {
+  for (const ReferenceField* f : {&r.year, &r.journal, &r.volume, &r.issue, &r.pages, &r.publisher,
+                                  &r.place, &r.doi, &r.url, &r.isbnIssn, &r.abstract}) {
+    if (!f->text.empty()) return false;
+  }
+  return r.type == ReferenceType::kGeneric && r.authors.empty() && r.editors.empty() &&
+         r.language.empty();
+}
+
+}  // namespace
+
 ExportRecord RecordOfText(std::string id, const std::vector<std::string>& lines,
                           std::vector<std::string> keys, std::string status) {
   ExportRecord r;
@@ -15,7 +31,8 @@ ExportRecord RecordOfText(std::string id, const std::vector<std::string>& lines,
   r.keys = std::move(keys);
   // A title alone has the layout, but its keys may come from keywords the
   // text does not show: it is written with them, as a text without fields.
-  r.labelled = lines.size() > 1 && ReadLabelledLayout(lines, r.reference);
+  r.labelled = lines.size() > 1 && ReadLabelledLayout(lines, r.reference) &&
+               !OnlyKeywordsAndLines(r.reference);
   if (!r.labelled) {
     r.reference = Reference{};
     r.reference.title.text = lines.empty() ? "" : lines[0];
