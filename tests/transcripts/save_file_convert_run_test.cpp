@@ -94,6 +94,11 @@ TEST(SaveFileConvertRun, WithoutSeparatorTheLayoutTellsTheDocumentsApart) {
   expected += "U1  - Alte Notiz\nU1  - Lutz, Bernd\nU1  - 1990, Stadtbote\nER  - \n\n";
   EXPECT_TRUE(SameText(expected, r.output));
   EXPECT_EQ(r.errorOutput, "qxdb: 2 documents from B/SAVE0001.QX0 (no separator found)\n");
+  // --not-separated says so without looking for a separator.
+  const TranscriptResult asIf = Convert(Saved("N", "N"), {"--ris", "--not-separated"});
+  EXPECT_EQ(asIf.exitStatus, 0) << asIf.errorOutput;
+  EXPECT_TRUE(SameText(expected, asIf.output));
+  EXPECT_EQ(asIf.errorOutput, "qxdb: 2 documents from B/SAVE0001.QX0 (read as not separated)\n");
 }
 
 TEST(SaveFileConvertRun, TitlesAloneAndTheTextAsUtf8) {

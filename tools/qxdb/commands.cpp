@@ -304,7 +304,10 @@ int RunConvert(const std::vector<std::string>& args, std::ostream& out, std::ost
   } else {
     report << summary.lines << " lines";
   }
-  report << " from " << input << (summary.separated ? " (separated)" : " (no separator found)")
+  report << " from " << input
+         << (summary.separated           ? " (separated)"
+             : options.separator.empty() ? " (read as not separated)"
+                                         : " (no separator found)")
          << '\n';
   return 0;
 }
