@@ -22,10 +22,10 @@ struct StepListReader {
 
   // Reads the list's first record and yields its first number. False at the
   // end, and after a reported failure (fatal).
-  bool Start(Storage& st, HistoryFile& history, StepRef list);
+  [[nodiscard]] bool Start(Storage& st, HistoryFile& history, StepRef list);
   // Yields the following number; false at the end of the list or after a
   // reported failure.
-  bool Next(Storage& st, HistoryFile& history);
+  [[nodiscard]] bool Next(Storage& st, HistoryFile& history);
   bool AtEnd() const { return atEnd; }
 
  private:

@@ -3,9 +3,9 @@
 #include <string>
 
 #include "history/control_record.h"
-#include "history/step_history.h"
-#include "history/step_list.h"
 #include "history/step_list_reader.h"
+#include "history/step_list_writer.h"
+#include "history/step_stack.h"
 #include "search/result_bitmap.h"
 #include "search/term_evaluation.h"
 #include "storage/command_codes.h"

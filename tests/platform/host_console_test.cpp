@@ -4,7 +4,7 @@
 
 #include <cstdio>
 
-#include "storage/line_input.h"
+#include "platform/console_line.h"
 
 namespace qx {
 namespace {

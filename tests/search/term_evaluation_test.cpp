@@ -39,8 +39,8 @@ Evaluated Evaluate(const std::string& value, const std::string& plan = "# every 
   const size_t before = b.Count("read B:INV.QX0");
   Evaluated r;
   qx::ClearBitmap(r.bitmap);
-  qx::TermEvaluation e{b.run.storage, b.run.index, r.bitmap, command, {}};
-  qx::EvaluateSearchValue(e, SearchValueOf(value), false);
+  qx::TermEvaluation e{b.st, b.index, r.bitmap, command, {}};
+  qx::EvaluateSearchValue(e, qx::SearchValueOf(value), false);
   r.output = b.console.Output();
   r.reads = b.Count("read B:INV.QX0") - before;
   return r;
@@ -79,10 +79,10 @@ TEST(EvaluateSearchValue, TheStepBehindTheLastKeyReadsOn) {
   SearchBench b(Layout().substr(0, 2 * 512));  // the root and leaf 1 only
   qx::ResultBitmap bitmap;
   qx::ClearBitmap(bitmap);
-  qx::TermEvaluation e{b.run.storage, b.run.index, bitmap, qx::kCmdFinden, {}};
-  qx::EvaluateSearchValue(e, SearchValueOf("C"), false);
+  qx::TermEvaluation e{b.st, b.index, bitmap, qx::kCmdFinden, {}};
+  qx::EvaluateSearchValue(e, qx::SearchValueOf("C"), false);
   EXPECT_EQ(b.console.Output(), "   C (1)Schreib/Lesefehler auf Datei: B:INV.QX0   1\n" + kWait);
-  EXPECT_TRUE(b.run.fatal());
+  EXPECT_TRUE(b.st.fatalFlag);
 }
 
 TEST(EvaluateSearchValue, NichtTakesTheDocumentsOutAndShowsTheFullCount) {
@@ -90,8 +90,8 @@ TEST(EvaluateSearchValue, NichtTakesTheDocumentsOutAndShowsTheFullCount) {
   qx::ResultBitmap bitmap;
   qx::ClearBitmap(bitmap);
   for (uint16_t d : {7, 8, 9, 10}) qx::AddDocument(bitmap, d);
-  qx::TermEvaluation e{b.run.storage, b.run.index, bitmap, qx::kCmdNicht, {}};
-  qx::EvaluateSearchValue(e, SearchValueOf("H"), false);
+  qx::TermEvaluation e{b.st, b.index, bitmap, qx::kCmdNicht, {}};
+  qx::EvaluateSearchValue(e, qx::SearchValueOf("H"), false);
   EXPECT_EQ(b.console.Output(), "   H (2)");
   EXPECT_TRUE(bitmap.found);
   for (uint16_t d : {7, 10}) EXPECT_TRUE(qx::HasDocument(bitmap, d)) << d;

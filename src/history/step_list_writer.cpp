@@ -1,4 +1,4 @@
-#include "history/step_list.h"
+#include "history/step_list_writer.h"
 
 #include <algorithm>
 #include <array>
