@@ -1,6 +1,6 @@
 #include "documents/document_display.h"
 
-#include <cstdio>
+#include <string_view>
 
 #include "documents/document_format.h"
 #include "documents/fetch_document.h"
@@ -24,10 +24,17 @@ bool GetFirstRecord(Storage& st, DocumentFiles& d, HistoryFile& history, Selecti
   return FetchDocumentText(st, d, cursor.document, s.chain);
 }
 
+// The number right-aligned in five columns, then two blanks: a number has
+// at most five digits.
 void WriteNumber(Console& console, uint16_t document) {
-  char number[16];
-  std::snprintf(number, sizeof number, "%5u  ", static_cast<unsigned>(document));
-  console.Write(number);
+  char number[7] = {' ', ' ', ' ', ' ', ' ', ' ', ' '};
+  unsigned rest = document;
+  for (size_t i = 5; i-- > 0;) {
+    number[i] = static_cast<char>('0' + rest % 10);
+    rest /= 10;
+    if (rest == 0) break;
+  }
+  console.Write(std::string_view(number, sizeof number));
 }
 
 // The document whose first record is in the chain: its rule, number line,

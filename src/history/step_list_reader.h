@@ -26,6 +26,13 @@ struct StepListReader {
   // Yields the following number; false at the end of the list or after a
   // reported failure.
   [[nodiscard]] bool Next(Storage& st, HistoryFile& history);
+  // The numbers of the current record from the current one on: how many,
+  // and the big-endian words themselves.
+  size_t RecordRest() const { return (size_t{frame.dataStart} + frame.listLength - position) / 2; }
+  const uint8_t* RecordWords() const { return buffer.data() + position; }
+  // Past the rest of the current record to the first number of the next
+  // one, read as Next reads it; false at the end or after a report.
+  [[nodiscard]] bool NextRecord(Storage& st, HistoryFile& history);
   bool AtEnd() const { return atEnd; }
 
  private:

@@ -135,5 +135,41 @@ TEST(ShowHit, ItemsCountKeyDigitsAndSixColumns) {
   }
 }
 
+// Items gathered for the console come out in the order of everything
+// written: any other output and any question send them first.
+TEST(ShowHit, GatheredItemsKeepTheirPlaceAmongOtherOutput) {
+  qx::ScriptedConsole console({"J"});
+  std::string expected;
+  {
+    qx::HitPieces pieces(console);
+    qx::HitList hits;
+    qx::ShowHit(pieces, hits, "HAUS", 12);
+    qx::ShowHit(pieces, hits, "BAU", 3);
+    EXPECT_EQ(console.Output(), "");  // gathered
+    pieces.WriteLine("Programmfehler");
+    expected = "   HAUS (12), BAU (3)Programmfehler\n";
+    EXPECT_EQ(console.Output(), expected);
+    qx::ShowHit(pieces, hits, "HOF", 1);
+    std::string line;
+    EXPECT_TRUE(pieces.ReadLine(line));
+    EXPECT_EQ(line, "J");
+    expected += ", HOF (1)";
+    EXPECT_EQ(console.Output(), expected);
+    // Far more items than one piece holds, each a whole line of 74 columns.
+    const std::string key(66, 'K');
+    for (uint16_t i = 0; i < 100; ++i) {
+      qx::ShowHit(pieces, hits, key, static_cast<uint16_t>(10000 + i));
+      expected += "\n   " + key + " (" + std::to_string(10000 + i) + ")";
+    }
+    pieces.WriteRaw("\x1B");
+    pieces.WriteChar('x');
+    expected += "\x1Bx";
+    EXPECT_EQ(console.Output(), expected);
+    qx::ShowHit(pieces, hits, "ENDE", 2);
+    expected += "\n   ENDE (2)";
+  }  // the rest goes out at the end
+  EXPECT_EQ(console.Output(), expected);
+}
+
 }  // namespace
 }  // namespace qxtest
