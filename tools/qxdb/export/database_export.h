@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "qxdb/base/status.h"
 #include "qxdb/export/export_record.h"
-#include "qxdb/status.h"
 
 namespace qxdb {
 

@@ -5,8 +5,8 @@
 #include <filesystem>
 
 #include "platform/cp437.h"
+#include "qxdb/base/new_file.h"
 #include "qxdb/database/database_files.h"
-#include "qxdb/database/new_file.h"
 #include "qxdb/export/database_export.h"
 #include "qxdb/export/ris_writer.h"
 #include "qxdb/export/save_file_items.h"
