@@ -19,6 +19,11 @@
 //   volume, number or issue, pages ("45--67" gives "45-67"), publisher,
 //   address or location, doi (without a resolver) and url (as they stand,
 //   not LaTeX), isbn or issn
+// An @misc entry with no field but title, note, keywords and annote is what
+// qxdb export writes for a text without the labelled layout: it brings its
+// text and keys whole (Reference::wholeText), the note's lines as they stand
+// (only the escapes of the export undone) behind the title.
+//
 // Field names are what exporters write: anything up to "=" but blanks,
 // braces, quotes, "#" and "," ("Usage-Count-(Last-180-days)"). The key is
 // the text up to the "," (it may hold blanks); an entry may have none
