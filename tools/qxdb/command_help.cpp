@@ -13,7 +13,7 @@ const char kUsage[] =
     "       qxdb check DIR\n"
     "       qxdb export DIR --ris [--out FILE]\n"
     "       qxdb free-hand-over DIR\n"
-    "       qxdb COMMAND --help\n"
+    "       qxdb COMMAND --help | qxdb --version\n"
     "settings: --drive L --profile reader|editor --leaf-bytes N --index-entries N\n"
     "          --inner-between-leaves --hand-over-program S --work-extension S\n"
     "          --separator S --separator-name S --line-end crlf|cr --title-skip N\n"

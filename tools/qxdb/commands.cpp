@@ -266,6 +266,10 @@ int RunQxdb(const std::vector<std::string>& args, std::ostream& out, std::ostrea
   if (args[0] == "check") return RunCheck(rest, out, err);
   if (args[0] == "export") return RunExport(rest, out, err);
   if (args[0] == "free-hand-over") return RunFreeHandOver(rest, out, err);
+  if (args[0] == "--version" && args.size() == 1) {
+    out << "qxdb 1.0\n";
+    return 0;
+  }
   if (args[0] == "--help" || args[0] == "-h" || args[0] == "help") {
     if (args[0] == "help" && args.size() > 1) return Help(args[1], out);
     out << CommandHelp("") << '\n' << kUsage;

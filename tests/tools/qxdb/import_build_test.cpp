@@ -290,6 +290,7 @@ TEST(ImportBuild, HelpOfTheToolAndOfEachCommand) {
       {"dump --help", "--history"},
       {"check --help", "violation"},
       {"help build", "--encoding latin1|cp1252"},
+      {"--version", "qxdb 1.0\n"},
   };
   for (const auto& c : cases) {
     std::string text;
