@@ -6,16 +6,16 @@
 #include <optional>
 
 #include "qxdb/build/build_command.h"
+#include "qxdb/build/database_builder.h"
+#include "qxdb/build/streamed_build.h"
+#include "qxdb/check/database_check.h"
 #include "qxdb/command_help.h"
 #include "qxdb/command_line.h"
-#include "qxdb/generate/corpus_export.h"
-#include "qxdb/generate/corpus_generator.h"
-#include "qxdb/build/database_builder.h"
-#include "qxdb/check/database_check.h"
 #include "qxdb/database/free_hand_over.h"
 #include "qxdb/dump/database_dump.h"
 #include "qxdb/export/ris_export.h"
-#include "qxdb/build/streamed_build.h"
+#include "qxdb/generate/corpus_export.h"
+#include "qxdb/generate/corpus_generator.h"
 
 namespace qxdb {
 namespace {
