@@ -25,6 +25,10 @@ int FuzzHistoryFile(const uint8_t* data, size_t size);
 int FuzzRisSource(const uint8_t* data, size_t size);
 // A BibTeX file, read leniently and strictly.
 int FuzzBibtexSource(const uint8_t* data, size_t size);
+// A MEDLINE file, read leniently and strictly.
+int FuzzMedlineSource(const uint8_t* data, size_t size);
+// A Web of Science tagged file, read leniently and strictly.
+int FuzzWosSource(const uint8_t* data, size_t size);
 // The LaTeX markup of a BibTeX value.
 int FuzzLatexText(const uint8_t* data, size_t size);
 // The bytes of a source file, decoded in each encoding the tool is told.
@@ -39,7 +43,8 @@ inline constexpr Target kTargets[] = {
     {"index_file", FuzzIndexFile},           {"document_files", FuzzDocumentFiles},
     {"history_file", FuzzHistoryFile},       {"ris_source", FuzzRisSource},
     {"bibtex_source", FuzzBibtexSource},     {"latex_text", FuzzLatexText},
-    {"source_encoding", FuzzSourceEncoding},
+    {"source_encoding", FuzzSourceEncoding}, {"medline_source", FuzzMedlineSource},
+    {"wos_source", FuzzWosSource},
 };
 
 }  // namespace qxfuzz
