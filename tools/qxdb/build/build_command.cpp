@@ -240,16 +240,17 @@ constexpr Subcommand kBuildCommand = {
     .usage =
         "qxdb build SOURCE... --out DIR [--synonyms FILE] [--strict] [--title-keys]\n"
         "                  [--keys LIST] [--fields LIST] [--layout labelled|plain]\n"
-        "                  [--format ris|bib|qxt] [--encoding latin1|cp1252]\n"
+        "                  [--format FORMAT] [--encoding latin1|cp1252]\n"
         "                  [--capital-keys] [--verbose] [settings]\n",
     .synopsis = "qxdb build SOURCE... --out DIR",
-    .summary = "a database from RIS, BibTeX and qxt files",
+    .summary = "a database from reference exports",
     .help =
         "usage: qxdb build SOURCE... --out DIR [options] [settings]\n"
         "\n"
         "Builds DIR/QXSYS.COM and DIR/B/ from the sources, in the order given:\n"
         "  .ris  RIS records TY ... ER          .bib  BibTeX entries\n"
-        "  .qxt  TITEL:/STICHWORTE: text files  .txt  RIS, BibTeX or qxt by its content\n"
+        "  .qxt  TITEL:/STICHWORTE: text files  .nbib .medline  MEDLINE (PubMed)\n"
+        "  .ciw .isi  Web of Science tagged      .txt  any of these by its content\n"
         "Sources are UTF-8 (UTF-16 with a byte order mark is read too).\n"
         "\n"
         "options:\n"
@@ -275,7 +276,8 @@ constexpr Subcommand kBuildCommand = {
         "                         (Verfasser:, Jahr:, Quelle:, ...), an empty line, the\n"
         "                         abstract; plain: the unlabelled text of earlier\n"
         "                         builds (authors; year, journal; abstract)\n"
-        "  --format ris|bib|qxt   read every source in this format\n"
+        "  --format FORMAT        read every source in this format: ris, bib, qxt,\n"
+        "                         medline or wos\n"
         "  --encoding latin1|cp1252\n"
         "                         sources without a byte order mark are in this encoding\n"
         "  --capital-keys         keys of capitals whatever the profile\n"
