@@ -125,5 +125,46 @@ TEST(ManualSession, ThePipedSessionOfTheManualPageSavesItsFileAndEnds) {
                                             "qx/QX1.BAT", "qx/QXSYS.COM"}));
 }
 
+// The dialogue README.md shows, typed into the program on a copy of the
+// sample database: the block's prompt lines give the commands, and without
+// the echo of a terminal each answer follows its prompt on the same line.
+TEST(ManualSession, TheReadmeDialogueIsWhatTheSampleDatabaseAnswers) {
+  const std::string readme = ReadText(QX_SOURCE_DIR "/README.md");
+  const size_t section = readme.find("## A dialogue");
+  ASSERT_NE(section, std::string::npos);
+  const size_t open = readme.find("```\n", section);
+  ASSERT_NE(open, std::string::npos);
+  const size_t close = readme.find("```\n", open + 4);
+  ASSERT_NE(close, std::string::npos);
+  const std::string prompt = "Datenplatte: B. Befehl eingeben: ";
+  std::string input;
+  std::string shown;
+  std::istringstream block(readme.substr(open + 4, close - open - 4));
+  for (std::string line; std::getline(block, line);) {
+    if (line.rfind(prompt, 0) == 0) {
+      input += line.substr(prompt.size()) + "\n";
+      shown += prompt;
+    } else {
+      shown += line + "\n";
+    }
+  }
+  ASSERT_NE(input.find("ZEIGEN"), std::string::npos) << input;
+
+  TempDir dir;
+  std::filesystem::copy(QX_BINARY_DIR "/sample-database", dir.PathOf("qx"),
+                        std::filesystem::copy_options::recursive);
+  dir.Write("input", input);
+  const std::string command =
+      "cd '" + dir.path() + "' && timeout 60 '" QX_BINARY_DIR "/qxsuche' qx <input >out 2>err";
+  const int status = std::system(command.c_str());
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0) << dir.Read("err");
+  const std::string output = dir.Read("out");
+  const std::string started = Utf8(kBanner + kHelp) + "\n";
+  ASSERT_EQ(output.substr(0, started.size()), started);
+  EXPECT_EQ(LinesWithoutTrailingBlanks(output.substr(started.size())),
+            LinesWithoutTrailingBlanks(shown));
+}
+
 }  // namespace
 }  // namespace qxtest

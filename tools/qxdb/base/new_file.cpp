@@ -22,6 +22,16 @@ void GiveUsualMode(int fd) {
   ::fchmod(fd, 0666 & ~mask);
 }
 
+// What lies under a name that is not a regular file, for the refusal to
+// replace it; nullptr for a regular file or none.
+const char* NotARegularFile(const std::string& path) {
+  struct stat st;
+  if (::lstat(path.c_str(), &st) != 0 || S_ISREG(st.st_mode)) return nullptr;
+  if (S_ISLNK(st.st_mode)) return "a symbolic link";
+  if (S_ISDIR(st.st_mode)) return "a directory";
+  return "a device, FIFO or socket";
+}
+
 }  // namespace
 
 std::string SystemReason(int error) { return std::strerror(error); }
@@ -118,6 +128,13 @@ Status NewFile::Close() {
 
 Status NewFile::RenameTo(const std::string& finalPath) {
   if (path_.empty() || fd_ >= 0) return Error(finalPath + ": cannot be written");
+  // The rename would put the file in place of a link, a device such as
+  // /dev/stdout or a FIFO, which the user meant to write through, not to
+  // replace.
+  if (const char* kind = NotARegularFile(finalPath)) {
+    Discard();
+    return Error(finalPath + ": is " + kind + ", not a regular file; not replaced");
+  }
   if (std::rename(path_.c_str(), finalPath.c_str()) != 0) {
     const int error = errno;
     Discard();

@@ -2,6 +2,7 @@
 // holds nothing but a database's own files and none of the build's sources,
 // and an export never writes into the database it reads.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -153,6 +154,49 @@ TEST(ExportOutput, NeverWritesIntoTheDatabaseItReads) {
   WriteText(tmp / "a.qxt", kSource);
   ASSERT_EQ(RunQxdb("build a.qxt --out db", tmp), 0);
   EXPECT_EQ(RunQxdb("export db --ris --out db.ris", tmp), 0) << "a name that only begins alike";
+}
+
+// An export to a FIFO, a link or a device such as /dev/stdout would be
+// renamed over it, replacing the node with a plain file: each is refused
+// and left as it was, and no staged file stays behind.
+TEST(ExportOutput, NeverReplacesAnOutputThatIsNoRegularFile) {
+  const struct {
+    const char* name;
+    const char* command;
+    const char* out;
+    const char* refused;
+  } cases[] = {
+      {"export to a FIFO", "export db --ris --out ", "fifo",
+       "qxdb: fifo: is a device, FIFO or socket"},
+      {"export to a link", "export db --ris --out ", "link", "qxdb: link: is a symbolic link"},
+      {"export to a dangling link", "export db --ris --out ", "dangling",
+       "qxdb: dangling: is a symbolic link"},
+      {"generate to a link", "generate --documents 3 --keywords 5 --seed 1 --export ", "link.qxt",
+       "qxdb: link.qxt: cannot write the export: link.qxt: is a symbolic link"},
+  };
+  for (const auto& c : cases) {
+    ScratchDirectory tmp;
+    WriteText(tmp / "a.qxt", kSource);
+    ASSERT_EQ(RunQxdb("build a.qxt --out db", tmp), 0);
+    WriteText(tmp / "other.txt", "kept");
+    ASSERT_EQ(::mkfifo((tmp / "fifo").c_str(), 0600), 0);
+    fs::create_symlink("other.txt", tmp / "link");
+    fs::create_symlink("other.txt", tmp / "link.qxt");
+    fs::create_symlink("nowhere.txt", tmp / "dangling");
+    const auto before = Tree(tmp.path());
+    std::string err;
+    EXPECT_EQ(RunQxdb(std::string(c.command) + c.out, tmp, &err), 1) << c.name;
+    EXPECT_EQ(err.rfind(c.refused, 0), 0u) << c.name << ": " << err;
+    EXPECT_EQ(Tree(tmp.path()), before) << c.name;
+    EXPECT_TRUE(fs::is_fifo(fs::symlink_status(tmp / "fifo"))) << c.name;
+    std::vector<std::string> left;
+    for (const fs::directory_entry& e : fs::directory_iterator(tmp.path())) {
+      if (e.path().filename().string().find(".qxdb-") != std::string::npos) {
+        left.push_back(e.path().filename().string());
+      }
+    }
+    EXPECT_TRUE(left.empty()) << c.name;
+  }
 }
 
 }  // namespace
