@@ -4,7 +4,7 @@ namespace qxdb {
 
 const char kUsage[] =
     "usage: qxdb build SOURCE... --out DIR [--synonyms FILE] [--strict] [--title-keys]\n"
-    "                  [--fields LIST] [--format ris|bib|qxt] [--encoding latin1|cp1252]\n"
+    "                  [--fields LIST] [--format FORMAT] [--encoding latin1|cp1252]\n"
     "                  [--capital-keys] [--verbose] [settings]\n"
     "       qxdb generate --documents N --keywords V --seed S --out DIR|--export FILE.qxt\n"
     "                     [--synonym-groups G] [--keywords-per-document K] [settings]\n"
@@ -53,7 +53,8 @@ constexpr char kBuildHelp[] =
     "                         authors,source,abstract (default: all three); e.g.\n"
     "                         --fields authors,source leaves the abstracts out, so\n"
     "                         that some 20,000 references fit DOC.QX0\n"
-    "  --format ris|bib|qxt   read every source in this format\n"
+    "  --format FORMAT        read every source in this format: ris, bib, qxt,\n"
+    "                         csl-json, endnote-xml, scopus-csv or wos-tab\n"
     "  --encoding latin1|cp1252\n"
     "                         sources without a byte order mark are in this encoding\n"
     "  --capital-keys         keys of capitals whatever the profile\n"

@@ -6,9 +6,13 @@
 #include <fstream>
 
 #include "qxdb/sources/bibtex_source.h"
+#include "qxdb/sources/csl_json_source.h"
+#include "qxdb/sources/endnote_xml_source.h"
 #include "qxdb/sources/plain_source.h"
 #include "qxdb/sources/ris_source.h"
+#include "qxdb/sources/scopus_csv_source.h"
 #include "qxdb/sources/synonym_source.h"
+#include "qxdb/sources/wos_tab_source.h"
 #include "qxdb/text/text_lines.h"
 #include "qxdb/text/title_keys.h"
 
@@ -59,6 +63,34 @@ std::string LowerExtension(const std::string& path) {
   return ext;
 }
 
+constexpr char kFormatNames[] = "ris|bib|qxt|csl-json|endnote-xml|scopus-csv|wos-tab";
+
+// The extensions other than a format's name.
+std::optional<SourceFormat> SourceFormatOfExtension(const std::string& ext) {
+  if (ext == "json") return SourceFormat::kCslJson;
+  if (ext == "xml") return SourceFormat::kEndnoteXml;
+  if (ext == "csv") return SourceFormat::kScopusCsv;
+  return SourceFormatByName(ext);
+}
+
+// The readers that hand on each reference as its record ends.
+using StructuredReader = Status (*)(const std::string& text, const std::string& file, bool strict,
+                                    const ReferenceSink& take, SourceReport& report);
+StructuredReader StructuredReaderOf(SourceFormat format) {
+  switch (format) {
+    case SourceFormat::kCslJson:
+      return ReadCslJsonSource;
+    case SourceFormat::kEndnoteXml:
+      return ReadEndnoteXmlSource;
+    case SourceFormat::kScopusCsv:
+      return ReadScopusCsvSource;
+    case SourceFormat::kWosTab:
+      return ReadWosTabSource;
+    default:
+      return nullptr;
+  }
+}
+
 bool IsBibtexEntryStart(const std::string& line) {
   const std::string t = Trim(line);
   if (t.size() < 3 || t[0] != '@') return false;
@@ -79,6 +111,10 @@ std::optional<SourceFormat> FormatOfContent(const std::string& text) {
     }
     if (IsBibtexEntryStart(t)) return SourceFormat::kBibtex;
     if (line.rfind("TITEL:", 0) == 0) return SourceFormat::kPlain;
+    if (IsCslJsonStartLine(line)) return SourceFormat::kCslJson;
+    if (IsEndnoteXmlLine(line)) return SourceFormat::kEndnoteXml;
+    if (IsScopusCsvHeaderLine(line)) return SourceFormat::kScopusCsv;
+    if (IsWosTabHeaderLine(line)) return SourceFormat::kWosTab;
   }
   return std::nullopt;
 }
@@ -102,6 +138,10 @@ std::optional<SourceFormat> SourceFormatByName(const std::string& name) {
   if (name == "qxt") return SourceFormat::kPlain;
   if (name == "ris") return SourceFormat::kRis;
   if (name == "bib") return SourceFormat::kBibtex;
+  if (name == "csl-json") return SourceFormat::kCslJson;
+  if (name == "endnote-xml") return SourceFormat::kEndnoteXml;
+  if (name == "scopus-csv") return SourceFormat::kScopusCsv;
+  if (name == "wos-tab") return SourceFormat::kWosTab;
   return std::nullopt;
 }
 
@@ -109,17 +149,25 @@ Status LoadSourceFile(const std::string& path, const SourceOptions& options,
                       const DocumentSink& sink, SourceReport& report, LoadTotals& totals) {
   std::optional<SourceFormat> format = options.format;
   const std::string ext = LowerExtension(path);
-  if (!format) format = SourceFormatByName(ext);
-  if (!format && ext != "txt") {
-    return Error(path + ": unknown source format (expected .qxt, .ris, .bib or .txt, or give " +
-                 "--format ris|bib|qxt)");
+  if (!format) format = SourceFormatOfExtension(ext);
+  if (!format && ext != "txt" && ext != "tsv") {
+    return Error(path + ": unknown source format (expected .qxt, .ris, .bib, .json, .xml, " +
+                 ".csv, .txt or .tsv, or give --format " + kFormatNames + ")");
   }
   std::string text;
   if (Status st = ReadText(path, options.encoding, text); !st.ok) return st;
   if (!format) format = FormatOfContent(text);
   if (!format) {
-    return Error(path + ": neither RIS (TY line), BibTeX (@type{) nor qxt (TITEL:); give " +
-                 "--format ris|bib|qxt");
+    return Error(path + ": neither RIS (TY line), BibTeX (@type{), qxt (TITEL:), CSL-JSON ([), " +
+                 "EndNote XML (<records>), Scopus CSV (Authors,...,Title,) nor Web of Science " +
+                 "tab-delimited (PT<tab>AU...); give --format " + kFormatNames);
+  }
+  if (const StructuredReader read = StructuredReaderOf(*format)) {
+    const ReferenceSink take = [&](Reference& r) {
+      SourceDocument d = DocumentOfReference(r, options.fields);
+      return AddDocument(d, TitleLanguageByName(r.language), options, sink, totals);
+    };
+    return read(text, path, options.strict, take, report);
   }
   if (*format == SourceFormat::kPlain) {
     size_t documents = 0;

@@ -1,0 +1,15 @@
+// Where a reader hands each reference as soon as it has read it, so that a
+// reader holds one record at a time; an error stops the reading.
+#pragma once
+
+#include <functional>
+
+#include "qxdb/sources/reference.h"
+#include "qxdb/status.h"
+
+namespace qxdb {
+
+// The reference may be taken apart.
+using ReferenceSink = std::function<Status(Reference&)>;
+
+}  // namespace qxdb

@@ -1,0 +1,63 @@
+// What the readers of structured exports (CSL-JSON, EndNote XML, Scopus CSV,
+// Web of Science tab-delimited) share: the file's count in the report, each
+// reference handed on as soon as its record is read, a record skipped with
+// its line and reason (strict reading stops there instead), and the field
+// text as the exporters write it, with HTML entities decoded and line ends
+// and runs of blanks made one blank.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "qxdb/sources/reference_sink.h"
+#include "qxdb/sources/source_report.h"
+#include "qxdb/status.h"
+
+namespace qxdb {
+
+class StructuredReading {
+ public:
+  // Adds the file to the report; its count grows as records are read.
+  StructuredReading(const std::string& file, bool strict, const ReferenceSink& take,
+                    SourceReport& report);
+
+  const std::string& file() const { return file_; }
+  bool strict() const { return strict_; }
+  OutsideLines& outside() { return report_.files[index_].outside; }
+
+  // A reference with a title is handed on and counted; one without is
+  // skipped, titleFields naming where a title was looked for.
+  Status Take(Reference& r, const std::string& titleFields);
+  // Strict: the error "FILE:LINE: record what"; otherwise the record is
+  // counted as skipped with its reason.
+  Status Skip(int line, const std::string& what);
+  // Strict: the error "FILE:LINE: error"; otherwise a warning of the kind.
+  Status Problem(int line, const std::string& error, const std::string& kind,
+                 const std::string& warning);
+
+ private:
+  const std::string& file_;
+  const bool strict_;
+  const ReferenceSink& take_;
+  SourceReport& report_;
+  size_t index_;  // of the file in report_.files
+};
+
+// Field text as exported: entities decoded, blanks collapsed, trimmed.
+std::string ExportedText(std::string_view raw);
+
+// Sets an empty field to the exported text of raw; a field already set
+// keeps its first value.
+void SetField(ReferenceField& field, std::string_view raw, int line);
+
+// The first four digits in a row ("2019-05-12", "Spring 2003"), or "".
+std::string YearIn(const std::string& text);
+
+// The DOI without a resolver's address or a "doi:" in front: from the first
+// "10." on; text without one stays as it is.
+std::string DoiIn(const std::string& text);
+
+// The keywords of text separated by any of the separators, each with line.
+void AddKeywords(Reference& r, const std::string& text, const std::string& separators, int line);
+
+}  // namespace qxdb
