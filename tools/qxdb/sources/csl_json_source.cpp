@@ -1,6 +1,7 @@
 #include "qxdb/sources/csl_json_source.h"
 
 #include <cstddef>
+#include <cstring>
 #include <iterator>
 #include <map>
 #include <nlohmann/json.hpp>
@@ -260,7 +261,13 @@ Reference ReferenceOfItem(const Json& item, const std::string& file, int line,
     const auto numbers = item.find(key);
     if (numbers != item.end()) SetField(r.isbnIssn, JoinedText(*numbers), lineOf(key));
   }
-  set(r.abstract, "abstract");
+  // A registry's abstract opens with its heading, "<jats:title>Abstract</jats:title>".
+  std::string abstract = Member(item, "abstract");
+  if (abstract.rfind("<jats:title>", 0) == 0) {
+    const size_t end = abstract.find("</jats:title>");
+    if (end != std::string::npos) abstract.erase(0, end + std::strlen("</jats:title>"));
+  }
+  SetField(r.abstract, DropInlineTags(abstract), lineOf("abstract"));
   if (const auto keywords = item.find("keyword"); keywords != item.end()) {
     if (keywords->is_array()) {
       for (const Json& k : *keywords) AddKeywords(r, RichText(TextOf(k)), ";", lineOf("keyword"));

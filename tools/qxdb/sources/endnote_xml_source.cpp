@@ -1,7 +1,7 @@
 #include "qxdb/sources/endnote_xml_source.h"
 
+#include <libxml/parser.h>
 #include <libxml/tree.h>
-#include <libxml/xmlreader.h>
 
 #include <climits>
 #include <cstring>
@@ -15,21 +15,6 @@ namespace qxdb {
 namespace {
 
 constexpr char kTitleFields[] = "<title>, <short-title>";
-
-// The errors the parser reports, counted, the latest kept for the message.
-struct ParseErrors {
-  int count = 0;
-  int line = 0;
-  std::string message;
-};
-
-void NoteError(void* data, xmlErrorPtr error) {
-  if (error == nullptr || error->level < XML_ERR_ERROR) return;
-  auto* errors = static_cast<ParseErrors*>(data);
-  ++errors->count;
-  errors->line = error->line;
-  errors->message = error->message != nullptr ? Trim(error->message) : "malformed XML";
-}
 
 bool Named(const xmlNode* node, const char* name) {
   return node != nullptr && node->type == XML_ELEMENT_NODE &&
@@ -54,15 +39,17 @@ std::string TextOf(const xmlNode* node) {
   return text;
 }
 
-int LineOf(const xmlNode* node) {
+// The line of the node in the file: its line in the record's text counted
+// from the record's first line, firstLine.
+int LineOf(const xmlNode* node, int firstLine) {
   const long line = xmlGetLineNo(node);
-  return line > 0 && line < INT_MAX ? static_cast<int>(line) : 0;
+  if (line <= 0 || line > INT_MAX - firstLine) return firstLine;
+  return firstLine + static_cast<int>(line) - 1;
 }
 
 void Set(ReferenceField& field, const xmlNode* node, int recordLine) {
   if (node == nullptr) return;
-  const int line = LineOf(node);
-  SetField(field, TextOf(node), line > 0 ? line : recordLine);
+  SetField(field, TextOf(node), LineOf(node, recordLine));
 }
 
 ReferenceType TypeOf(const xmlNode* refType) {
@@ -98,8 +85,7 @@ void Names(std::vector<ReferenceField>& names, const xmlNode* list, int recordLi
   for (const xmlNode* c = list->children; c != nullptr; c = c->next) {
     if (!Named(c, "author")) continue;
     const std::string name = ExportedText(TextOf(c));
-    const int line = LineOf(c);
-    if (!name.empty()) names.push_back({name, line > 0 ? line : recordLine});
+    if (!name.empty()) names.push_back({name, LineOf(c, recordLine)});
   }
 }
 
@@ -118,7 +104,7 @@ Reference ReferenceOfRecord(const xmlNode* record, const std::string& file, int 
   Set(r.journal, Child(periodical, "full-title"), line);
   Set(r.journal, Child(periodical, "abbr-1"), line);
   if (const xmlNode* year = Child(Child(record, "dates"), "year")) {
-    SetField(r.year, YearIn(ExportedText(TextOf(year))), LineOf(year) > 0 ? LineOf(year) : line);
+    SetField(r.year, YearIn(ExportedText(TextOf(year))), LineOf(year, line));
   }
   Set(r.pages, Child(record, "pages"), line);
   Set(r.volume, Child(record, "volume"), line);
@@ -138,7 +124,7 @@ Reference ReferenceOfRecord(const xmlNode* record, const std::string& file, int 
   if (const xmlNode* keywords = Child(record, "keywords")) {
     for (const xmlNode* k = keywords->children; k != nullptr; k = k->next) {
       if (!Named(k, "keyword")) continue;
-      const int at = LineOf(k) > 0 ? LineOf(k) : line;
+      const int at = LineOf(k, line);
       for (const std::string& piece : SplitItems(TextOf(k), "\r\n;")) {
         AddKeywords(r, piece, ";", at);
       }
@@ -148,9 +134,39 @@ Reference ReferenceOfRecord(const xmlNode* record, const std::string& file, int 
   return r;
 }
 
-struct ReaderCloser {
-  void operator()(xmlTextReader* reader) const { xmlFreeTextReader(reader); }
+struct DocumentCloser {
+  void operator()(xmlDoc* doc) const { xmlFreeDoc(doc); }
 };
+struct ContextCloser {
+  void operator()(xmlParserCtxt* context) const { xmlFreeParserCtxt(context); }
+};
+
+constexpr std::string_view kRecordEnd = "</record>";
+
+// Where the next record starts at or after from: "<record>" or "<record "
+// (never "<records>"); npos when none does.
+size_t NextRecordStart(const std::string& text, size_t from) {
+  for (size_t at = text.find("<record", from); at != std::string::npos;
+       at = text.find("<record", at + 1)) {
+    const size_t behind = at + std::strlen("<record");
+    if (behind < text.size() &&
+        (text[behind] == '>' || text[behind] == ' ' || text[behind] == '\t' ||
+         text[behind] == '\n' || text[behind] == '\r' || text[behind] == '/')) {
+      return at;
+    }
+  }
+  return std::string::npos;
+}
+
+int LinesIn(const std::string& text, size_t from, size_t to) {
+  int lines = 0;
+  for (size_t i = from; i < to; ++i) {
+    if (text[i] == '\n' || (text[i] == '\r' && (i + 1 == text.size() || text[i + 1] != '\n'))) {
+      ++lines;
+    }
+  }
+  return lines;
+}
 
 class EndnoteXmlReader {
  public:
@@ -158,69 +174,76 @@ class EndnoteXmlReader {
                    SourceReport& report)
       : reading_(file, strict, take, report) {}
 
+  // Records do not nest and their tags cannot stand in text (it would hold
+  // "&lt;record>"): each record is cut from the file and parsed alone, so
+  // that one record is held at a time and a record the XML breaks in costs
+  // that record only.
   Status Read(const std::string& text) {
-    if (text.size() > static_cast<size_t>(INT_MAX)) {
-      return Error(reading_.file() + ": too large for the XML reader");
+    size_t at = NextRecordStart(text, 0);
+    const size_t prologueEnd = at == std::string::npos ? text.size() : at;
+    if (text.substr(0, prologueEnd).find("<records") == std::string::npos) {
+      return SourceError(reading_.file(), 1 + LinesIn(text, 0, prologueEnd),
+                         "no <records> element before the first record; is it EndNote's XML "
+                         "export?");
     }
-    // No entity substitution (XML_PARSE_NOENT), no DTD and no network: the
-    // file's own markup is all that is read.
-    const int options = XML_PARSE_NONET | XML_PARSE_BIG_LINES | XML_PARSE_RECOVER |
-                        XML_PARSE_NOERROR | XML_PARSE_NOWARNING;
-    std::unique_ptr<xmlTextReader, ReaderCloser> reader(
-        xmlReaderForMemory(text.data(), static_cast<int>(text.size()), nullptr, "UTF-8", options));
-    if (reader == nullptr) return Error(reading_.file() + ": cannot be read as XML");
-    xmlTextReaderSetStructuredErrorHandler(reader.get(), NoteError, &errors_);
-    int step = xmlTextReaderRead(reader.get());
-    while (step == 1) {
-      if (xmlTextReaderNodeType(reader.get()) == XML_READER_TYPE_ELEMENT &&
-          Named(xmlTextReaderCurrentNode(reader.get()), "record")) {
-        if (Status st = Record(reader.get()); !st.ok) return st;
-        step = xmlTextReaderNext(reader.get());
-      } else {
-        step = xmlTextReaderRead(reader.get());
+    int line = 1 + LinesIn(text, 0, prologueEnd);
+    size_t counted = prologueEnd;
+    int number = 0;
+    while (at != std::string::npos) {
+      ++number;
+      line += LinesIn(text, counted, at);
+      counted = at;
+      const size_t close = text.find(kRecordEnd, at);
+      const std::string where = "record " + std::to_string(number);
+      if (close == std::string::npos) {
+        return reading_.Skip(line, where + ": not closed by </record> before the end of the file");
       }
-    }
-    if (errors_.count > reported_) {
-      const int line = errors_.line > 0 ? errors_.line : 1;
-      if (records_ == 0 && !sawRecords_) {
-        return SourceError(reading_.file(), line,
-                           "not XML: " + errors_.message + "; is it EndNote's XML export?");
+      const size_t end = close + kRecordEnd.size();
+      const size_t nextStart = NextRecordStart(text, at + 1);
+      if (nextStart != std::string::npos && nextStart < close) {
+        // A record opened inside this one: this one lacks its end tag.
+        if (Status st = reading_.Skip(line, where + ": not closed by </record> before the next "
+                                                    "record");
+            !st.ok) {
+          return st;
+        }
+        at = nextStart;
+        continue;
       }
-      return reading_.Skip(line, "after record " + std::to_string(records_) + ": the XML breaks (" +
-                                     errors_.message + "); the rest of the file is not read");
-    }
-    if (!sawRecords_) {
-      return SourceError(reading_.file(), 1, "no <records> element; is it EndNote's XML export?");
+      if (Status st = Record(std::string_view(text).substr(at, end - at), line, where); !st.ok) {
+        return st;
+      }
+      at = NextRecordStart(text, end);
     }
     return Ok();
   }
 
  private:
-  Status Record(xmlTextReader* reader) {
-    ++records_;
-    sawRecords_ = true;
-    const int before = errors_.count;
-    const xmlNode* record = xmlTextReaderExpand(reader);
-    const int line = record != nullptr && LineOf(record) > 0
-                         ? LineOf(record)
-                         : xmlTextReaderGetParserLineNumber(reader);
-    const std::string number = "record " + std::to_string(records_);
-    if (record == nullptr || errors_.count > before) {
-      reported_ = errors_.count;
-      return reading_.Skip(line, number + ": the XML breaks at line " +
-                                     std::to_string(errors_.line) + " (" + errors_.message + ")");
+  Status Record(std::string_view xml, int line, const std::string& where) {
+    std::unique_ptr<xmlParserCtxt, ContextCloser> context(xmlNewParserCtxt());
+    if (context == nullptr) return Error(reading_.file() + ": out of memory for the XML parser");
+    // No entity substitution (XML_PARSE_NOENT), no DTD and no network: the
+    // record's own markup is all that is read.
+    std::unique_ptr<xmlDoc, DocumentCloser> doc(xmlCtxtReadMemory(
+        context.get(), xml.data(), static_cast<int>(xml.size()), nullptr, "UTF-8",
+        XML_PARSE_NONET | XML_PARSE_BIG_LINES | XML_PARSE_NOERROR | XML_PARSE_NOWARNING));
+    const xmlNode* record = doc != nullptr ? xmlDocGetRootElement(doc.get()) : nullptr;
+    if (record == nullptr || !context->wellFormed) {
+      const xmlError* error = xmlCtxtGetLastError(context.get());
+      const int at = line + (error != nullptr && error->line > 0 ? error->line - 1 : 0);
+      const std::string why =
+          error != nullptr && error->message != nullptr ? Trim(error->message) : "malformed XML";
+      return reading_.Skip(
+          line, where + ": the XML breaks at line " + std::to_string(at) + " (" + why + ")");
     }
     Reference r = ReferenceOfRecord(record, reading_.file(), line);
-    if (r.title.text.empty())
-      return reading_.Skip(line, number + " without title (" + kTitleFields + ")");
+    if (r.title.text.empty()) {
+      return reading_.Skip(line, where + " without title (" + kTitleFields + ")");
+    }
     return reading_.Take(r, kTitleFields);
   }
 
   StructuredReading reading_;
-  ParseErrors errors_;
-  int reported_ = 0;  // errors already reported with a record
-  int records_ = 0;
-  bool sawRecords_ = false;
 };
 
 }  // namespace

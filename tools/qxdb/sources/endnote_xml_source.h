@@ -18,12 +18,14 @@
 // face="bold" ...>) split it; line ends (&#xD;) become blanks, and HTML
 // entities the exporter wrote twice ("&amp;lt;") are decoded.
 //
-// The file streams through libxml2's reader: each record is expanded, read
-// and freed before the next one is parsed. Entities are not substituted and
-// no DTD or network access is made. A record without a title is skipped with
-// its line and its number in the file (a one-line file has no other place);
-// so is a record the XML breaks in: the parser goes on after it where it can,
-// and the records it reads are kept.
+// Records do not nest, and their tags cannot stand in text: each record is
+// cut from the file at "<record>" ... "</record>" and parsed alone by
+// libxml2, read and freed before the next, so that one record is held at a
+// time and XML broken inside a record costs that record only. Entities are
+// not substituted and no DTD or network access is made. A record without a
+// title, one the XML breaks in and one without its end tag are skipped with
+// their line and their number in the file (a one-line file has no other
+// place); a file without "<records>" before its first record is refused.
 #pragma once
 
 #include <string>

@@ -250,7 +250,7 @@ class ScopusCsvReader {
                   SourceReport& report)
       : reading_(file, strict, take, report) {
     at_.fill(kNotInHeader);
-    csv_init(&parser_, 0);
+    csv_init(&parser_, CSV_STRICT);
   }
   ~ScopusCsvReader() { csv_free(&parser_); }
   ScopusCsvReader(const ScopusCsvReader&) = delete;
@@ -260,7 +260,6 @@ class ScopusCsvReader {
   // line it starts on.
   Status Read(const std::string& text) {
     std::string_view line;
-    std::string piece;
     int number = 0;
     for (size_t pos = 0; NextLine(text, pos, line);) {
       ++number;
@@ -268,14 +267,7 @@ class ScopusCsvReader {
         ++reading_.outside().blank;
         continue;
       }
-      if (rowLine_ == 0) rowLine_ = number;
-      piece.assign(line);
-      piece += '\n';
-      if (csv_parse(&parser_, piece.data(), piece.size(), FieldEnded, RowEnded, this) !=
-          piece.size()) {
-        return SourceError(reading_.file(), number, csv_strerror(csv_error(&parser_)));
-      }
-      if (!status_.ok) return status_;
+      if (Status st = Feed(line, number); !st.ok) return st;
     }
     if (rowLine_ != 0) {
       // Every line was fed with its end: a record still open is inside a
@@ -297,6 +289,41 @@ class ScopusCsvReader {
   }
 
  private:
+  // Strict RFC 4180: a quote inside an unquoted field, or text behind a
+  // closing quote, breaks the record. It is skipped, and when it began on an
+  // earlier line (a quote left open), this line is read again as the start
+  // of the next record.
+  Status Feed(std::string_view line, int number) {
+    piece_.assign(line);
+    piece_ += '\n';
+    for (int attempt = 0; attempt < 2; ++attempt) {
+      if (rowLine_ == 0) rowLine_ = number;
+      if (csv_parse(&parser_, piece_.data(), piece_.size(), FieldEnded, RowEnded, this) ==
+          piece_.size()) {
+        return status_;
+      }
+      if (!status_.ok) return status_;
+      if (csv_error(&parser_) != CSV_EPARSE) {
+        return SourceError(reading_.file(), number, csv_strerror(csv_error(&parser_)));
+      }
+      const int broken = rowLine_;
+      fields_.clear();
+      rowLine_ = 0;
+      csv_free(&parser_);
+      csv_init(&parser_, CSV_STRICT);
+      const std::string where = broken == number ? "" : " (at line " + std::to_string(number) + ")";
+      if (Status st = reading_.Skip(broken,
+                                    "with a quote inside a field or text behind a closing "
+                                    "quote" +
+                                        where);
+          !st.ok) {
+        return st;
+      }
+      if (broken == number) return Ok();
+    }
+    return Ok();
+  }
+
   static void FieldEnded(void* s, size_t len, void* data) {
     auto* self = static_cast<ScopusCsvReader*>(data);
     self->fields_.emplace_back(static_cast<const char*>(s), s == nullptr ? 0 : len);
@@ -425,6 +452,7 @@ class ScopusCsvReader {
   StructuredReading reading_;
   csv_parser parser_{};
   Status status_;
+  std::string piece_;                // the line fed to the parser, with its end
   std::vector<std::string> fields_;  // of the record being read
   int rowLine_ = 0;                  // where the record being read starts; 0 between records
   bool haveHeader_ = false;

@@ -21,10 +21,12 @@
 // its EID where they stand, and the columns are read by their place.
 //
 // A record may have more fields than the header: the extra ones are not
-// read. Blank lines are counted as skipped lines; a record without a title,
-// and one whose quoted field is not closed before the end of the file, is
-// skipped with its line and reason. HTML entities ("&lt;", "&amp;") in any
-// field are decoded.
+// read. Blank lines are counted as skipped lines. A record without a title
+// is skipped with its line and reason; so is one that breaks the quoting (a
+// quote inside an unquoted field, text behind a closing quote: the record
+// ends there, and a line it ran into is read again as the next record), and
+// one whose quoted field is not closed before the end of the file. HTML entities ("&lt;", "&amp;")
+// in any field are decoded.
 #pragma once
 
 #include <string>

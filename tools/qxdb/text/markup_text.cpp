@@ -120,19 +120,18 @@ std::string DecodeHtmlEntities(std::string_view text) {
 std::string DropInlineTags(std::string_view text) {
   std::string out;
   out.reserve(text.size());
+  bool wordEnded = false;  // a paragraph or line break came since the last character
   for (size_t i = 0; i < text.size(); ++i) {
     const size_t tag = text[i] == '<' ? InlineTagAt(text, i) : 0;
     if (tag == 0) {
+      if (wordEnded && !out.empty() && out.back() != ' ' && text[i] != ' ') out += ' ';
+      wordEnded = false;
       out += text[i];
       continue;
     }
-    // A paragraph or line break ends a word.
-    if (!out.empty() && out.back() != ' ') {
-      const std::string_view name = text.substr(i + 1, 2);
-      if (name == "br" || name == "p>" || name == "/p" || text.substr(i + 1, 6) == "jats:p" ||
-          text.substr(i + 1, 7) == "/jats:p") {
-        out += ' ';
-      }
+    const std::string_view name = text.substr(i + 1, tag - 1);
+    for (std::string_view breaking : {"br", "p>", "p ", "/p", "jats:p", "/jats:p", "div", "/div"}) {
+      if (name.rfind(breaking, 0) == 0) wordEnded = true;
     }
     i += tag - 1;
   }
