@@ -14,14 +14,14 @@
 
 #include "documents/access_register.h"
 #include "documents/document_display.h"
-#include "documents/document_headers.h"
+#include "documents/header_records.h"
 #include "documents/text_record.h"
-#include "history/step_history.h"
-#include "history/step_list.h"
+#include "history/step_list_writer.h"
+#include "history/step_stack.h"
 #include "platform/forwarding_file_system.h"
 #include "platform/host_file_system.h"
-#include "qxdb/generate/corpus_generator.h"
 #include "qxdb/build/database_builder.h"
+#include "qxdb/generate/corpus_generator.h"
 #include "storage/file_checks.h"
 
 namespace {
@@ -177,11 +177,13 @@ void Display(benchmark::State& state, uint8_t command, const std::string& value)
     return;
   }
   DisplayBench b(db);
-  qx::SearchValue v;
-  for (const char c : value) v.text[v.length++] = c;
+  qx::CommandState c;
+  c.commandCode = command;
+  c.value = qx::SearchValueOf(value);
   for (auto _ : state) {
-    uint8_t code = command;
-    qx::ShowDocuments(b.st, b.documents, b.history, b.cursor, b.config, code, v);
+    if (!qx::ShowDocuments(b.st, b.documents, b.history, b.cursor, b.config, c)) {
+      state.SkipWithError("the display was refused");
+    }
     if (b.st.fatalFlag) state.SkipWithError("the display reported a failure");
   }
   const double shown = static_cast<double>(kDocuments) * static_cast<double>(state.iterations());

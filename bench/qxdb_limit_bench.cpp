@@ -78,7 +78,7 @@ class LimitCorpus : public benchmark::Fixture {
 };
 
 BENCHMARK_DEFINE_F(LimitCorpus, BuildOfTheExport)(benchmark::State& state) {
-  Measure(state, "build corpus.qxt --synonyms corpus.syn --out db");
+  Measure(state, "build corpus.qxt --synonyms corpus.syn --keys keywords --layout plain --out db");
 }
 BENCHMARK_REGISTER_F(LimitCorpus, BuildOfTheExport)
     ->Iterations(5)

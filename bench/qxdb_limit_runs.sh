@@ -31,4 +31,4 @@ measure() {
 }
 
 measure generate "$qxdb" generate $corpus --out db
-measure build "$qxdb" build corpus.qxt --synonyms corpus.syn --out db
+measure build "$qxdb" build corpus.qxt --synonyms corpus.syn --keys keywords --layout plain --out db

@@ -195,11 +195,7 @@ void RunSteps(benchmark::State& state, const std::vector<Step>& steps, bool syno
   for (auto _ : state) {
     counting.reads = 0;
     for (const Step& s : steps) {
-      qx::SearchValue v;
-      for (char c : s.value) v.text[v.length++] = c;
-      v.literalPrefixLength =
-          static_cast<uint8_t>(std::min(s.value.find_first_of("*?"), s.value.size()));
-      qx::RunSearchStep(st, index, history, s.command, v);
+      qx::RunSearchStep(st, index, history, s.command, qx::SearchValueOf(s.value));
     }
     reads = counting.reads;
     documents = std::atoi(console.last.c_str());  // 0 for "Kein Dokument ..."

@@ -10,8 +10,8 @@
 #include "fuzz_run.h"
 #include "history/control_record.h"
 #include "history/history_file.h"
-#include "history/step_history.h"
-#include "history/step_list.h"
+#include "history/step_list_writer.h"
+#include "history/step_stack.h"
 #include "platform/memory_file_system.h"
 #include "platform/scripted_console.h"
 #include "qxdb/build/database_builder.h"
@@ -35,9 +35,7 @@ std::string HistoryAfterHandOver() {
   qx::HistoryFile history;
   qx::OpenHistoryFile(st, history, "B:BOOL.QX0");
   const auto step = [&](uint8_t command, const char* word, std::vector<uint16_t> docs) {
-    qx::SearchValue value;
-    for (const char* c = word; *c != 0; ++c) value.text[value.length++] = *c;
-    value.literalPrefixLength = value.length;
+    const qx::SearchValue value = qx::SearchValueOf(word);
     size_t at = 0;
     const qx::StepListWritten w = qx::WriteStepList(st, history, command, value, [&](uint16_t& d) {
       if (at == docs.size()) return false;

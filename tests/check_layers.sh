@@ -2,8 +2,19 @@
 # Every include of the program points down a layer:
 #   run > export > documents, search > history > storage > platform
 # and no header below the top names the run object.
-cd "$1/src" || exit 2
+#
+# The tests keep the same order: tests/<layer> includes from src/<layer> and
+# the layers below it (a bench header of a lower layer's tests, such as
+# "documents/document_bench.h", counts as that layer), from tests/support
+# when that support header in turn reaches only those layers, and from the
+# database tool (qxdb/, tools/), which lays out files for tests of any layer
+# and is no layer of the program. A header named without a folder lies
+# beside the test or is the fuzz driver's interface. tests/run and the
+# transcript tests may use everything.
+root=$(cd "$1" && pwd) || exit 2
+cd "$root/src" || exit 2
 status=0
+layers="platform storage history search documents export"
 allowed() {
   case "$1" in
     platform) echo "platform" ;;
@@ -13,8 +24,12 @@ allowed() {
     export) echo "platform storage history search documents export" ;;
   esac
 }
-for layer in platform storage history search documents export; do
-  for used in $(grep -ho '#include "[a-z]*/' "$layer"/* | sed 's/#include "//; s/\///' | sort -u); do
+# The folders of the quoted includes of the given files.
+included() {
+  grep -ho '#include "[a-z_]*/' "$@" | sed 's/#include "//; s/\///' | sort -u
+}
+for layer in $layers; do
+  for used in $(included "$layer"/*); do
     case " $(allowed "$layer") " in
       *" $used "*) ;;
       *) echo "src/$layer includes src/$used"; status=1 ;;
@@ -22,6 +37,45 @@ for layer in platform storage history search documents export; do
   done
   if grep -n 'struct Run\b\|Run&' "$layer"/*; then
     echo "src/$layer names the run object"
+    status=1
+  fi
+done
+
+# The program's layers a support header reaches, through the support headers
+# it includes in turn.
+support_reach() {
+  for used in $(included "$1"); do
+    case "$used" in
+      support)
+        for next in $(grep -ho '#include "support/[a-z_]*\.h"' "$1" | sed 's/#include "//; s/"$//'); do
+          support_reach "$next"
+        done
+        ;;
+      *) echo "$used" ;;
+    esac
+  done
+}
+cd "$root/tests" || exit 2
+for layer in $layers; do
+  for file in "$layer"/*; do
+    for used in $(included "$file"); do
+      reached=$used
+      if [ "$used" = support ]; then
+        reached=""
+        for header in $(grep -ho '#include "support/[a-z_]*\.h"' "$file" | sed 's/#include "//; s/"$//'); do
+          reached="$reached $(support_reach "$header" | tr '\n' ' ')"
+        done
+      fi
+      for reach in $reached; do
+        case " $(allowed "$layer") qxdb tools " in
+          *" $reach "*) ;;
+          *) echo "tests/$file reaches src/$reach"; status=1 ;;
+        esac
+      done
+    done
+  done
+  if grep -n 'qx::Run\b\|[^A-Za-z]Run&' "$layer"/*; then
+    echo "tests/$layer names the run object"
     status=1
   fi
 done

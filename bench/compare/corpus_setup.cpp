@@ -73,9 +73,9 @@ ProcessSetup GenerateRun(const Programs& programs, const Corpus& corpus) {
 }
 
 ProcessSetup BuildRun(const Programs& programs, const Corpus& corpus) {
-  ProcessSetup s =
-      Run({programs.qxdb, "build", "corpus.qxt", "--synonyms", "corpus.syn", "--out", "built"},
-          corpus.dir);
+  ProcessSetup s = Run({programs.qxdb, "build", "corpus.qxt", "--synonyms", "corpus.syn", "--keys",
+                        "keywords", "--layout", "plain", "--out", "built"},
+                       corpus.dir);
   s.removeBefore = {corpus.dir + "/built"};
   return s;
 }

@@ -90,6 +90,32 @@ void AddStoredSteps(Scenario& s, const std::vector<PlannedStep>& steps) {
   }
 }
 
+const char* MatchOperator(Step s) {
+  switch (s) {
+    case Step::kUnd:
+      return "AND";
+    case Step::kNicht:
+      return "NOT";
+    default:
+      return "OR";
+  }
+}
+
+// The steps as one FTS5 expression that grows by a term with every step:
+// each step counts the documents of the expression so far, FTS5's fastest
+// form of a chain that shows every step's count.
+void AddNestedSteps(Scenario& s, const std::vector<PlannedStep>& steps) {
+  std::string expression;
+  for (const PlannedStep& p : steps) {
+    AddSearch(s, p.step, p.value);
+    const std::string term = Fts5Query(p.value);
+    expression = p.step == Step::kFinden
+                     ? term
+                     : "(" + expression + ") " + MatchOperator(p.step) + " " + term;
+    s.sql += CountOf("docs MATCH '" + Doubled(expression, '\'') + "'");
+  }
+}
+
 DocumentSet Apply(Step step, const DocumentSet& selection, const DocumentSet& found) {
   switch (step) {
     case Step::kFinden:
@@ -237,20 +263,27 @@ std::vector<Scenario> MakeScenarios(const CorpusWords& w, const IndexContents& c
   worst.worstPattern = true;
   all.push_back(worst);
 
-  Scenario chain = Named("10-step UND/ODER/NICHT", "chain");
-  const std::vector<PlannedStep> chainSteps = PlanSteps(contents,
-                                                        {{Step::kFinden, At(w.frequent, 0)},
-                                                         {Step::kUnd, At(w.prefix2, 1)},
-                                                         {Step::kOder, At(w.middling, 0)},
-                                                         {Step::kNicht, At(w.frequent, 2)},
-                                                         {Step::kOder, At(w.prefix5, 0)},
-                                                         {Step::kUnd, At(w.frequent, 3)},
-                                                         {Step::kNicht, At(w.middling, 1)},
-                                                         {Step::kOder, At(w.prefix3, 0)},
-                                                         {Step::kUnd, At(w.prefix2, 2)},
-                                                         {Step::kNicht, At(w.rare, 0)}},
-                                                        w.rare);
-  AddStoredSteps(chain, chainSteps);
+  // Ten chains in one process, so that the start of the process does not
+  // hide the steps: chain c takes the words c places (or more) further down
+  // each list, chain 0 the first ones.
+  Scenario chain = Named("10 x 10-step UND/ODER/NICHT", "chain");
+  std::vector<PlannedStep> chainSteps;
+  for (size_t c = 0; c < 10; ++c) {
+    const std::vector<PlannedStep> one = PlanSteps(contents,
+                                                   {{Step::kFinden, At(w.frequent, 4 * c)},
+                                                    {Step::kUnd, At(w.prefix2, 1 + 3 * c)},
+                                                    {Step::kOder, At(w.middling, 3 * c)},
+                                                    {Step::kNicht, At(w.frequent, 2 + 4 * c)},
+                                                    {Step::kOder, At(w.prefix5, c)},
+                                                    {Step::kUnd, At(w.frequent, 3 + 4 * c)},
+                                                    {Step::kNicht, At(w.middling, 1 + 3 * c)},
+                                                    {Step::kOder, At(w.prefix3, c)},
+                                                    {Step::kUnd, At(w.prefix2, 2 + 3 * c)},
+                                                    {Step::kNicht, At(w.rare, c)}},
+                                                   w.rare);
+    chainSteps.insert(chainSteps.end(), one.begin(), one.end());
+  }
+  AddNestedSteps(chain, chainSteps);
   chain.dialogue += end;
   all.push_back(chain);
 

@@ -1,7 +1,7 @@
 #include "documents/access_entries.h"
 
 #include "documents/access_register.h"
-#include "documents/document_headers.h"
+#include "documents/header_records.h"
 #include "documents/status_transitions.h"
 #include "storage/file_checks.h"
 

@@ -26,7 +26,8 @@ struct AccessEntryPlace {
 // entry entryCount + 1, in slot 1 of the next record when the count is a
 // multiple of 64. An entry record the count needs but the file does not hold
 // is corruption. False after a report (fatal).
-bool FindAccessEntry(Storage& st, DocumentFiles& d, uint16_t document, AccessEntryPlace& place);
+[[nodiscard]] bool FindAccessEntry(Storage& st, DocumentFiles& d, uint16_t document,
+                                   AccessEntryPlace& place);
 
 // Sets the first TERM.QX0 record of the entry in the entry buffer.
 void SetEntryReplacement(DocumentFiles& d, AccessEntryPlace& place, uint16_t record);
@@ -34,6 +35,7 @@ void SetEntryReplacement(DocumentFiles& d, AccessEntryPlace& place, uint16_t rec
 // Gives the entry its status and the mark "U", writes the entry buffer back as
 // its record and, when that succeeded, counts a new entry and writes the
 // AccessHeader. False after a reported failure (fatal).
-bool WriteAccessEntry(Storage& st, DocumentFiles& d, uint8_t status, const AccessEntryPlace& place);
+[[nodiscard]] bool WriteAccessEntry(Storage& st, DocumentFiles& d, uint8_t status,
+                                    const AccessEntryPlace& place);
 
 }  // namespace qx

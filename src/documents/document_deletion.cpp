@@ -3,8 +3,8 @@
 #include <string>
 
 #include "documents/access_entries.h"
-#include "documents/document_headers.h"
 #include "documents/fetch_document.h"
+#include "documents/header_records.h"
 #include "documents/status_transitions.h"
 #include "storage/command_codes.h"
 #include "storage/line_input.h"
@@ -23,26 +23,22 @@ bool MarkDeleted(Storage& st, DocumentFiles& d, uint16_t document) {
 }
 
 void DeleteDocuments(Storage& st, DocumentFiles& d, HistoryFile& history, SelectionCursor& cursor,
-                     const SystemRecord& config, uint8_t& commandCode, const SearchValue& value) {
+                     const SystemRecord& config, const CommandState& command) {
   Console& console = *st.console;
   console.Write("Wollen Sie Dokumente wirklich l\x94schen? ");
   if (!AskYesNo(console, config)) {
     console.WriteLine("L\x94schung nicht durchgef\x81hrt");
     return;
   }
-  if (commandCode == kCmdL) {
+  if (command.commandCode == kCmdL) {
     TextChain chain;
-    if (FetchDocument(st, d, history, cursor, commandCode, value, chain)) {
+    if (FetchDocument(st, d, history, cursor, command, chain)) {
       MarkDeleted(st, d, cursor.document);
     }
     return;
   }
-  bool ok = true;
-  OpenSelection(st, history, cursor, ok);
-  while (ok && MarkDeleted(st, d, cursor.document)) {
-    cursor.entryOffset = static_cast<uint16_t>(cursor.entryOffset + 2);
-    LoadEntry(st, history, cursor, ok);
-  }
+  bool more = FirstInSelection(st, history, cursor);
+  while (more && MarkDeleted(st, d, cursor.document)) more = NextInSelection(st, history, cursor);
 }
 
 }  // namespace qx

@@ -8,17 +8,16 @@
 #include "documents/document_files.h"
 #include "history/history_file.h"
 #include "history/selection_cursor.h"
-#include "storage/search_value.h"
+#include "storage/command_state.h"
 #include "storage/storage.h"
 #include "storage/system_record.h"
 
 namespace qx {
 
-// The handler of codes 9 (löschen) and 10 (l): asks for confirmation first,
-// then deletes. After a reported failure the rest of the selection is left
-// as it is.
+// Codes 9 (löschen) and 10 (l): asks for confirmation first, then deletes.
+// After a reported failure the rest of the selection is left as it is.
 void DeleteDocuments(Storage& st, DocumentFiles& d, HistoryFile& history, SelectionCursor& cursor,
-                     const SystemRecord& config, uint8_t& commandCode, const SearchValue& value);
+                     const SystemRecord& config, const CommandState& command);
 
 // Records one deletion in the change register, reading its header afresh
 // first, and writes "Dokument N gelöscht". False after a reported failure.

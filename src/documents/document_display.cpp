@@ -1,6 +1,6 @@
 #include "documents/document_display.h"
 
-#include <cstdio>
+#include <string_view>
 
 #include "documents/document_format.h"
 #include "documents/fetch_document.h"
@@ -15,29 +15,33 @@ constexpr int16_t kWholeText = 32000;
 constexpr uint8_t kTitleColumn = 8;
 
 bool GetFirstRecord(Storage& st, DocumentFiles& d, HistoryFile& history, SelectionCursor& cursor,
-                    uint8_t& commandCode, const SearchValue& value, DisplayState& s, bool first) {
+                    const CommandState& command, DisplayState& s, bool first) {
   if (s.lineLimit == 0) {
     // Titles come from DOC.QX0 as entered, whatever the change register says.
     return StartTextChain(st, d, /*fromDocFile=*/true, cursor.document, s.chain);
   }
-  if (first) return FetchDocument(st, d, history, cursor, commandCode, value, s.chain);
+  if (first) return FetchDocument(st, d, history, cursor, command, s.chain);
   return FetchDocumentText(st, d, cursor.document, s.chain);
 }
 
+// The number right-aligned in five columns, then two blanks: a number has
+// at most five digits.
 void WriteNumber(Console& console, uint16_t document) {
-  char number[16];
-  std::snprintf(number, sizeof number, "%5u  ", static_cast<unsigned>(document));
-  console.Write(number);
+  char number[7] = {' ', ' ', ' ', ' ', ' ', ' ', ' '};
+  unsigned rest = document;
+  for (size_t i = 5; i-- > 0;) {
+    number[i] = static_cast<char>('0' + rest % 10);
+    rest /= 10;
+    if (rest == 0) break;
+  }
+  console.Write(std::string_view(number, sizeof number));
 }
 
-}  // namespace
-
-void ShowDocument(Storage& st, DocumentFiles& d, HistoryFile& history, SelectionCursor& cursor,
-                  const SystemRecord& config, uint8_t& commandCode, const SearchValue& value,
-                  DisplayState& s, bool first, bool& ok) {
+// The document whose first record is in the chain: its rule, number line,
+// title and text lines.
+void PutDocument(Storage& st, DocumentFiles& d, const SystemRecord& config, uint16_t document,
+                 DisplayState& s) {
   Console& console = *st.console;
-  ok = GetFirstRecord(st, d, history, cursor, commandCode, value, s, first);
-  if (!ok || st.fatalFlag) return;
   s.column = 0;
   s.separatorPending = s.lineLimit != 0;
   s.textPosition = 0;
@@ -48,7 +52,7 @@ void ShowDocument(Storage& st, DocumentFiles& d, HistoryFile& history, Selection
   if (!s.continues) return;
   PutDisplayChar(console, config, s, ' ');
   if (!s.continues) return;
-  WriteNumber(console, cursor.document);
+  WriteNumber(console, document);
   s.column = kTitleColumn;
   s.lastChar = '?';
 
@@ -76,31 +80,35 @@ void ShowDocument(Storage& st, DocumentFiles& d, HistoryFile& history, Selection
   }
 }
 
-void ShowDocuments(Storage& st, DocumentFiles& d, HistoryFile& history, SelectionCursor& cursor,
-                   const SystemRecord& config, uint8_t& commandCode, const SearchValue& value) {
-  // FetchDocument may refuse the command; the kind of display stays.
-  const uint8_t code = commandCode;
+}  // namespace
+
+bool ShowDocument(Storage& st, DocumentFiles& d, HistoryFile& history, SelectionCursor& cursor,
+                  const SystemRecord& config, const CommandState& command, DisplayState& s,
+                  bool first) {
+  if (!GetFirstRecord(st, d, history, cursor, command, s, first) || st.fatalFlag) return false;
+  PutDocument(st, d, config, cursor.document, s);
+  return !st.fatalFlag && s.continues;
+}
+
+bool ShowDocuments(Storage& st, DocumentFiles& d, HistoryFile& history, SelectionCursor& cursor,
+                   const SystemRecord& config, const CommandState& command) {
+  const uint8_t code = command.commandCode;
   DisplayState s;
   if (code == kCmdTitel) {
     uint16_t lines = 0;
-    if (!ValueAsNumber(*st.console, value, lines)) {
-      commandCode = kCmdRefused;
-      return;
-    }
+    if (!ValueAsNumber(*st.console, command.value, lines)) return false;
     s.lineLimit = static_cast<int16_t>(lines);
   } else {
     s.lineLimit = kWholeText;
   }
   st.console->Write("\n");
   const bool numbered = code == kCmdZ;
-  bool ok = true;
-  if (!numbered) OpenSelection(st, history, cursor, ok);
-  for (bool first = true; ok && !st.fatalFlag; first = false) {
-    ShowDocument(st, d, history, cursor, config, commandCode, value, s, first, ok);
-    if (st.fatalFlag || !s.continues || !ok || numbered) return;
-    cursor.entryOffset = static_cast<uint16_t>(cursor.entryOffset + 2);
-    LoadEntry(st, history, cursor, ok);
+  bool more = numbered || FirstInSelection(st, history, cursor);
+  for (bool first = true; more && !st.fatalFlag; first = false) {
+    if (!ShowDocument(st, d, history, cursor, config, command, s, first) || numbered) break;
+    more = NextInSelection(st, history, cursor);
   }
+  return true;
 }
 
 }  // namespace qx

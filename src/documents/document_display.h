@@ -11,24 +11,27 @@
 #include "documents/document_files.h"
 #include "history/history_file.h"
 #include "history/selection_cursor.h"
-#include "storage/search_value.h"
+#include "storage/command_state.h"
 #include "storage/storage.h"
 #include "storage/system_record.h"
 
 namespace qx {
 
-// The handler of codes 7 (z), 8 (ZEIGEN) and 13 (TITEL). ZEIGEN starts at the
-// resume position of the selection and goes on to its end; TITEL walks the
-// whole selection. A TITEL value that is no number refuses the command.
-void ShowDocuments(Storage& st, DocumentFiles& d, HistoryFile& history, SelectionCursor& cursor,
-                   const SystemRecord& config, uint8_t& commandCode, const SearchValue& value);
+// Codes 7 (z), 8 (ZEIGEN) and 13 (TITEL). ZEIGEN starts at the resume
+// position of the selection and goes on to its end; TITEL walks the whole
+// selection. False when the command is refused: a TITEL value that is no
+// number.
+[[nodiscard]] bool ShowDocuments(Storage& st, DocumentFiles& d, HistoryFile& history,
+                                 SelectionCursor& cursor, const SystemRecord& config,
+                                 const CommandState& command);
 
 // Shows one document: for titles only, the cursor's document read straight
 // from DOC.QX0; otherwise the one FetchDocument chooses (first), or the
-// cursor's document through the change register (every later one). ok is
-// false when there was no document to show.
-void ShowDocument(Storage& st, DocumentFiles& d, HistoryFile& history, SelectionCursor& cursor,
-                  const SystemRecord& config, uint8_t& commandCode, const SearchValue& value,
-                  DisplayState& s, bool first, bool& ok);
+// cursor's document through the change register (every later one). Whether
+// the walk goes on: false when there was no document to show, after a yes to
+// the paging question and after a reported failure.
+[[nodiscard]] bool ShowDocument(Storage& st, DocumentFiles& d, HistoryFile& history,
+                                SelectionCursor& cursor, const SystemRecord& config,
+                                const CommandState& command, DisplayState& s, bool first);
 
 }  // namespace qx

@@ -23,6 +23,8 @@ inline constexpr size_t kDocumentNumber = 7;
 inline constexpr size_t kText = 9;
 inline constexpr size_t kTextSize = 247;
 inline constexpr uint8_t kBlank = 0x20;
+// Ends a text inside its records, and fills the last 128-byte record of the
+// save and work files behind their content.
 inline constexpr uint8_t kEndOfText = 0x1A;
 
 // Documents start at this record; the ones before it are not documents.

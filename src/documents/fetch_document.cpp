@@ -26,20 +26,19 @@ bool FetchDocumentText(Storage& st, DocumentFiles& d, uint16_t document, TextCha
 }
 
 bool FetchDocument(Storage& st, DocumentFiles& d, HistoryFile& history, SelectionCursor& cursor,
-                   uint8_t& commandCode, const SearchValue& value, TextChain& chain) {
+                   const CommandState& command, TextChain& chain) {
   bool ok = true;
-  switch (commandCode) {
+  switch (command.commandCode) {
     case kCmdVer:
     case kCmdZeigen:
-      ResumeSelection(st, history, cursor, commandCode, ok);
+      ok = ResumeSelection(st, history, cursor, command.commandCode);
       break;
     case kCmdV:
     case kCmdZ:
     case kCmdL:
     case kCmdS: {
       uint16_t number = 0;
-      const bool isNumber = ValueAsNumber(*st.console, value, number);
-      if (!isNumber) commandCode = kCmdRefused;
+      const bool isNumber = ValueAsNumber(*st.console, command.value, number);
       cursor.document = number;
       ok = isNumber && number >= docfmt::kFirstDocument &&
            number <= GetHighestDocument(d.accessHeader);

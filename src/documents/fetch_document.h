@@ -10,7 +10,7 @@
 #include "documents/text_chain.h"
 #include "history/history_file.h"
 #include "history/selection_cursor.h"
-#include "storage/search_value.h"
+#include "storage/command_state.h"
 #include "storage/storage.h"
 
 namespace qx {
@@ -19,17 +19,19 @@ namespace qx {
 //   5 ver, 8 ZEIGEN (without a number): the resume position of the selection;
 //   6 v, 7 z, 10 l, 12 s (with a number): the command's value, which must be a
 //     number from 5 to highestDocument; a value that is no number writes
-//     "Unbekannter Wert" and refuses the command (commandCode := Refused);
+//     "Unbekannter Wert" first;
 //   every other code: the cursor's document as the caller placed it.
 // Afterwards the cursor's document is the document fetched. Returns ok: false
 // when there is no such document, its first record is not the first of a text
 // (chunk 1) or a failure was reported; "Dokument nicht gefunden" is then
 // written.
-bool FetchDocument(Storage& st, DocumentFiles& d, HistoryFile& history, SelectionCursor& cursor,
-                   uint8_t& commandCode, const SearchValue& value, TextChain& chain);
+[[nodiscard]] bool FetchDocument(Storage& st, DocumentFiles& d, HistoryFile& history,
+                                 SelectionCursor& cursor, const CommandState& command,
+                                 TextChain& chain);
 
 // The same for a document already chosen (the cursor's, for every code but
 // those above).
-bool FetchDocumentText(Storage& st, DocumentFiles& d, uint16_t document, TextChain& chain);
+[[nodiscard]] bool FetchDocumentText(Storage& st, DocumentFiles& d, uint16_t document,
+                                     TextChain& chain);
 
 }  // namespace qx

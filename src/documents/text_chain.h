@@ -28,8 +28,8 @@ RecordFile& ChainFile(DocumentFiles& d, const TextChain& chain);
 // Reads the first record of a text and starts a new walk. A record number
 // outside 1..32767 cannot lie in the file and is reported as corruption.
 // False after a report (fatal).
-bool StartTextChain(Storage& st, DocumentFiles& d, bool fromDocFile, int32_t record,
-                    TextChain& chain);
+[[nodiscard]] bool StartTextChain(Storage& st, DocumentFiles& d, bool fromDocFile, int32_t record,
+                                  TextChain& chain);
 
 // Whether the record last read names a next one: a next that is not positive
 // as a signed 16-bit number ends the chain.
@@ -39,6 +39,6 @@ inline bool HasNextTextRecord(const TextChain& chain) { return GetNext(chain.rec
 // False at the end of the chain (nothing is read) and after a report: a
 // record this walk has read before is corruption, a failed read the usual
 // report.
-bool NextTextRecord(Storage& st, DocumentFiles& d, TextChain& chain);
+[[nodiscard]] bool NextTextRecord(Storage& st, DocumentFiles& d, TextChain& chain);
 
 }  // namespace qx

@@ -1,6 +1,6 @@
 #include "export/close_run.h"
 
-#include "documents/document_headers.h"
+#include "documents/header_records.h"
 #include "storage/file_checks.h"
 
 namespace qx {

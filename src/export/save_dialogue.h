@@ -24,7 +24,7 @@ bool PutSaveFileNumber(const std::string& answer, std::string& name);
 // leading text in the writer. False when the command ends here: after a
 // reported failure, or when the input has ended at the question for the
 // number, which would otherwise ask again for ever.
-bool RunSaveDialogue(Storage& st, const SystemRecord& config, char dataDrive, char stationSuffix,
-                     SaveWriter& w);
+[[nodiscard]] bool RunSaveDialogue(Storage& st, const SystemRecord& config, char dataDrive,
+                                   char stationSuffix, SaveWriter& w);
 
 }  // namespace qx

@@ -16,33 +16,42 @@ size_t BehindTitle(const uint8_t* text) {
   return docfmt::kTextSize;
 }
 
-void SaveNumberedDocument(Storage& st, const SystemRecord& config, DocumentFiles& d,
-                          HistoryFile& history, SelectionCursor& cursor, uint8_t& commandCode,
-                          const SearchValue& value, char dataDrive, char stationSuffix,
-                          SaveWriter& w) {
+// The parts of the run a save command works on.
+struct SaveCommand {
+  Storage& st;
+  const SystemRecord& config;
+  DocumentFiles& d;
+  HistoryFile& history;
+  SelectionCursor& cursor;
+  const CommandState& command;
+  const Station& station;
+};
+
+bool RunDialogue(const SaveCommand& c, SaveWriter& w) {
+  return RunSaveDialogue(c.st, c.config, c.station.dataDrive, c.station.stationSuffix, w);
+}
+
+void SaveNumberedDocument(const SaveCommand& c, SaveWriter& w) {
+  Storage& st = c.st;
   TextChain chain;
-  if (!FetchDocument(st, d, history, cursor, commandCode, value, chain) || st.fatalFlag) return;
-  if (!RunSaveDialogue(st, config, dataDrive, stationSuffix, w)) return;
+  if (!FetchDocument(st, c.d, c.history, c.cursor, c.command, chain) || st.fatalFlag) return;
+  if (!RunDialogue(c, w)) return;
   w.stop = false;
-  WriteDocumentText(st, d, chain, w);
+  WriteDocumentText(st, c.d, chain, w);
   if (!st.fatalFlag) FinishSaveFile(st, w);
 }
 
-void SaveSelection(Storage& st, const SystemRecord& config, DocumentFiles& d, HistoryFile& history,
-                   SelectionCursor& cursor, uint8_t& commandCode, const SearchValue& value,
-                   char dataDrive, char stationSuffix, SaveWriter& w) {
-  if (!RunSaveDialogue(st, config, dataDrive, stationSuffix, w)) return;
-  bool ok = false;
-  OpenSelection(st, history, cursor, ok);
+void SaveSelection(const SaveCommand& c, SaveWriter& w) {
+  Storage& st = c.st;
+  if (!RunDialogue(c, w)) return;
   TextChain chain;
-  while (ok && !st.fatalFlag) {
-    if (FetchDocument(st, d, history, cursor, commandCode, value, chain)) {
+  for (bool more = FirstInSelection(st, c.history, c.cursor); more && !st.fatalFlag;
+       more = NextInSelection(st, c.history, c.cursor)) {
+    if (FetchDocument(st, c.d, c.history, c.cursor, c.command, chain)) {
       w.stop = false;
-      WriteDocumentText(st, d, chain, w);
+      WriteDocumentText(st, c.d, chain, w);
     }
     if (st.fatalFlag) break;
-    cursor.entryOffset = static_cast<uint16_t>(cursor.entryOffset + 2);
-    LoadEntry(st, history, cursor, ok);
   }
   if (!st.fatalFlag) FinishSaveFile(st, w);
 }
@@ -71,14 +80,13 @@ void WriteDocumentText(Storage& st, DocumentFiles& d, TextChain& chain, SaveWrit
 }
 
 void SaveDocuments(Storage& st, const SystemRecord& config, DocumentFiles& d, HistoryFile& history,
-                   SelectionCursor& cursor, uint8_t& commandCode, const SearchValue& value,
-                   char dataDrive, char stationSuffix) {
+                   SelectionCursor& cursor, const CommandState& command, const Station& station) {
+  const SaveCommand c{st, config, d, history, cursor, command, station};
   SaveWriter w(config);
-  if (commandCode == kCmdS) {
-    SaveNumberedDocument(st, config, d, history, cursor, commandCode, value, dataDrive,
-                         stationSuffix, w);
+  if (command.commandCode == kCmdS) {
+    SaveNumberedDocument(c, w);
   } else {
-    SaveSelection(st, config, d, history, cursor, commandCode, value, dataDrive, stationSuffix, w);
+    SaveSelection(c, w);
   }
   // A command that a failure ended leaves its last record unwritten; the
   // file is closed all the same, without a second report.

@@ -2,14 +2,13 @@
 // document, saved into a save file after the save dialogue.
 #pragma once
 
-#include <cstdint>
-
 #include "documents/document_files.h"
 #include "documents/text_chain.h"
 #include "export/save_writer.h"
 #include "history/history_file.h"
 #include "history/selection_cursor.h"
-#include "storage/search_value.h"
+#include "storage/command_state.h"
+#include "storage/station.h"
 #include "storage/storage.h"
 #include "storage/system_record.h"
 
@@ -24,9 +23,9 @@ void WriteDocumentText(Storage& st, DocumentFiles& d, TextChain& chain, SaveWrit
 
 // ABSP (11) saves the selection in its order, s (12) the document its value
 // numbers; s for a number that names no document ends before the dialogue.
-// Documents of the selection that are not found are left out.
+// Documents of the selection that are not found are left out. The save file
+// lies on the station's data drive and carries its suffix.
 void SaveDocuments(Storage& st, const SystemRecord& config, DocumentFiles& d, HistoryFile& history,
-                   SelectionCursor& cursor, uint8_t& commandCode, const SearchValue& value,
-                   char dataDrive, char stationSuffix);
+                   SelectionCursor& cursor, const CommandState& command, const Station& station);
 
 }  // namespace qx

@@ -2,13 +2,13 @@
 
 #include <algorithm>
 
+#include "documents/document_format.h"
 #include "storage/file_checks.h"
 
 namespace qx {
 namespace {
 
 constexpr uint8_t kCarriageReturnAloneStyle = 3;
-constexpr size_t kSaveRecordSize = kStreamRecordSize;
 
 }  // namespace
 
@@ -17,7 +17,7 @@ SaveWriter::SaveWriter(const SystemRecord& config)
       separator(config.documentSeparator) {}
 
 void CreateSaveFile(Storage& st, SaveWriter& w, const std::string& name) {
-  CreateRecordFile(st, w.file, name, kSaveRecordSize);
+  CreateRecordFile(st, w.file, name, kStreamRecordSize);
   if (!CheckOpen(st, name)) return;
   w.record = 0;
   w.fill = 0;
@@ -25,7 +25,7 @@ void CreateSaveFile(Storage& st, SaveWriter& w, const std::string& name) {
 
 void OpenSaveFileForExtension(Storage& st, SaveWriter& w, const std::string& name) {
   w.firstItem = false;
-  OpenRecordFile(st, w.file, name, kSaveRecordSize);
+  OpenRecordFile(st, w.file, name, kStreamRecordSize);
   if (!CheckOpen(st, name)) return;
   uint64_t size = 0;
   if (!FileSizeOf(st, name, size)) {
@@ -40,14 +40,14 @@ void OpenSaveFileForExtension(Storage& st, SaveWriter& w, const std::string& nam
     w.fill = 0;
     return;
   }
-  const uint64_t records = (size + kSaveRecordSize - 1) / kSaveRecordSize;
+  const uint64_t records = (size + kStreamRecordSize - 1) / kStreamRecordSize;
   w.record = static_cast<int32_t>(std::min<uint64_t>(records - 1, kMaxRecordNumber));
   const uint64_t held =
-      std::min<uint64_t>(size - uint64_t(w.record) * kSaveRecordSize, kSaveRecordSize);
-  w.buffer.fill(kFillByte);
+      std::min<uint64_t>(size - uint64_t(w.record) * kStreamRecordSize, kStreamRecordSize);
+  w.buffer.fill(docfmt::kEndOfText);
   ReadRecordPart(st, w.file, w.record, w.buffer.data(), held);
   if (!CheckIo(st, name)) return;
-  w.fill = static_cast<size_t>(std::find(w.buffer.begin(), w.buffer.end(), kFillByte) -
+  w.fill = static_cast<size_t>(std::find(w.buffer.begin(), w.buffer.end(), docfmt::kEndOfText) -
                                w.buffer.begin());
   // The new content starts on a fresh line.
   if (w.fill == 0 || w.buffer[w.fill - 1] != kLineFeed) PutLineEnd(st, w);
@@ -98,7 +98,7 @@ void FinishSaveFile(Storage& st, SaveWriter& w) {
   // Until one 0x1A stands in a fresh buffer, which is not written: the last
   // record has been filled and written, or nothing was put at all.
   do {
-    PutByte(st, w, kFillByte);
+    PutByte(st, w, docfmt::kEndOfText);
   } while (w.fill != 1 && !st.fatalFlag);
   const std::string name = w.file.name;
   CloseRecordFile(st, w.file);

@@ -15,7 +15,6 @@ namespace qx {
 
 inline constexpr uint8_t kCarriageReturn = 0x0D;
 inline constexpr uint8_t kLineFeed = 0x0A;
-inline constexpr uint8_t kFillByte = 0x1A;  // behind the content and as the end mark
 
 struct SaveWriter {
   explicit SaveWriter(const SystemRecord& config);

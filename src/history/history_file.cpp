@@ -70,7 +70,7 @@ bool SaveHandOverState(Storage& st, HistoryFile& history, const SelectionCursor&
   SetHandedOverDocument(control, cursor.document);
   SetResumeRecord(control, cursor.record);
   // The next run continues behind the document handed over.
-  SetResumeOffset(control, static_cast<uint16_t>(cursor.entryOffset + 2));
+  SetResumeOffset(control, OffsetBehind(cursor));
   WriteRecord(st, history.file, 0, control.bytes.data());
   return CheckIo(st, history.file.name);
 }

@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "storage/command_codes.h"
+#include "storage/keyword_entry_layout.h"
 
 namespace qx::histfmt {
 
@@ -37,11 +38,11 @@ inline constexpr size_t kCommand = 11;
 // list length +5 (BE), entry data from +7 (BE numbers).
 inline constexpr size_t kKeyLength = 12;
 inline constexpr size_t kKey = 13;
-inline constexpr size_t kEntryKindAfterKey = 0;
-inline constexpr size_t kDocumentCountAfterKey = 1;
-inline constexpr size_t kContinuationAfterKey = 3;
-inline constexpr size_t kListLengthAfterKey = 5;
-inline constexpr size_t kEntryDataAfterKey = 7;
+using entryfmt::kContinuationAfterKey;
+using entryfmt::kDocumentCountAfterKey;
+using entryfmt::kEntryDataAfterKey;
+using entryfmt::kEntryKindAfterKey;
+using entryfmt::kListLengthAfterKey;
 inline constexpr unsigned kContinues = 0x7FFF;
 inline constexpr size_t kMaxKeyLength = 20;
 

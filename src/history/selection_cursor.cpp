@@ -17,23 +17,14 @@ bool ReadCursorRecord(Storage& st, HistoryFile& history, SelectionCursor& cursor
                             cursor.buffer.data(), frame, needsNumber);
 }
 
-void PlaceAt(Storage& st, HistoryFile& history, SelectionCursor& cursor, uint16_t record,
-             uint16_t entryOffset, bool& ok) {
+// Takes the document number at the cursor's entry offset, moving on to the
+// next record of the step when the offset stands behind the last number of
+// its record.
+bool LoadEntry(Storage& st, HistoryFile& history, SelectionCursor& cursor) {
   StepListFrame frame;
-  ok = ReadCursorRecord(st, history, cursor, record, /*needsNumber=*/false, frame);
-  if (!ok) return;
-  cursor.entryOffset = entryOffset;
-  LoadEntry(st, history, cursor, ok);
-}
-
-}  // namespace
-
-void LoadEntry(Storage& st, HistoryFile& history, SelectionCursor& cursor, bool& ok) {
-  StepListFrame frame;
-  ok = false;
   if (!DecodeStepListFrame(cursor.buffer.data(), frame)) {
     ReportCorruptFile(st, history.file.name);
-    return;
+    return false;
   }
   cursor.dataStart = frame.dataStart;
   cursor.continuation = frame.continuation;
@@ -42,38 +33,54 @@ void LoadEntry(Storage& st, HistoryFile& history, SelectionCursor& cursor, bool&
   if (cursor.entryOffset % 2 != 0 ||
       size_t{cursor.dataStart} + cursor.entryOffset > histfmt::kRecordSize) {
     ReportCorruptFile(st, history.file.name);
-    return;
+    return false;
   }
   if (frame.listLength > cursor.entryOffset) {
     cursor.document = GetBE16(&cursor.buffer[cursor.dataStart + cursor.entryOffset]);
-    ok = true;
-    return;
+    return true;
   }
-  if (frame.continuation == 0) return;  // the selection is exhausted
+  if (frame.continuation == 0) return false;  // the selection is exhausted
   // The next record's first number is taken as it stands, so that record must
   // hold one.
   if (!ReadCursorRecord(st, history, cursor, int32_t{cursor.record} + 1, /*needsNumber=*/true,
                         frame)) {
-    return;
+    return false;
   }
   cursor.dataStart = frame.dataStart;
   cursor.continuation = frame.continuation;
   cursor.entryOffset = 0;
   cursor.document = GetBE16(&cursor.buffer[cursor.dataStart]);
-  ok = true;
+  return true;
 }
 
-void OpenSelection(Storage& st, HistoryFile& history, SelectionCursor& cursor, bool& ok) {
-  PlaceAt(st, history, cursor, GetCurrentFirst(history.control), 0, ok);
+bool PlaceAt(Storage& st, HistoryFile& history, SelectionCursor& cursor, uint16_t record,
+             uint16_t entryOffset) {
+  StepListFrame frame;
+  if (!ReadCursorRecord(st, history, cursor, record, /*needsNumber=*/false, frame)) return false;
+  cursor.entryOffset = entryOffset;
+  return LoadEntry(st, history, cursor);
 }
 
-void ResumeSelection(Storage& st, HistoryFile& history, SelectionCursor& cursor,
-                     uint8_t commandCode, bool& ok) {
+}  // namespace
+
+bool FirstInSelection(Storage& st, HistoryFile& history, SelectionCursor& cursor) {
+  return PlaceAt(st, history, cursor, GetCurrentFirst(history.control), 0);
+}
+
+bool NextInSelection(Storage& st, HistoryFile& history, SelectionCursor& cursor) {
+  cursor.entryOffset = OffsetBehind(cursor);
+  return LoadEntry(st, history, cursor);
+}
+
+bool ResumeSelection(Storage& st, HistoryFile& history, SelectionCursor& cursor,
+                     uint8_t commandCode) {
   const ControlRecord& control = history.control;
-  PlaceAt(st, history, cursor, GetResumeRecord(control), GetResumeOffset(control), ok);
-  if (!ok && !st.fatalFlag && commandCode == kCmdVer) {
+  const bool placed =
+      PlaceAt(st, history, cursor, GetResumeRecord(control), GetResumeOffset(control));
+  if (!placed && !st.fatalFlag && commandCode == kCmdVer) {
     st.console->WriteLine("Keine Dokumente mehr. Das letzte wurde angezeigt");
   }
+  return placed;
 }
 
 void ResetResume(ControlRecord& control) {

@@ -36,4 +36,13 @@ bool StepListReader::Next(Storage& st, HistoryFile& history) {
   return true;
 }
 
+bool StepListReader::NextRecord(Storage& st, HistoryFile& history) {
+  if (atEnd) return false;
+  if (frame.continuation == 0) {
+    atEnd = true;
+    return false;
+  }
+  return Load(st, history, nextRecord);
+}
+
 }  // namespace qx

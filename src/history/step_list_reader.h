@@ -22,10 +22,17 @@ struct StepListReader {
 
   // Reads the list's first record and yields its first number. False at the
   // end, and after a reported failure (fatal).
-  bool Start(Storage& st, HistoryFile& history, StepRef list);
+  [[nodiscard]] bool Start(Storage& st, HistoryFile& history, StepRef list);
   // Yields the following number; false at the end of the list or after a
   // reported failure.
-  bool Next(Storage& st, HistoryFile& history);
+  [[nodiscard]] bool Next(Storage& st, HistoryFile& history);
+  // The numbers of the current record from the current one on: how many,
+  // and the big-endian words themselves.
+  size_t RecordRest() const { return (size_t{frame.dataStart} + frame.listLength - position) / 2; }
+  const uint8_t* RecordWords() const { return buffer.data() + position; }
+  // Past the rest of the current record to the first number of the next
+  // one, read as Next reads it; false at the end or after a report.
+  [[nodiscard]] bool NextRecord(Storage& st, HistoryFile& history);
   bool AtEnd() const { return atEnd; }
 
  private:

@@ -21,7 +21,7 @@ struct StepListFrame {
 
 // False when the key length is above 20 or the list length is odd or reaches
 // past the end of the record.
-bool DecodeStepListFrame(const uint8_t* record, StepListFrame& frame);
+[[nodiscard]] bool DecodeStepListFrame(const uint8_t* record, StepListFrame& frame);
 
 // Whether record n is one of the step's records.
 inline bool InStep(StepRef step, int32_t n) {
@@ -31,7 +31,7 @@ inline bool InStep(StepRef step, int32_t n) {
 // Reads record n of the step into buffer and decodes its frame; a record
 // outside the step (or record 0, the control record) is corrupt. With
 // needsNumber the record must hold at least one number. False after a report.
-bool ReadStepListRecord(Storage& st, HistoryFile& history, StepRef step, int32_t n, uint8_t* buffer,
-                        StepListFrame& frame, bool needsNumber);
+[[nodiscard]] bool ReadStepListRecord(Storage& st, HistoryFile& history, StepRef step, int32_t n,
+                                      uint8_t* buffer, StepListFrame& frame, bool needsNumber);
 
 }  // namespace qx

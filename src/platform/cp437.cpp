@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 
 namespace qx {
 namespace {
@@ -96,16 +97,21 @@ const Utf8Forms& Forms() {
 }
 
 void AppendCp437AsUtf8(std::string& out, std::string_view cp437) {
-  const Utf8Forms& forms = Forms();
-  size_t plain = 0;  // a run of bytes below 0x80 goes over as it is
-  for (size_t i = 0; i < cp437.size(); ++i) {
-    const auto b = static_cast<uint8_t>(cp437[i]);
-    if (b < 0x80) continue;
-    out.append(cp437.data() + plain, i - plain);
-    out.append(forms.bytes[b].data(), forms.length[b]);
-    plain = i + 1;
+  // Most text has no byte above 0x7F and goes over as it is.
+  size_t plain = PlainPrefixLength(cp437);
+  if (plain == cp437.size()) {
+    out.append(cp437);
+    return;
   }
-  out.append(cp437.data() + plain, cp437.size() - plain);
+  out.append(cp437.data(), plain);
+  const Utf8Forms& forms = Forms();
+  while (plain < cp437.size()) {
+    const auto b = static_cast<uint8_t>(cp437[plain]);
+    out.append(forms.bytes[b].data(), forms.length[b]);
+    cp437.remove_prefix(plain + 1);
+    plain = PlainPrefixLength(cp437);
+    out.append(cp437.data(), plain);
+  }
 }
 
 std::string Cp437ToUtf8(std::string_view cp437) {

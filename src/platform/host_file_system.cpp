@@ -167,8 +167,8 @@ uint16_t HostFileSystem::Read(FileHandle handle, uint64_t offset, uint8_t* data,
   OpenFile& file = it->second;
   ReadAhead& ahead = file.ahead;
   if (ahead.allowed) {
-    if (offset >= ahead.start && offset - ahead.start <= ahead.bytes.size() &&
-        ahead.bytes.size() - (offset - ahead.start) >= size) {
+    if (offset >= ahead.start && offset - ahead.start <= ahead.length &&
+        ahead.length - (offset - ahead.start) >= size) {
       std::memcpy(data, ahead.bytes.data() + (offset - ahead.start), size);
       ahead.nextExpected = offset + size;
       return kStatusOk;
@@ -179,16 +179,16 @@ uint16_t HostFileSystem::Read(FileHandle handle, uint64_t offset, uint8_t* data,
       // Records asked for in order: read a piece from here on. A piece
       // that does not hold the record whole (the end of the file, a failed
       // read) leaves it to the record's own read below.
-      ahead.bytes.resize(kReadAheadBytes);
+      if (ahead.bytes.size() < kReadAheadBytes) ahead.bytes.resize(kReadAheadBytes);
       const ssize_t n =
           ::pread(file.fd, ahead.bytes.data(), kReadAheadBytes, static_cast<off_t>(offset));
-      ahead.bytes.resize(n > 0 ? static_cast<size_t>(n) : 0);
+      ahead.length = n > 0 ? static_cast<size_t>(n) : 0;
       ahead.start = offset;
-      if (ahead.bytes.size() >= size) {
+      if (ahead.length >= size) {
         std::memcpy(data, ahead.bytes.data(), size);
         return kStatusOk;
       }
-      ahead.bytes.clear();
+      ahead.length = 0;
     }
   }
   return ReadExactly(file.fd, offset, data, size);
@@ -201,7 +201,7 @@ void HostFileSystem::AllowReadAhead(FileHandle handle) {
 
 void HostFileSystem::ForgetReadAhead() {
   for (auto& [handle, file] : files_) {
-    file.ahead.bytes.clear();
+    file.ahead.length = 0;
     file.ahead.nextExpected = UINT64_MAX;
   }
 }
@@ -210,7 +210,7 @@ uint16_t HostFileSystem::Write(FileHandle handle, uint64_t offset, const uint8_t
                                size_t size) {
   auto it = files_.find(handle);
   if (it == files_.end()) return kStatusNotOpen;
-  it->second.ahead.bytes.clear();
+  it->second.ahead.length = 0;
   size_t done = 0;
   while (done < size) {
     const ssize_t n =

@@ -38,11 +38,13 @@ class HostFileSystem : public FileSystem {
   void ForgetReadAhead() override;
 
  private:
-  // Bytes read ahead of the records asked for: [start, start + bytes.size()).
+  // Bytes read ahead of the records asked for: [start, start + length), the
+  // first length bytes of a buffer that is allocated once.
   struct ReadAhead {
     bool allowed = false;
     uint64_t start = 0;
     std::vector<uint8_t> bytes;
+    size_t length = 0;
     uint64_t nextExpected = UINT64_MAX;  // where a read in order would begin
   };
   struct OpenFile {

@@ -2,27 +2,28 @@
 // out of the run and call the subsystem that carries it out.
 #pragma once
 
+#include "run/command_table.h"
 #include "run/run.h"
 
 namespace qx {
 
-void HandleHelp(Run& run);
+HandlerOutcome HandleHelp(Run& run);
 // FINDEN, UND, NICHT and ODER.
-void HandleSearchStep(Run& run);
-void HandleIndexListing(Run& run);
+HandlerOutcome HandleSearchStep(Run& run);
+HandlerOutcome HandleIndexListing(Run& run);
 // SYN and the second s, which no typed word gives.
-void HandleSynonymSwitch(Run& run);
+HandlerOutcome HandleSynonymSwitch(Run& run);
 
 // z, ZEIGEN and TITEL; löschen and l.
-void HandleShowDocuments(Run& run);
-void HandleDeleteDocuments(Run& run);
+HandlerOutcome HandleShowDocuments(Run& run);
+HandlerOutcome HandleDeleteDocuments(Run& run);
 
 // ENT and GESCH.
-void HandleStepBack(Run& run);
-void HandleShowHistory(Run& run);
+HandlerOutcome HandleStepBack(Run& run);
+HandlerOutcome HandleShowHistory(Run& run);
 
 // ver and v; ABSP and s.
-void HandleHandOver(Run& run);
-void HandleSave(Run& run);
+HandlerOutcome HandleHandOver(Run& run);
+HandlerOutcome HandleSave(Run& run);
 
 }  // namespace qx

@@ -24,8 +24,11 @@ void RunCommandLoop(Run& run) {
     run.storage.fs->ForgetReadAhead();
     ReadCommand(run);
     PrepareCommand(run);
-    if (const CommandHandler handler = CommandRowOf(run.command.commandCode).handler) {
-      handler(run);
+    const CommandHandler handler = CommandRowOf(run.command.commandCode).handler;
+    // A refused command ends nothing; after a reported failure the fatal flag
+    // ends the loop and the command's code stays for the close of the run.
+    if (handler && handler(run) == HandlerOutcome::kRefused && !run.fatal()) {
+      run.command.commandCode = kCmdRefused;
     }
   }
 }
@@ -59,7 +62,7 @@ void RequireSelection(Run& run) {
   // A selection made in this run is walked from its start; after "ver"
   // without a number (state 5) the walk goes on behind the document handed
   // over last.
-  if (row.resetsResume && state < kCmdVer) ResetResume(control);
+  if (row.resetsResume && IsSelectionOfThisRun(state)) ResetResume(control);
 }
 
 }  // namespace qx

@@ -1,5 +1,6 @@
 #include "run/command_reader.h"
 
+#include "run/command_table.h"
 #include "run/keyword_match.h"
 #include "storage/line_input.h"
 
@@ -17,7 +18,7 @@ void ReadCommand(Run& run) {
       command.commandCode = kCmdBeenden;
       return;
     }
-    const int match = MatchKeyword(command.commandLine, kCommandKeywords);
+    const int match = MatchCommandKeyword(command.commandLine);
     if (match == kNoKeyword) {
       console.WriteLine("Unbekannter Befehl");
     } else if (match == kSeveralKeywords) {

@@ -1,7 +1,5 @@
 #include "run/command_table.h"
 
-#include <string_view>
-
 #include "run/command_handlers.h"
 #include "run/keyword_match.h"
 
@@ -14,31 +12,33 @@ constexpr bool kResets = true;
 constexpr bool kRework = true;
 constexpr bool k_ = false;
 
+// The lower-case single letters are the argument forms of the keyword beside
+// them, so typing them alone matches two keywords.
 // clang-format off
 constexpr std::array<CommandRow, kCommandCodeCount> kCommandTable = {{
-//  code         handler                value      selection   resume   rework   with a value
-  {kCmdNone,     nullptr,               k_,        k_,         k_,      k_,      kCmdNone},
-  {kCmdFinden,   HandleSearchStep,      k_,        k_,         k_,      k_,      kCmdNone},
-  {kCmdUnd,      HandleSearchStep,      k_,        kSelection, k_,      k_,      kCmdNone},
-  {kCmdNicht,    HandleSearchStep,      k_,        kSelection, k_,      k_,      kCmdNone},
-  {kCmdOder,     HandleSearchStep,      k_,        kSelection, k_,      k_,      kCmdNone},
-  {kCmdVer,      HandleHandOver,        kOptional, kSelection, kResets, k_,      kCmdV},
-  {kCmdV,        HandleHandOver,        k_,        k_,         k_,      k_,      kCmdNone},
-  {kCmdZ,        HandleShowDocuments,   k_,        k_,         k_,      k_,      kCmdNone},
-  {kCmdZeigen,   HandleShowDocuments,   kOptional, kSelection, kResets, k_,      kCmdZ},
-  {kCmdLoeschen, HandleDeleteDocuments, kOptional, kSelection, kResets, k_,      kCmdL},
-  {kCmdL,        HandleDeleteDocuments, k_,        k_,         k_,      k_,      kCmdNone},
-  {kCmdAbsp,     HandleSave,            kOptional, kSelection, kResets, k_,      kCmdS},
-  {kCmdS,        HandleSave,            k_,        k_,         k_,      k_,      kCmdNone},
-  {kCmdTitel,    HandleShowDocuments,   kOptional, kSelection, kResets, k_,      kCmdNone},
-  {kCmdEnt,      HandleStepBack,        kOptional, kSelection, k_,      k_,      kCmdNone},
-  {kCmdGesch,    HandleShowHistory,     kOptional, kSelection, k_,      k_,      kCmdNone},
-  {kCmdIndex,    HandleIndexListing,    k_,        k_,         k_,      k_,      kCmdNone},
-  {kCmdHilfe,    HandleHelp,            kOptional, k_,         k_,      kRework, kCmdNone},
-  {kCmdBeenden,  nullptr,               kOptional, k_,         k_,      kRework, kCmdNone},
-  {kCmdSyn,      HandleSynonymSwitch,   k_,        k_,         k_,      k_,      kCmdNone},
-  {kCmdSyn2,     HandleSynonymSwitch,   k_,        k_,         k_,      k_,      kCmdNone},
-  {kCmdRefused,  nullptr,               k_,        k_,         k_,      k_,      kCmdNone},
+//  code         keyword       handler                value      selection   resume   rework   with a value
+  {kCmdNone,     "",           nullptr,               k_,        k_,         k_,      k_,      kCmdNone},
+  {kCmdFinden,   "FINDEN",     HandleSearchStep,      k_,        k_,         k_,      k_,      kCmdNone},
+  {kCmdUnd,      "UND",        HandleSearchStep,      k_,        kSelection, k_,      k_,      kCmdNone},
+  {kCmdNicht,    "NICHT",      HandleSearchStep,      k_,        kSelection, k_,      k_,      kCmdNone},
+  {kCmdOder,     "ODER",       HandleSearchStep,      k_,        kSelection, k_,      k_,      kCmdNone},
+  {kCmdVer,      "ver",        HandleHandOver,        kOptional, kSelection, kResets, k_,      kCmdV},
+  {kCmdV,        "v",          HandleHandOver,        k_,        k_,         k_,      k_,      kCmdNone},
+  {kCmdZ,        "z",          HandleShowDocuments,   k_,        k_,         k_,      k_,      kCmdNone},
+  {kCmdZeigen,   "ZEIGEN",     HandleShowDocuments,   kOptional, kSelection, kResets, k_,      kCmdZ},
+  {kCmdLoeschen, "l\x94schen", HandleDeleteDocuments, kOptional, kSelection, kResets, k_,      kCmdL},
+  {kCmdL,        "l",          HandleDeleteDocuments, k_,        k_,         k_,      k_,      kCmdNone},
+  {kCmdAbsp,     "ABSP",       HandleSave,            kOptional, kSelection, kResets, k_,      kCmdS},
+  {kCmdS,        "s",          HandleSave,            k_,        k_,         k_,      k_,      kCmdNone},
+  {kCmdTitel,    "TITEL",      HandleShowDocuments,   kOptional, kSelection, kResets, k_,      kCmdNone},
+  {kCmdEnt,      "ENT",        HandleStepBack,        kOptional, kSelection, k_,      k_,      kCmdNone},
+  {kCmdGesch,    "GESCH",      HandleShowHistory,     kOptional, kSelection, k_,      k_,      kCmdNone},
+  {kCmdIndex,    "INDEX",      HandleIndexListing,    k_,        k_,         k_,      k_,      kCmdNone},
+  {kCmdHilfe,    "HILFE",      HandleHelp,            kOptional, k_,         k_,      kRework, kCmdNone},
+  {kCmdBeenden,  "BEENDEN",    nullptr,               kOptional, k_,         k_,      kRework, kCmdNone},
+  {kCmdSyn,      "SYN",        HandleSynonymSwitch,   k_,        k_,         k_,      k_,      kCmdNone},
+  {kCmdSyn2,     "s",          HandleSynonymSwitch,   k_,        k_,         k_,      k_,      kCmdNone},
+  {kCmdRefused,  "",           nullptr,               k_,        k_,         k_,      k_,      kCmdNone},
 }};
 // clang-format on
 
@@ -50,14 +50,25 @@ constexpr bool RowsInCodeOrder() {
 }
 static_assert(RowsInCodeOrder(), "the row of each command code stands at its code");
 
-constexpr int KeywordCount(std::string_view list) {
-  int count = 0;
-  for (size_t at = 0; at < list.size() && list[at] != '$'; at = list.find('$', at) + 1) ++count;
-  return count;
+// The keywords of codes 1 to 20, keyword i standing for code i.
+constexpr size_t kKeywordCount = kCmdRefused - kCmdFinden;
+
+constexpr std::array<std::string_view, kKeywordCount> KeywordsOfTable() {
+  std::array<std::string_view, kKeywordCount> keywords{};
+  for (size_t i = 0; i < kKeywordCount; ++i) keywords[i] = kCommandTable[kCmdFinden + i].keyword;
+  return keywords;
 }
-// Codes 1 to 20 are the keywords' positions; 0 and Refused have none.
-static_assert(KeywordCount(kCommandKeywords) == kCmdRefused - 1,
-              "one keyword for every command code from 1 to 20");
+constexpr std::array<std::string_view, kKeywordCount> kCommandKeywords = KeywordsOfTable();
+
+constexpr bool KeywordsOnlyFromOneToTwenty() {
+  for (const CommandRow& row : kCommandTable) {
+    const bool typed = row.code >= kCmdFinden && row.code < kCmdRefused;
+    if (row.keyword.empty() == typed) return false;
+  }
+  return true;
+}
+// Codes 1 to 20 are the keywords' numbers; 0 and Refused have none.
+static_assert(KeywordsOnlyFromOneToTwenty(), "one keyword for every command code from 1 to 20");
 
 }  // namespace
 
@@ -65,5 +76,7 @@ const CommandRow& CommandRowOf(uint8_t code) {
   static constexpr CommandRow kNone{};
   return code < kCommandTable.size() ? kCommandTable[code] : kNone;
 }
+
+int MatchCommandKeyword(std::string_view text) { return MatchKeyword(text, kCommandKeywords); }
 
 }  // namespace qx

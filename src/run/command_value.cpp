@@ -13,24 +13,20 @@ void ExtractValue(Run& run) {
   size_t p = line.find(' ', 1);
   p = p == std::string::npos ? last : p + 1;
   SearchValue& value = command.value;
-  value.length = 0;
-  value.literalPrefixLength = 0;
+  value = SearchValue{};
   if (p >= last) {
     // The command word alone, or followed by one trailing blank.
     command.scanPosition = static_cast<uint8_t>(p);
     return;
   }
   while (p < last && at(p) == ' ') ++p;
-  while (p <= last && value.length < kSearchValueMax && at(p) != ' ') {
-    if (at(p) != '-') value.text[value.length++] = at(p);
+  std::string word;
+  while (p <= last && word.size() < kSearchValueMax && at(p) != ' ') {
+    if (at(p) != '-') word += at(p);
     ++p;
   }
   command.scanPosition = static_cast<uint8_t>(p);
-
-  while (value.literalPrefixLength < value.length && value.text[value.literalPrefixLength] != '*' &&
-         value.text[value.literalPrefixLength] != '?') {
-    ++value.literalPrefixLength;
-  }
+  value = SearchValueOf(word);
   if (value.length == 0) {
     if (!CommandRowOf(command.commandCode).valueOptional) {
       run.console().WriteLine("Zus\x84tzliche Angabe erforderlich");

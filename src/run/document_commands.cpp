@@ -4,14 +4,15 @@
 
 namespace qx {
 
-void HandleShowDocuments(Run& run) {
-  ShowDocuments(run.storage, run.documents, run.history, run.cursor, run.system,
-                run.command.commandCode, run.command.value);
+HandlerOutcome HandleShowDocuments(Run& run) {
+  return ShowDocuments(run.storage, run.documents, run.history, run.cursor, run.system, run.command)
+             ? HandlerOutcome::kDone
+             : HandlerOutcome::kRefused;
 }
 
-void HandleDeleteDocuments(Run& run) {
-  DeleteDocuments(run.storage, run.documents, run.history, run.cursor, run.system,
-                  run.command.commandCode, run.command.value);
+HandlerOutcome HandleDeleteDocuments(Run& run) {
+  DeleteDocuments(run.storage, run.documents, run.history, run.cursor, run.system, run.command);
+  return HandlerOutcome::kDone;
 }
 
 }  // namespace qx

@@ -5,15 +5,17 @@
 
 namespace qx {
 
-void HandleHandOver(Run& run) {
-  HandOver(run.storage, run.documents, run.history, run.cursor, run.command.commandCode,
-           run.command.value, run.station.stationNumber, run.station.workFileName);
+HandlerOutcome HandleHandOver(Run& run) {
+  // A hand-over that went through ends the loop by its command code.
+  return HandOver(run.storage, run.documents, run.history, run.cursor, run.command, run.station)
+             ? HandlerOutcome::kDone
+             : HandlerOutcome::kRefused;
 }
 
-void HandleSave(Run& run) {
-  SaveDocuments(run.storage, run.system, run.documents, run.history, run.cursor,
-                run.command.commandCode, run.command.value, run.station.dataDrive,
-                run.station.stationSuffix);
+HandlerOutcome HandleSave(Run& run) {
+  SaveDocuments(run.storage, run.system, run.documents, run.history, run.cursor, run.command,
+                run.station);
+  return HandlerOutcome::kDone;
 }
 
 }  // namespace qx

@@ -39,7 +39,10 @@ constexpr std::string_view kHelpLines[] = {
 
 }  // namespace
 
-void HandleHelp(Run& run) { ShowHelp(run); }
+HandlerOutcome HandleHelp(Run& run) {
+  ShowHelp(run);
+  return HandlerOutcome::kDone;
+}
 
 void ShowHelp(Run& run) {
   SendTerminalText(run.storage, run.system.screenClearText);

@@ -1,11 +1,17 @@
 #include "history/history_display.h"
-#include "history/step_back.h"
+#include "history/step_stack.h"
 #include "run/command_handlers.h"
 
 namespace qx {
 
-void HandleStepBack(Run& run) { StepBack(run.storage, run.history, run.command.value); }
+HandlerOutcome HandleStepBack(Run& run) {
+  StepBack(run.storage, run.history, run.command.value);
+  return HandlerOutcome::kDone;
+}
 
-void HandleShowHistory(Run& run) { ShowHistory(run.storage, run.history, run.system); }
+HandlerOutcome HandleShowHistory(Run& run) {
+  ShowHistory(run.storage, run.history, run.system);
+  return HandlerOutcome::kDone;
+}
 
 }  // namespace qx

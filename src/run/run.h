@@ -10,21 +10,14 @@
 #include "history/history_file.h"
 #include "history/selection_cursor.h"
 #include "platform/console.h"
-#include "run/command_state.h"
 #include "search/index_file.h"
+#include "storage/command_state.h"
 #include "storage/data_file_name.h"
+#include "storage/station.h"
 #include "storage/storage.h"
 #include "storage/system_record.h"
 
 namespace qx {
-
-// Values fixed by start-up for the run.
-struct Station {
-  char dataDrive = 0;
-  uint8_t stationNumber = 0;
-  char stationSuffix = '0';
-  std::string workFileName;  // at most 14 characters
-};
 
 struct Run {
   Run(FileSystem& fs, Console& console) {

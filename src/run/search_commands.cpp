@@ -7,17 +7,20 @@
 
 namespace qx {
 
-void HandleSearchStep(Run& run) {
+HandlerOutcome HandleSearchStep(Run& run) {
   RunSearchStep(run.storage, run.index, run.history, run.command.commandCode, run.command.value);
+  return HandlerOutcome::kDone;
 }
 
-void HandleIndexListing(Run& run) {
+HandlerOutcome HandleIndexListing(Run& run) {
   ListIndex(run.storage, run.index, run.system, run.command.value);
+  return HandlerOutcome::kDone;
 }
 
-void HandleSynonymSwitch(Run& run) {
+HandlerOutcome HandleSynonymSwitch(Run& run) {
   SwitchSynonyms(run.console(), run.history.control,
                  MatchKeyword(run.command.value.Text(), kSynonymKeywords));
+  return HandlerOutcome::kDone;
 }
 
 }  // namespace qx

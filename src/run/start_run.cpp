@@ -1,7 +1,8 @@
 #include "run/start_run.h"
 
+#include "documents/blank_text_file.h"
 #include "documents/document_format.h"
-#include "documents/document_headers.h"
+#include "documents/header_records.h"
 #include "documents/returned_text.h"
 #include "history/control_record.h"
 #include "history/history_file.h"

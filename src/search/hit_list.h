@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 
 #include "platform/console.h"
@@ -18,8 +19,87 @@ struct HitList {
   uint8_t column = 0;  // 0 at the start of every evaluation
 };
 
+// The hit list's items gathered into pieces before they go to the console.
+// It stands in for the console while a search value is evaluated: any other
+// output (a report, a message) and any question first send the items
+// gathered, so that the console gets everything in the order it was written.
+class HitPieces : public Console {
+ public:
+  explicit HitPieces(Console& console) : console_(console) {}
+  ~HitPieces() override { Send(); }
+  HitPieces(const HitPieces&) = delete;
+  HitPieces& operator=(const HitPieces&) = delete;
+
+  void Write(std::string_view text) override;
+  void WriteRaw(std::string_view bytes) override;
+  void WriteChar(char c) override;
+  bool ReadLine(std::string& line) override;
+  bool InputEnded() const override { return console_.InputEnded(); }
+
+  // Room for one item at the end of the piece; the piece goes out first
+  // when the item might not fit.
+  char* Room() {
+    if (sizeof piece_ - length_ < kMaxItem) Send();
+    return piece_ + length_;
+  }
+  void Added(const char* end) { length_ = static_cast<size_t>(end - piece_); }
+  // Hands the items gathered to the console.
+  void Send();
+
+  // Enough for any item: a line end, three blanks, 255 characters of key,
+  // " (", five digits and ")".
+  static constexpr size_t kMaxItem = 4 + 255 + 8;
+
+ private:
+  Console& console_;
+  char piece_[4 * kMaxItem];
+  size_t length_ = 0;
+};
+
+// Formats the item at out; returns its end.
+inline char* FormatHit(char* out, HitList& hits, std::string_view key, uint16_t count) {
+  // What separates the item from the one before (a line end and three
+  // blanks, three blanks, or ", "), the key, " (", the count and ")". A key
+  // has at most 255 characters.
+  char* end = out;
+  unsigned column = hits.column;
+  const size_t keyLength = key.size() < 256 ? key.size() : 255;
+  const size_t digits = count < 10 ? 1 : count < 100 ? 2 : count < 1000 ? 3 : count < 10000 ? 4 : 5;
+  const unsigned width = static_cast<unsigned>(keyLength + digits);
+  if (column == 0 || column + width + 6 > kHitLineWidth) {
+    if (column > 0) *end++ = '\n';
+    end[0] = end[1] = end[2] = ' ';
+    end += 3;
+    column = 0;
+  } else {
+    end[0] = ',';
+    end[1] = ' ';
+    end += 2;
+  }
+  std::memcpy(end, key.data(), keyLength);
+  end += keyLength;
+  end[0] = ' ';
+  end[1] = '(';
+  end += 2;
+  // The digits from the last one back.
+  unsigned rest = count;
+  for (size_t d = digits; d > 0; --d) {
+    end[d - 1] = static_cast<char>('0' + rest % 10);
+    rest /= 10;
+  }
+  end += digits;
+  *end++ = ')';
+  hits.column = static_cast<uint8_t>(column + 3 + width + 3);
+  return end;
+}
+
 // Writes the item. Every item counts key length + digits + 6 columns: the
 // three blanks that begin a line or the ", " before it, and " (", ")".
 void ShowHit(Console& console, HitList& hits, std::string_view key, uint16_t count);
+// The same item, gathered for the console. Inline: FINDEN * shows an item
+// for every keyword.
+inline void ShowHit(HitPieces& pieces, HitList& hits, std::string_view key, uint16_t count) {
+  pieces.Added(FormatHit(pieces.Room(), hits, key, count));
+}
 
 }  // namespace qx

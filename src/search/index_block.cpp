@@ -43,7 +43,6 @@ std::string_view Characters(const uint8_t* block, size_t lengthPosition, size_t 
 
 }  // namespace
 
-
 bool DecodeUsedLength(const uint8_t* block, uint16_t& used, IndexFault& fault) {
   used = GetLE16(block + ix::kUsedLength);
   if (used <= ix::kDataAreaSize) return true;
@@ -70,36 +69,21 @@ bool DecodeIndexEntry(const uint8_t* block, uint16_t used, size_t position, Inde
   return true;
 }
 
-bool DecodeKeywordEntry(const uint8_t* block, uint16_t used, size_t position,
-                        KeywordEntryView& entry, IndexFault& fault) {
+bool RefuseKeywordEntry(const uint8_t* block, uint16_t used, size_t position, IndexFault& fault) {
   if (used > ix::kDataAreaSize) return Refuse(fault, IndexFaultKind::kUsedLength, used, 0, used);
   if (position < 1 || position > used) {
     return Refuse(fault, IndexFaultKind::kEntryPastUsed, used, position);
   }
   const size_t k = ByteAt(block, position);
   const size_t afterKey = position + k + 1;
-  uint16_t count = 0, continuation = 0, listLength = 0;
-  if (!WordAt(block, used, afterKey + ix::kDocumentCountAfterKey, count) ||
-      !WordAt(block, used, afterKey + ix::kContinuationAfterKey, continuation) ||
-      !WordAt(block, used, afterKey + ix::kListLengthAfterKey, listLength)) {
+  uint16_t listLength = 0;
+  if (!WordAt(block, used, afterKey + ix::kListLengthAfterKey, listLength)) {
     return Refuse(fault, IndexFaultKind::kEntryPastUsed, used, position);
   }
   if (k < ix::kMinKeyLength || k > ix::kMaxKeyLength) {
     return Refuse(fault, IndexFaultKind::kKeyLength, used, position, k);
   }
-  const size_t dataPosition = afterKey + ix::kEntryDataAfterKey;
-  if (dataPosition + listLength - 1 > used) {
-    return Refuse(fault, IndexFaultKind::kListPastUsed, used, position, listLength);
-  }
-  entry.position = static_cast<uint16_t>(position);
-  entry.keyLength = static_cast<uint8_t>(k);
-  entry.kind = ByteAt(block, afterKey + ix::kEntryKindAfterKey);
-  entry.documentCount = count;
-  entry.continuation = continuation;
-  entry.listLength = listLength;
-  entry.dataPosition = static_cast<uint16_t>(dataPosition);
-  entry.next = static_cast<uint16_t>(dataPosition + listLength);
-  return true;
+  return Refuse(fault, IndexFaultKind::kListPastUsed, used, position, listLength);
 }
 
 bool CheckDocumentList(const KeywordEntryView& entry, IndexFault& fault) {
@@ -123,6 +107,17 @@ bool DecodeDocument(const uint8_t* block, const KeywordEntryView& entry, size_t 
     return Refuse(fault, IndexFaultKind::kDocumentNumber, 0, entry.position, document, offset);
   }
   return true;
+}
+
+bool RefuseDocumentList(const KeywordEntryView& entry, IndexFault& fault) {
+  // CheckDocumentList's refusal, or the list lies outside the data area.
+  if (!CheckDocumentList(entry, fault)) return false;
+  return Refuse(fault, IndexFaultKind::kListLength, 0, entry.position, entry.listLength);
+}
+
+bool RefuseDocumentNumber(const KeywordEntryView& entry, uint16_t document, size_t dataOffset,
+                          IndexFault& fault) {
+  return Refuse(fault, IndexFaultKind::kDocumentNumber, 0, entry.position, document, dataOffset);
 }
 
 bool DecodeName(const uint8_t* block, const KeywordEntryView& entry, size_t position,

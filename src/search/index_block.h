@@ -8,8 +8,10 @@
 // name at a time as it walks; the database tool decodes whole blocks.
 #pragma once
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 #include <vector>
 
@@ -73,11 +75,58 @@ bool DecodeUsedLength(const uint8_t* block, uint16_t& used, IndexFault& fault);
 bool DecodeIndexEntry(const uint8_t* block, uint16_t used, size_t position, IndexEntryView& entry,
                       IndexFault& fault);
 
+// Fills the fault of a keyword entry that DecodeKeywordEntry refuses; false.
+bool RefuseKeywordEntry(const uint8_t* block, uint16_t used, size_t position, IndexFault& fault);
+
 // The frame of the keyword entry at position: key length 1 to 20, and the
 // key, the fixed fields and the entry data inside the used length. The entry
-// data itself is not looked at.
-bool DecodeKeywordEntry(const uint8_t* block, uint16_t used, size_t position,
-                        KeywordEntryView& entry, IndexFault& fault);
+// data itself is not looked at. Inline: a walk over the index decodes every
+// entry it passes. The entry is left as it was when the frame is refused.
+// KeywordFrameFits makes the same checks and gives only the key's length and
+// the position of the following entry, which is all that a walk needs of an
+// entry it passes over.
+inline bool KeywordFrameFits(const uint8_t* block, uint16_t used, size_t position,
+                             uint8_t& keyLength, uint16_t& next) {
+  namespace ix = indexfmt;
+  if (used > ix::kDataAreaSize || position < 1 || position > used) return false;
+  const size_t k = block[ix::PositionOffset(position)];
+  const size_t afterKey = position + k + 1;
+  // The list length is the last fixed field: its second byte must be used.
+  if (afterKey + ix::kListLengthAfterKey + 1 > used || k < ix::kMinKeyLength ||
+      k > ix::kMaxKeyLength) {
+    return false;
+  }
+  const uint8_t* length = block + ix::PositionOffset(afterKey + ix::kListLengthAfterKey);
+  const size_t listLength = static_cast<size_t>((length[0] << 8) | length[1]);
+  const size_t dataPosition = afterKey + ix::kEntryDataAfterKey;
+  if (dataPosition + listLength - 1 > used) return false;
+  keyLength = static_cast<uint8_t>(k);
+  next = static_cast<uint16_t>(dataPosition + listLength);
+  return true;
+}
+
+inline bool DecodeKeywordEntry(const uint8_t* block, uint16_t used, size_t position,
+                               KeywordEntryView& entry, IndexFault& fault) {
+  namespace ix = indexfmt;
+  uint8_t k = 0;
+  uint16_t next = 0;
+  if (!KeywordFrameFits(block, used, position, k, next)) {
+    return RefuseKeywordEntry(block, used, position, fault);
+  }
+  const uint8_t* fields = block + ix::PositionOffset(position + k + 1);
+  const auto word = [fields](size_t at) {
+    return static_cast<uint16_t>((fields[at] << 8) | fields[at + 1]);
+  };
+  entry.position = static_cast<uint16_t>(position);
+  entry.keyLength = k;
+  entry.kind = fields[ix::kEntryKindAfterKey];
+  entry.documentCount = word(ix::kDocumentCountAfterKey);
+  entry.continuation = word(ix::kContinuationAfterKey);
+  entry.listLength = word(ix::kListLengthAfterKey);
+  entry.dataPosition = static_cast<uint16_t>(position + k + 1 + ix::kEntryDataAfterKey);
+  entry.next = next;
+  return true;
+}
 
 // The part holds whole document numbers, at least one.
 bool CheckDocumentList(const KeywordEntryView& entry, IndexFault& fault);
@@ -86,6 +135,63 @@ bool CheckDocumentList(const KeywordEntryView& entry, IndexFault& fault);
 // list, 1 to 32767.
 bool DecodeDocument(const uint8_t* block, const KeywordEntryView& entry, size_t listPosition,
                     uint16_t& document, IndexFault& fault);
+
+// Fill the fault of a list, or of a number in it, that ForEachListDocument
+// refuses; false.
+bool RefuseDocumentList(const KeywordEntryView& entry, IndexFault& fault);
+bool RefuseDocumentNumber(const KeywordEntryView& entry, uint16_t document, size_t dataOffset,
+                          IndexFault& fault);
+
+// The part's list checked as CheckDocumentList checks it, then its numbers
+// as DecodeDocument checks each: valid is the count of numbers before the
+// first refused one (all of them when it returns true). The numbers are the
+// big-endian words from ListWords on.
+inline bool CheckListDocuments(const uint8_t* block, const KeywordEntryView& entry, size_t& valid,
+                               IndexFault& fault) {
+  namespace ix = indexfmt;
+  valid = 0;
+  const size_t listLength = entry.listLength;
+  if (listLength < ix::kDocumentNumberSize || listLength % ix::kDocumentNumberSize != 0 ||
+      entry.dataPosition < 1 || size_t{entry.dataPosition} + listLength > ix::kDataAreaSize + 1) {
+    return RefuseDocumentList(entry, fault);
+  }
+  const uint8_t* list = block + ix::PositionOffset(entry.dataPosition);
+  const size_t count = listLength / ix::kDocumentNumberSize;
+  // First whether any number is refused at all, four numbers at a time: a
+  // number is refused when its high byte (the first) has its top bit set
+  // (above 32767) or when both bytes are zero.
+  uint64_t refused = 0;
+  size_t i = 0;
+  for (; i + 4 <= count; i += 4) {
+    uint64_t four = 0;
+    std::memcpy(&four, list + 2 * i, 8);
+    // Read either way round, the first byte of each number lies in the low
+    // or the high half of its 16-bit lane; both halves are tested.
+    constexpr uint64_t kLaneOne = 0x0001000100010001u;
+    constexpr uint64_t kLaneTop = 0x8000800080008000u;
+    const uint64_t firstBytes =
+        std::endian::native == std::endian::little ? four & 0x0080008000800080u : four & kLaneTop;
+    refused |= firstBytes | ((four - kLaneOne) & ~four & kLaneTop);
+  }
+  for (; i < count; ++i) {
+    const auto document = static_cast<uint16_t>((list[2 * i] << 8) | list[2 * i + 1]);
+    refused |= document < ix::kMinDocumentNumber || document > ix::kMaxDocumentNumber;
+  }
+  if (refused == 0) {
+    valid = count;
+    return true;
+  }
+  for (; valid < count; ++valid) {
+    const auto document = static_cast<uint16_t>((list[2 * valid] << 8) | list[2 * valid + 1]);
+    if (document < ix::kMinDocumentNumber || document > ix::kMaxDocumentNumber) {
+      return RefuseDocumentNumber(entry, document, 2 * valid, fault);
+    }
+  }
+  return true;
+}
+inline const uint8_t* ListWords(const uint8_t* block, const KeywordEntryView& entry) {
+  return block + indexfmt::PositionOffset(entry.dataPosition);
+}
 
 // The name whose length byte is at position: it lies wholly inside the part's
 // list and has 1 to 20 characters.

@@ -14,6 +14,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "storage/keyword_entry_layout.h"
 #include "storage/record_file.h"
 
 namespace qx::indexfmt {
@@ -47,11 +48,11 @@ inline constexpr size_t kIndexEntryOverhead = 3;  // length byte + child word
 inline constexpr size_t IndexChildOffset(size_t k) { return 1 + k; }
 
 // Keyword entry, relative to the byte after the key (p + k + 1).
-inline constexpr size_t kEntryKindAfterKey = 0;
-inline constexpr size_t kDocumentCountAfterKey = 1;
-inline constexpr size_t kContinuationAfterKey = 3;
-inline constexpr size_t kListLengthAfterKey = 5;
-inline constexpr size_t kEntryDataAfterKey = 7;
+using entryfmt::kContinuationAfterKey;
+using entryfmt::kDocumentCountAfterKey;
+using entryfmt::kEntryDataAfterKey;
+using entryfmt::kEntryKindAfterKey;
+using entryfmt::kListLengthAfterKey;
 inline constexpr size_t kKeywordEntryOverhead = 8;  // length byte + 7 after the key
 
 // Keyword entry kinds.

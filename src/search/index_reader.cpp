@@ -1,7 +1,9 @@
 #include "search/index_reader.h"
 
 #include <algorithm>
+#include <array>
 #include <bitset>
+#include <memory>
 
 #include "storage/file_checks.h"
 
@@ -56,6 +58,38 @@ bool StartList(Storage& st, IndexFile& index, uint16_t& document) {
   return true;
 }
 
+// The blocks a descent has passed. A descent passes one block per level of
+// the tree, so a short list serves; a longer path, which only a damaged
+// index has, is kept in a set of every block number.
+class PassedBlocks {
+ public:
+  // Whether the block was passed before; records it.
+  bool PassedAgain(uint16_t block) {
+    if (all_ != nullptr) return TestAndSet(block);
+    for (size_t i = 0; i < count_; ++i) {
+      if (few_[i] == block) return true;
+    }
+    if (count_ < few_.size()) {
+      few_[count_++] = block;
+      return false;
+    }
+    all_ = std::make_unique<std::bitset<ix::kLastBlock + 1>>();
+    for (uint16_t passed : few_) all_->set(passed);
+    return TestAndSet(block);
+  }
+
+ private:
+  bool TestAndSet(uint16_t block) {
+    if (all_->test(block)) return true;
+    all_->set(block);
+    return false;
+  }
+
+  std::array<uint16_t, 16> few_{};
+  size_t count_ = 0;
+  std::unique_ptr<std::bitset<ix::kLastBlock + 1>> all_;
+};
+
 }  // namespace
 
 int CompareKey(std::string_view value, std::string_view key) {
@@ -77,9 +111,9 @@ bool ReadIndexBlock(Storage& st, IndexFile& index, uint16_t n) {
 
 bool DescendToLeaf(Storage& st, IndexFile& index, std::string_view value) {
   IndexScan& s = index.scan;
-  std::bitset<ix::kLastBlock + 1> passed;  // a child met again would lead round in circles
+  PassedBlocks passed;  // a child met again would lead round in circles
   if (!ReadIndexBlock(st, index, ix::kRootBlock)) return false;
-  passed.set(ix::kRootBlock);
+  (void)passed.PassedAgain(ix::kRootBlock);
   while (true) {
     if (!TakeEndPosition(st, index)) return false;
     // At least one comparison is made, so an index block needs an entry.
@@ -100,8 +134,7 @@ bool DescendToLeaf(Storage& st, IndexFile& index, std::string_view value) {
       if (position > s.endPosition) break;
     }
     s.entryPosition = static_cast<uint16_t>(position);
-    if (child > ix::kLastBlock || passed.test(child)) return Corrupt(st, index);
-    passed.set(child);
+    if (child > ix::kLastBlock || passed.PassedAgain(child)) return Corrupt(st, index);
     if (!ReadIndexBlock(st, index, child)) return false;
     if (OnLeaf(s)) return true;
   }
@@ -116,7 +149,7 @@ int ScanToKey(Storage& st, IndexFile& index, std::string_view value) {
   }
 }
 
-bool NextEntry(Storage& st, IndexFile& index) {
+bool NextEntryFrom(Storage& st, IndexFile& index) {
   IndexScan& s = index.scan;
   size_t position = s.entry.next;
   if (position > s.endPosition) {
@@ -130,7 +163,6 @@ bool NextEntry(Storage& st, IndexFile& index) {
   if (OnLeaf(s)) return StandOn(st, index, position);
   return true;
 }
-
 
 bool NextPart(Storage& st, IndexFile& index) {
   if (!ReadFollowingBlock(st, index)) return false;
@@ -156,6 +188,8 @@ bool NextDocument(Storage& st, IndexFile& index, uint16_t& document) {
   }
   return true;
 }
+
+bool ReportCorruptIndex(Storage& st, IndexFile& index) { return Corrupt(st, index); }
 
 IndexScanMark SaveScan(const IndexScan& scan) {
   return {scan.blockNumber, scan.entryPosition, scan.endPosition, scan.keyLength};

@@ -52,16 +52,59 @@ bool DescendToLeaf(Storage& st, IndexFile& index, std::string_view value);
 // scan on it, kValueGreater when the walk reached the end block.
 int ScanToKey(Storage& st, IndexFile& index, std::string_view value);
 
-// To the next keyword entry, into later leaf blocks where needed; blocks of
-// any kind other than 0 and 2 are passed over. OnLeaf then tells whether the
-// scan is still in the leaf sequence or on the end block.
-bool NextEntry(Storage& st, IndexFile& index);
-
 inline bool OnLeaf(const IndexScan& scan) {
   return BlockKind(scan.block.data()) == indexfmt::kKindLeaf;
 }
+
+// NextEntry beyond its common case: into later blocks, or a refused entry.
+bool NextEntryFrom(Storage& st, IndexFile& index);
+
+// To the next keyword entry, into later leaf blocks where needed; blocks of
+// any kind other than 0 and 2 are passed over. OnLeaf then tells whether the
+// scan is still in the leaf sequence or on the end block. The next entry of
+// the same leaf block is taken here, inline also where the compiler would
+// rather call it: a walk steps through every entry of the index.
+[[gnu::always_inline]] inline bool NextEntry(Storage& st, IndexFile& index) {
+  IndexScan& s = index.scan;
+  const size_t position = s.entry.next;
+  IndexFault fault;
+  if (position <= s.endPosition && OnLeaf(s) &&
+      DecodeKeywordEntry(s.block.data(), s.endPosition, position, s.entry, fault)) {
+    s.entryPosition = s.entry.position;
+    s.keyLength = s.entry.keyLength;
+    return true;
+  }
+  return NextEntryFrom(st, index);
+}
 inline std::string_view CurrentKey(const IndexScan& scan) {
   return KeyOf(scan.block.data(), scan.entry);
+}
+
+// NextEntry, passing over the entries of the current leaf block whose key
+// passOver(key) wants passed: of those only the frame is decoded, with the
+// checks of every entry; the scan stands on the first other entry, or goes
+// on into the next leaf block, as NextEntry goes. Blocks are read only where
+// NextEntry reads them, and an entry refused is reported when the walk comes
+// to it.
+template <typename PassOver>
+bool NextEntryPassing(Storage& st, IndexFile& index, PassOver passOver) {
+  IndexScan& s = index.scan;
+  if (OnLeaf(s)) {
+    const uint8_t* block = s.block.data();
+    const uint16_t used = s.endPosition;
+    size_t position = s.entry.next;
+    uint8_t keyLength = 0;
+    uint16_t next = 0;
+    while (position <= used && KeywordFrameFits(block, used, position, keyLength, next) &&
+           passOver(std::string_view(
+               reinterpret_cast<const char*>(block + indexfmt::PositionOffset(position + 1)),
+               keyLength))) {
+      position = next;
+    }
+    // The passed entries are the current one's as far as NextEntry goes.
+    s.entry.next = static_cast<uint16_t>(position);
+  }
+  return NextEntry(st, index);
 }
 
 // From a part whose continuation mark is set to the next part: the next
@@ -76,6 +119,29 @@ bool NextPart(Storage& st, IndexFile& index);
 // False also after a report (fatal).
 bool FirstDocument(Storage& st, IndexFile& index, uint16_t& document);
 bool NextDocument(Storage& st, IndexFile& index, uint16_t& document);
+
+// The document numbers of the current kind-0 entry a part at a time, with
+// the same reads and checks as FirstDocument and NextDocument: take(words,
+// count) gets each part's checked numbers as big-endian words, and those of
+// a part before a refused number. True when the list was exhausted (the scan
+// then on the entry's last part); false after a report (fatal).
+bool ReportCorruptIndex(Storage& st, IndexFile& index);
+template <typename Take>
+bool ForEachDocumentPart(Storage& st, IndexFile& index, Take take) {
+  while (true) {
+    IndexScan& s = index.scan;
+    IndexFault fault;
+    size_t valid = 0;
+    const bool whole = CheckListDocuments(s.block.data(), s.entry, valid, fault);
+    if (valid > 0) take(ListWords(s.block.data(), s.entry), valid);
+    if (!whole) return ReportCorruptIndex(st, index);
+    // The cursor stands behind the part's last number, as NextDocument
+    // leaves it.
+    s.listPosition = s.entry.next;
+    if (s.entry.continuation == 0) return true;
+    if (!NextPart(st, index)) return false;
+  }
+}
 
 // Where the scan stands, kept across a lookup in the middle of a scan.
 struct IndexScanMark {

@@ -32,7 +32,11 @@ bool GroupEmpty(const ResultBitmap& bitmap, uint32_t group) {
 
 }  // namespace
 
-void ClearBitmap(ResultBitmap& bitmap) { bitmap = ResultBitmap{}; }
+void ClearBitmap(ResultBitmap& bitmap) {
+  bitmap.words.fill(0);
+  bitmap.highestGroup = 0;
+  bitmap.found = false;
+}
 
 void RemoveRange(ResultBitmap& bitmap, uint16_t first, uint16_t last) {
   last = std::min(last, kLastBitmapDocument);
@@ -72,6 +76,26 @@ bool NextMember(const ResultBitmap& bitmap, BitmapCursor& cursor, uint16_t& docu
     return true;
   }
   return false;
+}
+
+size_t NextMembers(const ResultBitmap& bitmap, BitmapCursor& cursor, uint16_t* documents,
+                   size_t room) {
+  const uint32_t end = (uint32_t{bitmap.highestGroup} + 1) * kGroupSize;
+  size_t count = 0;
+  while (count < room && cursor.next < end) {
+    const uint32_t w = cursor.next / 64;
+    uint64_t rest = bitmap.words[w] & ~((uint64_t{1} << (cursor.next % 64)) - 1);
+    cursor.next = (w + 1) * 64;
+    while (rest != 0) {
+      if (count == room) {
+        cursor.next = w * 64 + static_cast<uint32_t>(std::countr_zero(rest));
+        return count;
+      }
+      documents[count++] = static_cast<uint16_t>(w * 64 + std::countr_zero(rest));
+      rest &= rest - 1;
+    }
+  }
+  return count;
 }
 
 }  // namespace qx

@@ -6,8 +6,10 @@
 #pragma once
 
 #include <array>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 #include "search/index_format.h"
 
@@ -36,6 +38,35 @@ inline void RemoveDocument(ResultBitmap& bitmap, uint16_t document) {
   if (document > kLastBitmapDocument) return;
   bitmap.words[document / 64] &= ~(uint64_t{1} << (document % 64));
 }
+inline uint32_t BigEndianWord(const uint8_t* p) {
+  uint16_t word = 0;
+  std::memcpy(&word, p, 2);
+  if constexpr (std::endian::native == std::endian::little) {
+    word = static_cast<uint16_t>((word << 8) | (word >> 8));
+  }
+  return word;
+}
+
+// Every number of a list of big-endian words, as AddDocument and
+// RemoveDocument each.
+inline void AddListDocuments(ResultBitmap& bitmap, const uint8_t* words, size_t count) {
+  uint32_t highest = 0;
+  for (size_t i = 0; i < count; ++i) {
+    const uint32_t document = BigEndianWord(words + 2 * i);
+    if (document > kLastBitmapDocument) continue;
+    bitmap.words[document / 64] |= uint64_t{1} << (document % 64);
+    highest = document > highest ? document : highest;
+  }
+  const auto group = static_cast<uint8_t>(highest >> 8);
+  if (group > bitmap.highestGroup) bitmap.highestGroup = group;
+}
+inline void RemoveListDocuments(ResultBitmap& bitmap, const uint8_t* words, size_t count) {
+  for (size_t i = 0; i < count; ++i) {
+    const uint32_t document = BigEndianWord(words + 2 * i);
+    if (document > kLastBitmapDocument) continue;
+    bitmap.words[document / 64] &= ~(uint64_t{1} << (document % 64));
+  }
+}
 // Clears first to last inclusive; nothing when last is smaller than first.
 void RemoveRange(ResultBitmap& bitmap, uint16_t first, uint16_t last);
 bool HasDocument(const ResultBitmap& bitmap, uint16_t document);
@@ -46,5 +77,8 @@ struct BitmapCursor {
   uint32_t next = 0;  // the first number not yet looked at
 };
 bool NextMember(const ResultBitmap& bitmap, BitmapCursor& cursor, uint16_t& document);
+// The next members, as many as room allows: their count, 0 after the last.
+size_t NextMembers(const ResultBitmap& bitmap, BitmapCursor& cursor, uint16_t* documents,
+                   size_t room);
 
 }  // namespace qx

@@ -66,19 +66,23 @@ bool OnMainSynonymOf(const IndexScan& scan, std::string_view name) {
 // From the synonym entry the scan stands on to the main synonym entry of the
 // main synonym it names, having taken that name's first entry on the way.
 // False when the group is missing (the message is written) or on a report.
+// A scan for the name that ends in a report has found no key equal to it
+// either: the message follows the report.
 bool FindMainSynonym(TermEvaluation& e) {
   IndexScan& s = e.index.scan;
   NameView name;
   IndexFault fault;
   if (!DecodeName(s.block.data(), s.entry, s.entry.dataPosition, name, fault)) return Corrupt(e);
   const std::string main(NameOf(s.block.data(), name));
-  if (TakeFirstEntryOf(e, main)) {
+  if (!DescendToLeaf(e.st, e.index, main)) return false;
+  if (ScanToKey(e.st, e.index, main) == kValueEqual) {
+    ProcessEntry(e, /*synonyms=*/false);
+    if (e.st.fatalFlag) return false;
     // After a kind-0 entry that went on in continuation blocks the scan
     // stands on its last part; the main synonym entry comes next.
     if (!OnMainSynonymOf(s, main) && !NextEntry(e.st, e.index)) return false;
     if (OnMainSynonymOf(s, main)) return true;
   }
-  if (e.st.fatalFlag) return false;
   e.st.console->WriteLine(kNoMainSynonymMessage);
   e.hits.column = kHitLineFull;
   return false;

@@ -2,6 +2,7 @@
 // history file's control record, so it lasts as long as the selection does.
 #pragma once
 
+#include <array>
 #include <string_view>
 
 #include "history/control_record.h"
@@ -9,8 +10,9 @@
 
 namespace qx {
 
-// The values SYN takes, as a keyword list: any beginning of one names it.
-inline constexpr std::string_view kSynonymKeywords = "EIN$AUS$$";
+// The values SYN takes, as a keyword list (numbered from 1): any beginning of
+// one names it.
+inline constexpr std::array<std::string_view, 2> kSynonymKeywords = {"EIN", "AUS"};
 inline constexpr int kSynonymOn = 1;
 inline constexpr int kSynonymOff = 2;
 

@@ -9,25 +9,83 @@
 
 namespace qx {
 
+namespace {
+
+// The hit pieces stand in for the console while the walk runs.
+class PiecesStandIn {
+ public:
+  PiecesStandIn(TermEvaluation& e, HitPieces& pieces) : e_(e), console_(e.st.console) {
+    e.st.console = &pieces;
+    e.pieces = &pieces;
+  }
+  ~PiecesStandIn() {
+    e_.st.console = console_;
+    e_.pieces = nullptr;
+  }
+  PiecesStandIn(const PiecesStandIn&) = delete;
+  PiecesStandIn& operator=(const PiecesStandIn&) = delete;
+
+ private:
+  TermEvaluation& e_;
+  Console* console_;
+};
+
+void Walk(TermEvaluation& e, const SearchValue& value, bool synonymSearch);
+
+}  // namespace
+
 void EvaluateSearchValue(TermEvaluation& e, const SearchValue& value, bool synonymSearch) {
+  // The pieces are sent when they go out of use, after the stand-in.
+  HitPieces pieces(*e.st.console);
+  const PiecesStandIn standIn(e, pieces);
+  Walk(e, value, synonymSearch);
+}
+
+namespace {
+
+void Walk(TermEvaluation& e, const SearchValue& value, bool synonymSearch) {
   e.hits.column = 0;
   const std::string_view whole(value.text.data(), value.length);
   const std::string_view prefix = whole.substr(0, value.literalPrefixLength);
   if (!DescendToLeaf(e.st, e.index, prefix)) return;
   if (ScanToKey(e.st, e.index, prefix) == kValueGreater) return;
   const PreparedPattern pattern = PreparePattern(whole);
+  const bool wildcard = value.HasWildcard();
+  // A pattern of the literal prefix and stars alone takes every key of the
+  // walk, which has none to pass over.
+  const bool takesEveryKey =
+      pattern.hasStar && pattern.onlyStars && pattern.tail.empty() && pattern.head == prefix;
+  // Whether the walk goes on behind a key it does not take.
+  const auto goesOnBehind = [&](std::string_view key) {
+    return wildcard && (prefix.empty() || key.starts_with(prefix));
+  };
   while (true) {
     const std::string_view key = CurrentKey(e.index.scan);
     const bool match = MatchPattern(pattern, key);
-    const bool goesOn = match || (value.HasWildcard() && key.starts_with(prefix));
-    if (match) ProcessEntry(e, synonymSearch);
-    if (e.st.fatalFlag) return;
+    const bool goesOn = match || goesOnBehind(key);
+    // Only taking an entry and the step to the next one read further.
+    if (match) {
+      ProcessEntry(e, synonymSearch);
+      if (e.st.fatalFlag) return;
+    }
     // The walk steps on behind every key it takes, also behind the one that
     // ends it, so that its reads (and a failing one) are the same whatever
-    // the key.
-    if (!NextEntry(e.st, e.index) || !OnLeaf(e.index.scan) || !goesOn) return;
+    // the key. Keys it neither takes nor ends at are passed over with only
+    // their frames decoded.
+    if (!goesOn) {
+      NextEntry(e.st, e.index);
+      return;
+    }
+    const bool stepped = takesEveryKey
+                             ? NextEntry(e.st, e.index)
+                             : NextEntryPassing(e.st, e.index, [&](std::string_view passed) {
+                                 return !MatchPattern(pattern, passed) && goesOnBehind(passed);
+                               });
+    if (!stepped || !OnLeaf(e.index.scan)) return;
   }
 }
+
+}  // namespace
 
 void ProcessEntry(TermEvaluation& e, bool synonyms) {
   const uint8_t kind = e.index.scan.entry.kind;
@@ -39,18 +97,25 @@ void ProcessEntry(TermEvaluation& e, bool synonyms) {
 }
 
 void CollectDocuments(TermEvaluation& e) {
-  uint16_t document = 0;
-  for (bool more = FirstDocument(e.st, e.index, document); more;
-       more = NextDocument(e.st, e.index, document)) {
-    e.bitmap.found = true;
-    if (e.command == kCmdNicht) {
-      RemoveDocument(e.bitmap, document);
-    } else {
-      AddDocument(e.bitmap, document);
-    }
+  ResultBitmap& bitmap = e.bitmap;
+  const bool remove = e.command == kCmdNicht;
+  const bool whole =
+      ForEachDocumentPart(e.st, e.index, [&bitmap, remove](const uint8_t* words, size_t count) {
+        bitmap.found = true;
+        if (remove) {
+          RemoveListDocuments(bitmap, words, count);
+        } else {
+          AddListDocuments(bitmap, words, count);
+        }
+      });
+  if (!whole || e.st.fatalFlag) return;
+  const std::string_view key = CurrentKey(e.index.scan);
+  const uint16_t count = e.index.scan.entry.documentCount;
+  if (e.pieces != nullptr) {
+    ShowHit(*e.pieces, e.hits, key, count);
+  } else {
+    ShowHit(*e.st.console, e.hits, key, count);
   }
-  if (e.st.fatalFlag) return;
-  ShowHit(*e.st.console, e.hits, CurrentKey(e.index.scan), e.index.scan.entry.documentCount);
 }
 
 }  // namespace qx

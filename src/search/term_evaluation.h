@@ -25,6 +25,9 @@ struct TermEvaluation {
   ResultBitmap& bitmap;
   uint8_t command = 0;  // NICHT removes the documents it meets
   HitList hits;
+  // Where the hits are gathered while EvaluateSearchValue runs; without it
+  // they go to the console one by one.
+  HitPieces* pieces = nullptr;
 };
 
 // Walks the keys from the value's literal prefix on: a value without a

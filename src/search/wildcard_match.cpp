@@ -2,33 +2,27 @@
 
 namespace qx {
 
+PreparedPattern PreparePattern(std::string_view pattern) {
+  PreparedPattern prepared;
+  prepared.pattern = pattern;
+  const size_t firstStar = pattern.find('*');
+  if (firstStar == std::string_view::npos) return prepared;
+  const size_t lastStar = pattern.rfind('*');
+  prepared.hasStar = true;
+  prepared.head = pattern.substr(0, firstStar);
+  prepared.middle = pattern.substr(firstStar, lastStar - firstStar + 1);
+  prepared.tail = pattern.substr(lastStar + 1);
+  prepared.onlyStars = prepared.middle.find_first_not_of('*') == std::string_view::npos;
+  prepared.lastFixed = !prepared.tail.empty() && prepared.tail.back() != '?';
+  if (prepared.lastFixed) prepared.last = prepared.tail.back();
+  return prepared;
+}
+
 // Walks pattern and key together. At a `*` it first lets the star match
 // nothing and remembers where; when the rest fails to match, it lets the
 // last star take one more key character and tries again from there. An
 // earlier star never needs to take more: whatever it would take, the last
 // star can take as well, so each key position is tried once per star.
-PreparedPattern PreparePattern(std::string_view pattern) {
-  PreparedPattern prepared{pattern, {}, false};
-  const size_t lastStar = pattern.rfind('*');
-  if (lastStar != std::string_view::npos) {
-    prepared.tail = pattern.substr(lastStar + 1);
-    prepared.checkTail = prepared.tail.find('?') == std::string_view::npos;
-  }
-  return prepared;
-}
-
-bool MatchPattern(const PreparedPattern& prepared, std::string_view key) {
-  if (prepared.checkTail) {
-    const std::string_view tail = prepared.tail;
-    if (tail.size() > key.size()) return false;
-    const char* end = key.data() + key.size() - tail.size();
-    for (size_t i = 0; i < tail.size(); ++i) {
-      if (end[i] != tail[i]) return false;
-    }
-  }
-  return MatchPattern(prepared.pattern, key);
-}
-
 bool MatchPattern(std::string_view pattern, std::string_view key) {
   constexpr size_t kNoStar = std::string_view::npos;
   size_t p = 0;

@@ -41,4 +41,9 @@ constexpr bool IsHandOver(uint8_t code) { return code == kCmdVer || code == kCmd
 // carries as its state.
 constexpr bool IsSearchStep(uint8_t code) { return code >= kCmdFinden && code <= kCmdOder; }
 
+// No code yet or a search step: the state of a selection this run made, as
+// opposed to "ver" without a number (5), which hands its selection and the
+// position in it on to the next run.
+constexpr bool IsSelectionOfThisRun(uint8_t state) { return state < kCmdVer; }
+
 }  // namespace qx

@@ -63,17 +63,6 @@ void OpenExisting(Storage& st, RecordFile& file, const std::string& name, uint16
   CheckOpen(st, name);
 }
 
-void CreateBlankFile(Storage& st, RecordFile& file, const std::string& name) {
-  constexpr uint16_t kSize = 256;  // the text records of the document files
-  CreateRecordFile(st, file, name, kSize);
-  if (!CheckOpen(st, name)) return;
-  const uint8_t zeros[kSize] = {};
-  for (int32_t n = 0; n < 5; ++n) {
-    WriteRecord(st, file, n, zeros);
-    if (!CheckIo(st, name)) return;
-  }
-}
-
 bool FileExists(Storage& st, const std::string& name) { return st.fs->Exists(name); }
 
 bool FileSizeOf(Storage& st, const std::string& name, uint64_t& size) {

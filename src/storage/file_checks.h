@@ -42,9 +42,6 @@ void ReportCorruptFile(Storage& st, const std::string& name);
 
 // Open an existing file and check the open.
 void OpenExisting(Storage& st, RecordFile& file, const std::string& name, uint16_t recordSize);
-// Create a file of five zero records of 256 bytes, checking every write; the
-// file stays open.
-void CreateBlankFile(Storage& st, RecordFile& file, const std::string& name);
 
 // Directory services: they never report and never touch the fatal flag,
 // except that a missing file makes LastRecordNumber write its own line.

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "platform/console.h"
 
@@ -21,6 +22,10 @@ struct SearchValue {
   std::string Text() const { return std::string(text.data(), length); }
   bool HasWildcard() const { return literalPrefixLength < length; }
 };
+
+// The value of a word: its first 20 characters, the literal prefix ending at
+// the first "*" or "?".
+SearchValue SearchValueOf(std::string_view word);
 
 // The value as a decimal number 0..32759: every value whose digits build up
 // without the running number reaching 3276 before a further digit (an empty

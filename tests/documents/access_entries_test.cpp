@@ -32,8 +32,8 @@ TEST(FindAccessEntry, FindsAnEntryInTheRecordAndSlotOfItsNumber) {
   for (const Case c : {Case{1, 1, 1}, Case{64, 1, 64}, Case{65, 2, 1}, Case{130, 3, 2}}) {
     SCOPED_TRACE(c.k);
     qx::AccessEntryPlace place;
-    ASSERT_TRUE(qx::FindAccessEntry(b.run.storage, b.run.documents,
-                                    static_cast<uint16_t>(100 + c.k - 1), place));
+    ASSERT_TRUE(
+        qx::FindAccessEntry(b.st, b.documents, static_cast<uint16_t>(100 + c.k - 1), place));
     EXPECT_EQ(place.record, c.record);
     EXPECT_EQ(place.slot, c.slot);
     EXPECT_EQ(place.replacementRecord, (c.k - 1) % 3);
@@ -55,12 +55,12 @@ TEST(FindAccessEntry, NewEntryGoesBehindTheLastAndIsCountedWhenWritten) {
     DocumentBench b(WithEntries(c.count));
     const std::string before = b.Access();
     qx::AccessEntryPlace place;
-    ASSERT_TRUE(qx::FindAccessEntry(b.run.storage, b.run.documents, 7, place));
+    ASSERT_TRUE(qx::FindAccessEntry(b.st, b.documents, 7, place));
     EXPECT_EQ(place.record, c.record);
     EXPECT_EQ(place.slot, c.slot);
     EXPECT_TRUE(place.isNew);
     EXPECT_EQ(place.status, qx::kStatusNone);
-    ASSERT_TRUE(qx::WriteAccessEntry(b.run.storage, b.run.documents, 'D', place));
+    ASSERT_TRUE(qx::WriteAccessEntry(b.st, b.documents, 'D', place));
 
     const std::string after = b.Access();
     ASSERT_GE(after.size(), (c.record + 1) * 512u);
@@ -85,8 +85,8 @@ TEST(WriteAccessEntry, AnExistingEntryKeepsTheCountWhateverItsSequenceSays) {
   PutLE16At(access, 512 + 8 + 4, 999);  // entry 2's sequence
   DocumentBench b(o, {}, {{"B/ACCESS.QX0", access}});
   qx::AccessEntryPlace place;
-  ASSERT_TRUE(qx::FindAccessEntry(b.run.storage, b.run.documents, 101, place));
-  ASSERT_TRUE(qx::WriteAccessEntry(b.run.storage, b.run.documents, 'I', place));
+  ASSERT_TRUE(qx::FindAccessEntry(b.st, b.documents, 101, place));
+  ASSERT_TRUE(qx::WriteAccessEntry(b.st, b.documents, 'I', place));
   const std::string after = b.Access();
   EXPECT_EQ(qx::GetLE16(reinterpret_cast<const uint8_t*>(after.data())), 3);
   const qx::AccessEntry e = EntryInFile(after, 1, 2);
@@ -101,10 +101,10 @@ TEST(FindAccessEntry, CountRunningPastTheFileIsCorruption) {
   for (const uint16_t count : {1, 65, 4000}) {
     SCOPED_TRACE(count);
     DocumentBench b(WithEntries(count == 1 ? 0 : 64), {""});
-    qx::SetEntryCount(b.run.documents.accessHeader, count);
+    qx::SetEntryCount(b.documents.accessHeader, count);
     qx::AccessEntryPlace place;
-    EXPECT_FALSE(qx::FindAccessEntry(b.run.storage, b.run.documents, 7, place));
-    EXPECT_TRUE(b.run.fatal());
+    EXPECT_FALSE(qx::FindAccessEntry(b.st, b.documents, 7, place));
+    EXPECT_TRUE(b.st.fatalFlag);
     EXPECT_EQ(b.Output(), CorruptReport("B:ACCESS.QX0"));
   }
 }
@@ -113,11 +113,11 @@ TEST(WriteAccessEntry, FailedEntryWriteLeavesTheHeaderUnwritten) {
   DocumentBench b(WithEntries(2), {""}, {}, "fail write B:ACCESS.QX0");
   const std::string before = b.Access();
   qx::AccessEntryPlace place;
-  ASSERT_TRUE(qx::FindAccessEntry(b.run.storage, b.run.documents, 7, place));
-  EXPECT_FALSE(qx::WriteAccessEntry(b.run.storage, b.run.documents, 'D', place));
-  EXPECT_TRUE(b.run.fatal());
+  ASSERT_TRUE(qx::FindAccessEntry(b.st, b.documents, 7, place));
+  EXPECT_FALSE(qx::WriteAccessEntry(b.st, b.documents, 'D', place));
+  EXPECT_TRUE(b.st.fatalFlag);
   EXPECT_EQ(b.Access(), before);
-  EXPECT_EQ(qx::GetEntryCount(b.run.documents.accessHeader), 2);
+  EXPECT_EQ(qx::GetEntryCount(b.documents.accessHeader), 2);
   EXPECT_EQ(b.Operations().back(), "write B:ACCESS.QX0");
 }
 

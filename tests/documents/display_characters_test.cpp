@@ -14,13 +14,12 @@ std::string Taken(const std::string& text, const std::function<void(qx::SystemRe
   DatabaseOptions o;
   o.documents = {{5, text}};
   DocumentBench b(o);
-  change(b.run.system);
+  change(b.system);
   qx::DisplayState s;
-  EXPECT_TRUE(qx::StartTextChain(b.run.storage, b.run.documents, true, 5, s.chain));
+  EXPECT_TRUE(qx::StartTextChain(b.st, b.documents, true, 5, s.chain));
   std::string taken;
   for (int i = 0; i < 2000; ++i) {
-    const uint8_t c =
-        qx::NextDisplayChar(b.run.storage, b.run.documents, b.run.system, s, translate);
+    const uint8_t c = qx::NextDisplayChar(b.st, b.documents, b.system, s, translate);
     if (c == 0x1A) return taken;
     taken += static_cast<char>(c);
   }
@@ -127,7 +126,7 @@ std::string Lines(int n) {
   return lines;
 }
 
-const std::string kQuestion = "Genug gesehen? Antworten Sie dann mit J ";
+const std::string& kQuestion = kPagingQuestion;
 
 TEST(PutDisplayChar, AsksBeforeThe23rdLineAndThe23rdAfterTheOneThatAsked) {
   const Put p = PutAll(Lines(70), {"N", "NEIN", ""});

@@ -15,14 +15,11 @@ DatabaseOptions ThreeDocuments() {
 }
 
 std::string Delete(DocumentBench& b, uint8_t code, const std::string& value = "") {
-  qx::SearchValue v;
-  for (char c : value) v.text[v.length++] = c;
-  qx::DeleteDocuments(b.run.storage, b.run.documents, b.run.history, b.run.cursor, b.run.system,
-                      code, v);
+  qx::DeleteDocuments(b.st, b.documents, b.history, b.cursor, b.system, CommandOf(code, value));
   return b.Output();
 }
 
-const std::string kAsk = "Wollen Sie Dokumente wirklich l\x94schen? Antworten Sie dann mit J ";
+const std::string& kAsk = kDeletionQuestion;
 
 // Another program may have changed the header since it was read: each
 // deletion starts from the header on disk.
@@ -33,7 +30,7 @@ TEST(MarkDeleted, StartsFromTheHeaderOnDisk) {
   PutLE16At(access, 12, 6);  // slot 0 holds document 6
   access[100] = '\x5A';      // a byte this program never reads
   b.dir.Write("B/ACCESS.QX0", access);
-  ASSERT_TRUE(qx::MarkDeleted(b.run.storage, b.run.documents, 7));
+  ASSERT_TRUE(qx::MarkDeleted(b.st, b.documents, 7));
   EXPECT_EQ(b.Output(), "Dokument 7 gel\x94scht\n");
   const std::string after = b.Access();
   std::string expected = access.substr(0, 512);
@@ -48,7 +45,7 @@ TEST(DeleteDocuments, FailedWriteHalfWayStopsTheChanges) {
   EXPECT_EQ(Delete(b, qx::kCmdLoeschen), kAsk + "Dokument 5 gel\x94scht\n" +
                                              "Schreib/Lesefehler auf Datei: B:ACCESS.QX0 101\n" +
                                              kWait);
-  EXPECT_TRUE(b.run.fatal());
+  EXPECT_TRUE(b.st.fatalFlag);
   const std::vector<std::string> ops = b.Operations();
   EXPECT_EQ(ops.back(), "write B:ACCESS.QX0") << "nothing after the failed write";
   const std::string after = b.Access();

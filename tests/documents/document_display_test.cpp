@@ -9,22 +9,16 @@
 namespace qxtest {
 namespace {
 
-qx::SearchValue Value(const std::string& text) {
-  qx::SearchValue v;
-  for (char c : text) v.text[v.length++] = c;
-  v.literalPrefixLength = v.length;
-  return v;
+// Whether the command went through.
+bool ShowDone(DocumentBench& b, uint8_t code, const std::string& value) {
+  return qx::ShowDocuments(b.st, b.documents, b.history, b.cursor, b.system,
+                           CommandOf(code, value));
 }
 
-std::string ShowWith(DocumentBench& b, uint8_t& code, const std::string& value) {
-  qx::ShowDocuments(b.run.storage, b.run.documents, b.run.history, b.run.cursor, b.run.system, code,
-                    Value(value));
-  return b.Output();
-}
-
+// What the command wrote; it goes through.
 std::string Show(DocumentBench& b, uint8_t code, const std::string& value = "") {
-  uint8_t c = code;
-  return ShowWith(b, c, value);
+  EXPECT_TRUE(ShowDone(b, code, value));
+  return b.Output();
 }
 
 const std::string kDashes = std::string(75, '-') + "\n";
@@ -41,19 +35,18 @@ DatabaseOptions ThreeDocuments() {
 TEST(ShowDocuments, ZeigenStartsAtTheResumePositionAndGoesOn) {
   DocumentBench b(ThreeDocuments());
   b.Select({5, 6, 7});
-  qx::SetResumeOffset(b.run.history.control, 2);
+  qx::SetResumeOffset(b.history.control, 2);
   EXPECT_EQ(Show(b, qx::kCmdZeigen),
             "\n     6  SECHS\n" + kDashes + "s\n" + kEquals + "     7  SIEBEN\n" + kDashes);
-  qx::SetResumeOffset(b.run.history.control, 0);
+  qx::SetResumeOffset(b.history.control, 0);
   EXPECT_EQ(Show(b, qx::kCmdTitel, "0"), "\n     5  FUENF\n     6  SECHS\n     7  SIEBEN\n");
 }
 
 TEST(ShowDocuments, BadTitelValueRefusesWithoutFurtherOutput) {
   DocumentBench b(ThreeDocuments());
   b.Select({5});
-  uint8_t code = qx::kCmdTitel;
-  EXPECT_EQ(ShowWith(b, code, "2X"), "Unbekannter Wert\n");
-  EXPECT_EQ(code, qx::kCmdRefused);
+  EXPECT_FALSE(ShowDone(b, qx::kCmdTitel, "2X"));
+  EXPECT_EQ(b.Output(), "Unbekannter Wert\n");
 }
 
 TEST(ShowDocuments, YesToThePagingQuestionEndsTheWholeCommand) {
@@ -81,7 +74,7 @@ TEST(ShowDocuments, ChainRoundInCirclesIsCorruption) {
     DocumentBench b(ThreeDocuments(), {""}, {{"B/DOC.QX0", doc}});
     b.Select({5});
     const std::string shown = Show(b, code, code == qx::kCmdZ ? "5" : "9");
-    EXPECT_TRUE(b.run.fatal());
+    EXPECT_TRUE(b.st.fatalFlag);
     const std::string report = CorruptReport("B:DOC.QX0");
     ASSERT_GE(shown.size(), report.size());
     EXPECT_EQ(shown.substr(shown.size() - report.size()), report);
@@ -97,7 +90,7 @@ TEST(ShowDocuments, FailedReadOfALaterRecordEndsTheDisplayAtTheReport) {
   const std::string shown = Show(b, qx::kCmdZ, "5");
   EXPECT_EQ(shown, "\n     5  LANG\n" + kDashes + std::string(241, 'x') +
                        "Schreib/Lesefehler auf Datei: B:DOC.QX0 100\n" + kWait);
-  EXPECT_TRUE(b.run.fatal());
+  EXPECT_TRUE(b.st.fatalFlag);
 }
 
 // The skipped characters are taken untranslated, across records, and may run

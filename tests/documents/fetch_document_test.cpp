@@ -24,16 +24,8 @@ std::string Text(const qx::TextChain& chain) {
   return std::string(t, t + 5);
 }
 
-qx::SearchValue Value(const std::string& text) {
-  qx::SearchValue v;
-  for (char c : text) v.text[v.length++] = c;
-  v.literalPrefixLength = v.length;
-  return v;
-}
-
 struct Fetched {
   bool ok = false;
-  uint8_t code = 0;
   uint16_t document = 0;
   qx::TextChain chain;
   std::string output;
@@ -41,10 +33,8 @@ struct Fetched {
 
 Fetched Fetch(DocumentBench& b, uint8_t code, const std::string& value) {
   Fetched f;
-  f.code = code;
-  f.ok = qx::FetchDocument(b.run.storage, b.run.documents, b.run.history, b.run.cursor, f.code,
-                           Value(value), f.chain);
-  f.document = b.run.cursor.document;
+  f.ok = qx::FetchDocument(b.st, b.documents, b.history, b.cursor, CommandOf(code, value), f.chain);
+  f.document = b.cursor.document;
   f.output = b.Output();
   return f;
 }
@@ -68,24 +58,22 @@ TEST(FetchDocument, NumberedDocumentFromTheValue) {
       DocumentBench b(Database());
       const Fetched f = Fetch(b, code, c.value);
       EXPECT_EQ(f.ok, c.ok);
-      EXPECT_EQ(f.code, code);
       EXPECT_EQ(f.document, c.document);
       EXPECT_EQ(f.output, c.ok ? "" : "Dokument nicht gefunden\n");
       if (c.ok) {
         EXPECT_EQ(Text(f.chain), c.text);
       }
-      EXPECT_FALSE(b.run.fatal());
+      EXPECT_FALSE(b.st.fatalFlag);
     }
   }
 }
 
-TEST(FetchDocument, ValueThatIsNoNumberRefusesTheCommand) {
+TEST(FetchDocument, ValueThatIsNoNumberIsNoDocument) {
   for (const char* value : {"12A", "Z", "32760"}) {
     SCOPED_TRACE(value);
     DocumentBench b(Database());
     const Fetched f = Fetch(b, qx::kCmdZ, value);
     EXPECT_FALSE(f.ok);
-    EXPECT_EQ(f.code, qx::kCmdRefused);
     EXPECT_EQ(f.output, "Unbekannter Wert\nDokument nicht gefunden\n");
   }
 }
@@ -119,8 +107,8 @@ TEST(FetchDocument, SelectionCodesTakeTheResumePositionOrTheCursor) {
     SCOPED_TRACE(static_cast<int>(code));
     DocumentBench b(Database());
     b.Select({5, 6, 8});
-    qx::SetResumeOffset(b.run.history.control, 2);
-    b.run.cursor.document = 8;
+    qx::SetResumeOffset(b.history.control, 2);
+    b.cursor.document = 8;
     const Fetched f = Fetch(b, code, "5");
     const bool resumes = code == qx::kCmdVer || code == qx::kCmdZeigen;
     ASSERT_TRUE(f.ok);
@@ -133,7 +121,7 @@ TEST(FetchDocument, ResumePositionBehindTheSelection) {
   for (const uint8_t code : {qx::kCmdVer, qx::kCmdZeigen}) {
     DocumentBench b(Database());
     b.Select({5, 6, 8});
-    qx::SetResumeOffset(b.run.history.control, 6);
+    qx::SetResumeOffset(b.history.control, 6);
     const Fetched f = Fetch(b, code, "");
     EXPECT_FALSE(f.ok);
     EXPECT_EQ(f.output,
@@ -152,7 +140,7 @@ TEST(FetchDocument, FailedReadIsReportedAndTheDocumentNotFound) {
     DocumentBench b(o, {""}, {}, "fail read " + file + (file == "B:DOC.QX0" ? " #1" : " #2"));
     const Fetched f = Fetch(b, qx::kCmdZ, "5");
     EXPECT_FALSE(f.ok);
-    EXPECT_TRUE(b.run.fatal());
+    EXPECT_TRUE(b.st.fatalFlag);
     EXPECT_EQ(f.output, "Schreib/Lesefehler auf Datei: " + file + " 100\n" + kWait +
                             "Dokument nicht gefunden\n");
   }

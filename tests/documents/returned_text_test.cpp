@@ -14,7 +14,7 @@ const std::string kBlankRecords(5 * 256, '\0');
 struct ReturnBench : DocumentBench {
   explicit ReturnBench(const DatabaseOptions& o = Options(), const std::string& plan = "")
       : DocumentBench(o, {""}, {{"B/DUMMY1.QX0", kBlankRecords}}, plan) {
-    qx::OpenExisting(run.storage, run.documents.dummy1, "B:DUMMY1.QX0", 256);
+    qx::OpenExisting(st, documents.dummy1, "B:DUMMY1.QX0", 256);
   }
   static DatabaseOptions Options() {
     DatabaseOptions o;
@@ -24,9 +24,9 @@ struct ReturnBench : DocumentBench {
     return o;
   }
   void Store() {
-    qx::StoreReturnedText(run.storage, run.documents, 0, "B:WORK0.TXT");
-    qx::CloseRecordFile(run.storage, run.documents.term);
-    qx::CloseRecordFile(run.storage, run.documents.dummy1);
+    qx::StoreReturnedText(st, documents, 0, "B:WORK0.TXT");
+    qx::CloseRecordFile(st, documents.term);
+    qx::CloseRecordFile(st, documents.dummy1);
   }
 };
 
@@ -66,7 +66,7 @@ TEST(StoreReturnedText, AppendsTheTextInRecordsOf247BytesAndCopiesTheLastToDummy
     ReturnBench b;
     b.dir.Write(kWork, c.work);
     b.Store();
-    EXPECT_FALSE(b.run.fatal());
+    EXPECT_FALSE(b.st.fatalFlag);
     EXPECT_EQ(b.Output(), "");
     std::string term(256, '\0');
     for (size_t i = 0; i < c.records; ++i) {
@@ -115,7 +115,7 @@ TEST(StoreReturnedText, NothingToStore) {
     const std::string access = b.Access();
     const std::string term = b.dir.Read("B/TERM.QX0");
     b.Store();
-    EXPECT_FALSE(b.run.fatal());
+    EXPECT_FALSE(b.st.fatalFlag);
     EXPECT_EQ(b.Output(), "");
     EXPECT_EQ(b.Access(), access);
     EXPECT_EQ(b.dir.Read("B/TERM.QX0"), term);
@@ -145,12 +145,12 @@ TEST(StoreReturnedText, FailuresAreReportedAndKeepTheWorkFile) {
     b.dir.Write(kWork, "NEU\r\n");
     const std::string access = b.Access();
     b.Store();
-    EXPECT_TRUE(b.run.fatal());
+    EXPECT_TRUE(b.st.fatalFlag);
     EXPECT_EQ(b.Output(), c.report + kWait);
     EXPECT_EQ(b.Access(), access);
     EXPECT_EQ(b.dir.Read(kWork), "NEU\r\n");
     // What the close of the run writes back: the document still handed over.
-    EXPECT_EQ(qx::GetHandOverSlot(b.run.documents.accessHeader, 0).document, 6);
+    EXPECT_EQ(qx::GetHandOverSlot(b.documents.accessHeader, 0).document, 6);
   }
 }
 

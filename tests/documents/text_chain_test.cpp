@@ -25,12 +25,12 @@ Walk WalkChain(const std::vector<uint16_t>& nexts) {
   DocumentBench b({}, {""}, {{"B/DOC.QX0", DocWithChain(nexts)}});
   qx::TextChain chain;
   Walk w;
-  bool ok = qx::StartTextChain(b.run.storage, b.run.documents, true, 5, chain);
+  bool ok = qx::StartTextChain(b.st, b.documents, true, 5, chain);
   while (ok && w.letters.size() < 100) {
     w.letters += static_cast<char>(qx::TextBytes(chain.record.data())[0]);
-    ok = qx::NextTextRecord(b.run.storage, b.run.documents, chain);
+    ok = qx::NextTextRecord(b.st, b.documents, chain);
   }
-  w.fatal = b.run.fatal();
+  w.fatal = b.st.fatalFlag;
   w.output = b.Output();
   return w;
 }
@@ -76,7 +76,7 @@ TEST(TextChain, FirstRecordOutsideTheRecordNumbersIsCorruption) {
     SCOPED_TRACE(first);
     DocumentBench b({}, {""});
     qx::TextChain chain;
-    EXPECT_FALSE(qx::StartTextChain(b.run.storage, b.run.documents, false, first, chain));
+    EXPECT_FALSE(qx::StartTextChain(b.st, b.documents, false, first, chain));
     EXPECT_EQ(b.Output(), CorruptReport("B:TERM.QX0"));
   }
 }
@@ -85,12 +85,12 @@ TEST(TextChain, EachWalkStartsAfresh) {
   DocumentBench b({}, {}, {{"B/DOC.QX0", DocWithChain({6, 0})}});
   qx::TextChain chain;
   for (int walk = 0; walk < 2; ++walk) {
-    ASSERT_TRUE(qx::StartTextChain(b.run.storage, b.run.documents, true, 5, chain));
-    ASSERT_TRUE(qx::NextTextRecord(b.run.storage, b.run.documents, chain));
+    ASSERT_TRUE(qx::StartTextChain(b.st, b.documents, true, 5, chain));
+    ASSERT_TRUE(qx::NextTextRecord(b.st, b.documents, chain));
     EXPECT_EQ(chain.recordNumber, 6);
-    EXPECT_FALSE(qx::NextTextRecord(b.run.storage, b.run.documents, chain));
+    EXPECT_FALSE(qx::NextTextRecord(b.st, b.documents, chain));
   }
-  EXPECT_FALSE(b.run.fatal());
+  EXPECT_FALSE(b.st.fatalFlag);
 }
 
 }  // namespace

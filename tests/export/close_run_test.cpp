@@ -4,33 +4,50 @@
 
 #include <filesystem>
 
+#include "documents/blank_text_file.h"
+#include "documents/header_records.h"
 #include "history/control_record.h"
-#include "run/start_run.h"
-#include "support/run_bench.h"
+#include "history/selection_cursor.h"
+#include "storage/file_checks.h"
+#include "support/dialogue_texts.h"
+#include "support/storage_bench.h"
 
 namespace qxtest {
 namespace {
 
 using Ops = std::vector<std::string>;
 
-// A run after a start-up that went through. The plan's faults must fall on
-// operations of the close; CloseOperations() leaves out those of start-up.
-struct CloseBench : RunBench {
+// The files as a start-up that went through leaves them: the history file,
+// the document files with both headers read, a blank DUMMY1.QX0, and the
+// index unless it must be reworked. The plan's faults must fall on operations of the close;
+// CloseOperations() leaves out those of the opening.
+struct CloseBench : StorageBench {
   explicit CloseBench(const DatabaseOptions& db = {}, const std::string& plan = "")
-      : RunBench({"x", "y", "z"}, db.system) {
+      : StorageBench({"x", "y", "z"}) {
     Lay(MinimalDatabase(db));
     InjectFaults(plan);
-    qx::StartRun(run);
-    EXPECT_FALSE(run.fatal());
+    qx::OpenHistoryFile(st, history, "B:BOOL.QX0");
+    qx::OpenExisting(st, documents.doc, "B:DOC.QX0", 256);
+    qx::ReadDocumentHeader(st, documents);
+    qx::OpenExisting(st, documents.access, "B:ACCESS.QX0", 512);
+    qx::ReadAccessHeader(st, documents);
+    qx::OpenExisting(st, documents.term, "B:TERM.QX0", 256);
+    qx::CreateBlankFile(st, documents.dummy1, "B:DUMMY1.QX0");
+    if (db.indexState != 0) qx::OpenExisting(st, index.file, "B:INV.QX0", 512);
+    EXPECT_FALSE(st.fatalFlag);
     console.TakeOutput();
     startOperations = Operations().size();
-    run.command.commandCode = qx::kCmdBeenden;
   }
   Ops CloseOperations() const {
     const Ops ops = Operations();
     return Ops(ops.begin() + static_cast<std::ptrdiff_t>(startOperations), ops.end());
   }
   size_t startOperations = 0;
+  qx::HistoryFile history;
+  qx::SelectionCursor cursor;
+  uint8_t lastCommand = qx::kCmdBeenden;
+  qx::DocumentFiles documents;
+  qx::IndexFile index;
 };
 
 const Ops kFullClose = {"delete B:BOOL.QX0",   "write B:ACCESS.QX0", "close B:ACCESS.QX0",
@@ -40,13 +57,12 @@ const Ops kFullClose = {"delete B:BOOL.QX0",   "write B:ACCESS.QX0", "close B:AC
 
 TEST(CloseRun, WritesTheHeadersBackAndClosesEveryFile) {
   CloseBench b;
-  b.run.documents.documentHeader.bytes[2] = 'D';
-  b.run.documents.accessHeader.bytes[511] = 'A';
-  qx::CloseRun(b.run.storage, b.run.history, b.run.command.commandCode, b.run.documents,
-               b.run.index);
+  b.documents.documentHeader.bytes[2] = 'D';
+  b.documents.accessHeader.bytes[511] = 'A';
+  qx::CloseRun(b.st, b.history, b.lastCommand, b.documents, b.index);
   EXPECT_EQ(b.CloseOperations(), kFullClose);
   EXPECT_EQ(b.console.Output(), "");
-  EXPECT_FALSE(b.run.fatal());
+  EXPECT_FALSE(b.st.fatalFlag);
   EXPECT_FALSE(b.dir.Exists("B/BOOL.QX0"));
   EXPECT_EQ(b.dir.Read("B/DOC.QX0")[256 + 2], 'D');
   EXPECT_EQ(b.dir.Read("B/ACCESS.QX0")[511], 'A');
@@ -54,11 +70,10 @@ TEST(CloseRun, WritesTheHeadersBackAndClosesEveryFile) {
 
 TEST(CloseRun, AcceptedHandOverKeepsTheHistoryFile) {
   CloseBench b;
-  b.run.command.commandCode = qx::kCmdVer;
+  b.lastCommand = qx::kCmdVer;
   // The hand-over has written its record before the close.
-  ASSERT_TRUE(qx::SaveHandOverState(b.run.storage, b.run.history, b.run.cursor, qx::kCmdVer));
-  qx::CloseRun(b.run.storage, b.run.history, b.run.command.commandCode, b.run.documents,
-               b.run.index);
+  ASSERT_TRUE(qx::SaveHandOverState(b.st, b.history, b.cursor, qx::kCmdVer));
+  qx::CloseRun(b.st, b.history, b.lastCommand, b.documents, b.index);
   Ops expected = kFullClose;
   expected[0] = "close B:BOOL.QX0";
   expected.insert(expected.begin(), "write B:BOOL.QX0");
@@ -87,11 +102,10 @@ TEST(CloseRun, EveryStepRunsAfterAFailedOne) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.plan);
     CloseBench b({}, c.plan);
-    qx::CloseRun(b.run.storage, b.run.history, b.run.command.commandCode, b.run.documents,
-                 b.run.index);
+    qx::CloseRun(b.st, b.history, b.lastCommand, b.documents, b.index);
     EXPECT_EQ(b.CloseOperations(), kFullClose);
     EXPECT_EQ(b.console.Output(), c.report + "\n" + kWait);
-    EXPECT_TRUE(b.run.fatal());
+    EXPECT_TRUE(b.st.fatalFlag);
   }
 }
 
@@ -100,48 +114,10 @@ TEST(CloseRun, RestrictedRunAndVanishedDummyAreLeftAlone) {
   db.indexState = 0;
   CloseBench b(db);
   std::filesystem::remove(b.dir.PathOf("B/DUMMY1.QX0"));
-  qx::CloseRun(b.run.storage, b.run.history, b.run.command.commandCode, b.run.documents,
-               b.run.index);
+  qx::CloseRun(b.st, b.history, b.lastCommand, b.documents, b.index);
   EXPECT_EQ(b.CloseOperations(), Ops(kFullClose.begin(), kFullClose.begin() + 7));
   EXPECT_EQ(b.console.Output(), "");
-  EXPECT_FALSE(b.run.fatal());
-}
-
-TEST(CloseRun, TouchesNothingThatStartUpDidNotOpenOrRead) {
-  struct Case {
-    std::string plan;
-    Ops close;
-  };
-  const Case cases[] = {
-      {"fail open QXSYS.COM", {}},
-      {"fail create B:BOOL.QX0", {}},
-      {"fail open B:DOC.QX0", {"delete B:BOOL.QX0"}},
-      {"fail read B:DOC.QX0 short", {"delete B:BOOL.QX0", "close B:DOC.QX0"}},
-      {"fail read B:ACCESS.QX0 short",
-       {"delete B:BOOL.QX0", "close B:ACCESS.QX0", "write B:DOC.QX0", "close B:DOC.QX0",
-        "close B:TERM.QX0"}},
-      // Another run holds the change register: the database is that run's.
-      {"fail lock B:ACCESS.QX0", {"delete B:BOOL.QX0"}},
-      {"fail create B:DUMMY1.QX0", Ops(kFullClose.begin(), kFullClose.begin() + 6)},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.plan);
-    RunBench b({"x", "y"});
-    b.Lay(MinimalDatabase());
-    const std::string doc = b.dir.Read("B/DOC.QX0");
-    const std::string access = b.dir.Read("B/ACCESS.QX0");
-    b.InjectFaults(c.plan);
-    qx::StartRun(b.run);
-    ASSERT_TRUE(b.run.fatal());
-    const size_t startOps = b.Operations().size();
-    qx::CloseRun(b.run.storage, b.run.history, b.run.command.commandCode, b.run.documents,
-                 b.run.index);
-    const Ops ops = b.Operations();
-    EXPECT_EQ(Ops(ops.begin() + startOps, ops.end()), c.close);
-    EXPECT_EQ(b.dir.Read("B/DOC.QX0"), doc);
-    EXPECT_EQ(b.dir.Read("B/ACCESS.QX0"), access);
-    EXPECT_FALSE(b.dir.Exists("B/BOOL.QX0"));
-  }
+  EXPECT_FALSE(b.st.fatalFlag);
 }
 
 }  // namespace

@@ -15,19 +15,16 @@ struct HandOverBench : DocumentBench {
                          const std::map<std::string, std::string>& replaced = {})
       : DocumentBench(o, {""}, replaced, plan) {
     // The history file that takes the hand-over's record.
-    qx::CreateRecordFile(run.storage, run.history.file, "B:BOOL.QX0", 512);
-    qx::ResetControlRecord(run.history.control);
+    qx::CreateRecordFile(st, history.file, "B:BOOL.QX0", 512);
+    qx::ResetControlRecord(history.control);
   }
-  // Hands over by the command code and value given.
-  uint8_t HandOver(uint8_t code, const std::string& value = "") {
-    qx::SearchValue v;
-    std::copy(value.begin(), value.end(), v.text.begin());
-    v.length = static_cast<uint8_t>(value.size());
-    v.literalPrefixLength = v.length;
-    uint8_t commandCode = code;
-    qx::HandOver(run.storage, run.documents, run.history, run.cursor, commandCode, v, 0,
-                 "B:WORK0.TXT");
-    return commandCode;
+  // Hands over by the command code and value given: whether the document
+  // was handed over.
+  bool HandOver(uint8_t code, const std::string& value = "") {
+    qx::Station station;
+    station.stationNumber = 0;
+    station.workFileName = "B:WORK0.TXT";
+    return qx::HandOver(st, documents, history, cursor, CommandOf(code, value), station);
   }
 };
 
@@ -46,11 +43,11 @@ TEST(HandOver, RefusedWhileTheStoredNumberStandsInAnySlot) {
     o.slots[slot] = {6, 1, 1};
     HandOverBench b(o);
     const std::string access = b.Access();
-    EXPECT_EQ(b.HandOver(qx::kCmdV, "6"), qx::kCmdRefused);
+    EXPECT_FALSE(b.HandOver(qx::kCmdV, "6"));
     EXPECT_EQ(b.Output(), "Dokument 6\n");
     EXPECT_EQ(b.Access(), access);
     EXPECT_FALSE(b.dir.Exists(kWork));
-    EXPECT_EQ(b.HandOver(qx::kCmdV, "7"), qx::kCmdV) << "another document goes";
+    EXPECT_TRUE(b.HandOver(qx::kCmdV, "7")) << "another document goes";
   }
 }
 
@@ -62,13 +59,13 @@ TEST(HandOver, WritesSlotZeroAndTheWorkFile) {
   std::string doc = DocumentFile(o);
   doc.replace(7 * 256, 256, TextRecord(1, 0, 6, "SIEBEN\r\n"));
   HandOverBench b(o, "", {{"B/DOC.QX0", doc}});
-  EXPECT_EQ(b.HandOver(qx::kCmdV, "0007"), qx::kCmdV);
+  EXPECT_TRUE(b.HandOver(qx::kCmdV, "0007"));
   EXPECT_EQ(b.Output(), "");
   DatabaseOptions after = o;
   after.slots[0] = {6, 0, 2};
   EXPECT_EQ(b.Access(), AccessFile(after));
   EXPECT_EQ(b.dir.Read(kWork), "SIEBEN\r\n" + std::string(120, '\x1A'));
-  EXPECT_EQ(b.run.cursor.document, 7);
+  EXPECT_EQ(b.cursor.document, 7);
 }
 
 TEST(HandOver, NoDocumentRefusesTheCommandAndWritesNothing) {
@@ -85,22 +82,22 @@ TEST(HandOver, NoDocumentRefusesTheCommandAndWritesNothing) {
     SCOPED_TRACE(c.value);
     HandOverBench b(ThreeDocuments());
     b.Select({5, 6});
-    qx::SetResumeOffset(b.run.history.control, 4);  // behind the last document
+    qx::SetResumeOffset(b.history.control, 4);  // behind the last document
     const std::string access = b.Access();
-    EXPECT_EQ(b.HandOver(c.code, c.value), qx::kCmdRefused);
+    EXPECT_FALSE(b.HandOver(c.code, c.value));
     EXPECT_EQ(b.Output(), c.output);
     EXPECT_EQ(b.Access(), access);
     EXPECT_FALSE(b.dir.Exists(kWork));
-    EXPECT_FALSE(b.run.fatal());
+    EXPECT_FALSE(b.st.fatalFlag);
   }
 }
 
 TEST(HandOver, VerTakesTheDocumentAtTheResumePosition) {
   HandOverBench b(ThreeDocuments());
   b.Select({5, 6, 7});
-  qx::SetResumeOffset(b.run.history.control, 2);
-  EXPECT_EQ(b.HandOver(qx::kCmdVer), qx::kCmdVer);
-  EXPECT_EQ(b.run.cursor.document, 6);
+  qx::SetResumeOffset(b.history.control, 2);
+  EXPECT_TRUE(b.HandOver(qx::kCmdVer));
+  EXPECT_EQ(b.cursor.document, 6);
   EXPECT_EQ(b.dir.Read(kWork), "SECHS\r\n" + std::string(121, '\x1A'));
 }
 
@@ -119,10 +116,10 @@ TEST(HandOver, FailuresAreFatalAndLeaveTheSlotFree) {
     SCOPED_TRACE(c.plan);
     HandOverBench b(ThreeDocuments(), c.plan);
     const std::string access = b.Access();
-    EXPECT_EQ(b.HandOver(qx::kCmdV, "5"), qx::kCmdV);
-    EXPECT_TRUE(b.run.fatal());
+    EXPECT_FALSE(b.HandOver(qx::kCmdV, "5"));
+    EXPECT_TRUE(b.st.fatalFlag);
     EXPECT_EQ(b.Access(), access);
-    EXPECT_EQ(qx::GetHandOverSlot(b.run.documents.accessHeader, 0).document, 0);
+    EXPECT_EQ(qx::GetHandOverSlot(b.documents.accessHeader, 0).document, 0);
     EXPECT_EQ(b.dir.Exists(kWork), c.workFile);
     EXPECT_FALSE(b.dir.Exists(kWork + "$"));
   }
@@ -134,7 +131,7 @@ TEST(HandOver, TakesTheSlotAfterTheWorkFileAndTheHistoryRecord) {
   HandOverBench b(ThreeDocuments(), "");
   b.Select({5, 6, 7});
   const size_t before = b.Operations().size();
-  EXPECT_EQ(b.HandOver(qx::kCmdVer), qx::kCmdVer);
+  EXPECT_TRUE(b.HandOver(qx::kCmdVer));
   std::vector<std::string> writes;
   const std::vector<std::string> ops = b.Operations();
   for (size_t i = before; i < ops.size(); ++i) {

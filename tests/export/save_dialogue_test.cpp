@@ -4,13 +4,13 @@
 
 #include "support/database_fixture.h"
 #include "support/dialogue_texts.h"
-#include "support/run_bench.h"
+#include "support/storage_bench.h"
 
 namespace qxtest {
 namespace {
 
-const std::string kNumberQuestion = "\nNummer der gew\x81nschten Speicherdatei (0-9999) eingeben: ";
-const std::string kYesNo = "Antworten Sie dann mit J ";
+const std::string& kNumberQuestion = kSaveNumberQuestion;
+const std::string& kYesNo = kYesNoQuestion;
 const std::string kOptions = "\nSollen die Dokumente durch STRICH getrennt werden?\n" + kYesNo +
                              "\nSollen die Dokumententitel \x81"
                              "bersprungen werden?\n" +
@@ -40,12 +40,13 @@ TEST(PutSaveFileNumber, LastFourDigitsWithLeadingZeros) {
   }
 }
 
-struct DialogueBench : RunBench {
+struct DialogueBench : StorageBench {
   explicit DialogueBench(std::vector<std::string> typed)
-      : RunBench(std::move(typed)), w(run.system) {
+      : StorageBench(std::move(typed)), w(system) {
     dir.MakeDirectory("B");
   }
-  bool Run() { return qx::RunSaveDialogue(run.storage, run.system, 'B', '0', w); }
+  bool Run() { return qx::RunSaveDialogue(st, system, 'B', '0', w); }
+  qx::SystemRecord system = DecodedSystem();
   qx::SaveWriter w;
 };
 
@@ -95,7 +96,7 @@ TEST(SaveDialogue, LeadingTextEndsAtThreeFullStopsOrTheEndOfTheInput) {
     DialogueBench b(typed);
     ASSERT_TRUE(b.Run());
     EXPECT_TRUE(b.w.stop);
-    qx::FinishSaveFile(b.run.storage, b.w);
+    qx::FinishSaveFile(b.st, b.w);
     EXPECT_EQ(b.dir.Read("B/SAVE0001.QX0"), c.text + std::string(128 - c.text.size(), '\x1A'));
   }
 }
@@ -112,14 +113,14 @@ TEST(SaveDialogue, EndedInputEndsTheQuestionForTheNumber) {
     if (open) {
       EXPECT_TRUE(b.console.Output().ends_with(kOptions)) << b.console.Output();
       EXPECT_FALSE(b.w.separate);
-      qx::FinishSaveFile(b.run.storage, b.w);
+      qx::FinishSaveFile(b.st, b.w);
       EXPECT_EQ(b.dir.Read("B/SAVE0001.QX0"), "");
     } else {
       EXPECT_TRUE(b.console.Output().ends_with(kNumberQuestion));
       EXPECT_FALSE(b.dir.Exists("B/SAVE0001.QX0"));
     }
     EXPECT_EQ(b.dir.Read("B/SAVE0002.QX0"), "ALT");
-    EXPECT_FALSE(b.run.fatal());
+    EXPECT_FALSE(b.st.fatalFlag);
   }
 }
 
@@ -127,7 +128,7 @@ TEST(SaveDialogue, FileThatCannotBeCreatedEndsTheCommand) {
   DialogueBench b({"5", ""});
   b.InjectFaults("fail create");
   EXPECT_FALSE(b.Run());
-  EXPECT_TRUE(b.run.fatal());
+  EXPECT_TRUE(b.st.fatalFlag);
   EXPECT_EQ(b.console.Output(), kNumberQuestion +
                                     "Fehler beim \x99"
                                     "ffnen der Datei: B:SAVE0005.QX0 255\n" +

@@ -12,8 +12,6 @@ namespace {
 const std::string kName = "B:SAVE0001.QX0";
 const std::string kPath = "B/SAVE0001.QX0";
 
-std::string Fill(size_t n) { return std::string(n, '\x1A'); }
-
 struct WriterBench : StorageBench {
   explicit WriterBench(uint8_t lineEndStyle = 0) : config(Config(lineEndStyle)), w(config) {
     dir.MakeDirectory("B");
@@ -41,8 +39,8 @@ TEST(SaveWriter, LastRecordIsFilledWith1AUnlessTheContentEndsAtItsBoundary) {
     std::string file;
   };
   for (const Case& c :
-       {Case{0, ""}, Case{1, "x" + Fill(127)}, Case{127, std::string(127, 'x') + Fill(1)},
-        Case{128, std::string(128, 'x')}, Case{129, std::string(129, 'x') + Fill(127)},
+       {Case{0, ""}, Case{1, "x" + EndMarks(127)}, Case{127, std::string(127, 'x') + EndMarks(1)},
+        Case{128, std::string(128, 'x')}, Case{129, std::string(129, 'x') + EndMarks(127)},
         Case{256, std::string(256, 'x')}}) {
     SCOPED_TRACE(c.bytes);
     WriterBench b;
@@ -74,7 +72,7 @@ TEST(SaveWriter, LineEndsAndSeparators) {
     qx::PutSeparator(b.st, b.w);
     EXPECT_FALSE(b.w.firstItem);
     qx::FinishSaveFile(b.st, b.w);
-    EXPECT_EQ(b.Saved(), c.file.empty() ? "" : c.file + Fill(128 - c.file.size()));
+    EXPECT_EQ(b.Saved(), c.file.empty() ? "" : c.file + EndMarks(128 - c.file.size()));
   }
 }
 
@@ -88,20 +86,20 @@ TEST(SaveWriter, ExtensionGoesOnAtTheFirst1AOfTheLastRecordOnAFreshLine) {
     std::string old, file;
   };
   const std::vector<Case> cases = {
-      {"text without its line end", 0, "ALT" + Fill(125), "ALT\r\nN" + Fill(122)},
-      {"text with its line end", 0, "ALT\r\n" + Fill(123), "ALT\r\nN" + Fill(122)},
-      {"full last record ending in LF", 0, full + "\n", full + "\nN" + Fill(127)},
-      {"full last record ending otherwise", 0, full + "x", full + "x\r\nN" + Fill(125)},
-      {"last record of fill only", 0, "A\r\n" + Fill(125) + Fill(128),
-       "A\r\n" + Fill(125) + "\r\nN" + Fill(125)},
-      {"CR alone: one more CR", 3, "ALT\r" + Fill(124), "ALT\r\rN" + Fill(122)},
-      {"empty file: like a new one", 0, "", "N" + Fill(127)},
+      {"text without its line end", 0, "ALT" + EndMarks(125), "ALT\r\nN" + EndMarks(122)},
+      {"text with its line end", 0, "ALT\r\n" + EndMarks(123), "ALT\r\nN" + EndMarks(122)},
+      {"full last record ending in LF", 0, full + "\n", full + "\nN" + EndMarks(127)},
+      {"full last record ending otherwise", 0, full + "x", full + "x\r\nN" + EndMarks(125)},
+      {"last record of fill only", 0, "A\r\n" + EndMarks(125) + EndMarks(128),
+       "A\r\n" + EndMarks(125) + "\r\nN" + EndMarks(125)},
+      {"CR alone: one more CR", 3, "ALT\r" + EndMarks(124), "ALT\r\rN" + EndMarks(122)},
+      {"empty file: like a new one", 0, "", "N" + EndMarks(127)},
       {"partial last record ending otherwise", 0, std::string(128, 'x') + "YZ",
-       std::string(128, 'x') + "YZ\r\nN" + Fill(123)},
+       std::string(128, 'x') + "YZ\r\nN" + EndMarks(123)},
       {"partial last record ending in LF", 0, std::string(128, 'x') + "Y\n",
-       std::string(128, 'x') + "Y\nN" + Fill(125)},
+       std::string(128, 'x') + "Y\nN" + EndMarks(125)},
       {"partial last record with its fill", 0, std::string(128, 'x') + "Y\x1A\x1A",
-       std::string(128, 'x') + "Y\r\nN" + Fill(124)},
+       std::string(128, 'x') + "Y\r\nN" + EndMarks(124)},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -12,13 +12,11 @@ namespace {
 
 const std::string kWork = "B/WORK0.TXT";
 
-std::string Fill(size_t n) { return std::string(n, '\x1A'); }
-
 // Writes the work file of document 5 as the database holds it.
 std::vector<std::string> WriteOf(DocumentBench& b) {
   qx::TextChain chain;
-  EXPECT_TRUE(qx::FetchDocumentText(b.run.storage, b.run.documents, 5, chain));
-  qx::WriteWorkFile(b.run.storage, b.run.documents, chain, "B:WORK0.TXT");
+  EXPECT_TRUE(qx::FetchDocumentText(b.st, b.documents, 5, chain));
+  qx::WriteWorkFile(b.st, b.documents, chain, "B:WORK0.TXT");
   return b.dir.Files();
 }
 
@@ -30,15 +28,15 @@ TEST(WriteWorkFile, TheTextAsStoredIn128ByteRecordsFilledWith1A) {
     std::string text, file;
   };
   for (const Case& c :
-       {Case{"300 bytes: 128, 128 and 44 with 84 bytes 0x1A", t300, t300 + Fill(84)},
+       {Case{"300 bytes: 128, 128 and 44 with 84 bytes 0x1A", t300, t300 + EndMarks(84)},
         Case{"256 bytes: two records and no 0x1A", t256, t256},
-        Case{"a short text", "TITEL\r\nText\r\n", "TITEL\r\nText\r\n" + Fill(115)}}) {
+        Case{"a short text", "TITEL\r\nText\r\n", "TITEL\r\nText\r\n" + EndMarks(115)}}) {
     SCOPED_TRACE(c.name);
     DatabaseOptions o;
     o.documents = {{5, c.text}};
     DocumentBench b(o);
     const std::vector<std::string> files = WriteOf(b);
-    EXPECT_FALSE(b.run.fatal());
+    EXPECT_FALSE(b.st.fatalFlag);
     EXPECT_EQ(b.dir.Read(kWork), c.file);
     EXPECT_EQ(std::count(files.begin(), files.end(), "B/WORK0.TXT$"), 0) << "renamed into place";
   }
@@ -54,9 +52,9 @@ TEST(WriteWorkFile, RecordsEndingEarlyAndTextsFromTerm) {
                            TextRecord(2, 0, 5, "ZWEITER\r\n") + TextRecord(2, 2, 5, "MITTE\r\n");
   DocumentBench b(o, {}, {{"B/TERM.QX0", term}});
   WriteOf(b);
-  EXPECT_FALSE(b.run.fatal());
+  EXPECT_FALSE(b.st.fatalFlag);
   const std::string text = "ERSTER TEIL\r\nMITTE\r\nZWEITER\r\n";
-  EXPECT_EQ(b.dir.Read(kWork), text + Fill(128 - text.size()));
+  EXPECT_EQ(b.dir.Read(kWork), text + EndMarks(128 - text.size()));
 }
 
 TEST(WriteWorkFile, OnlyAWholeTextTakesTheWorkFilesName) {
@@ -81,7 +79,7 @@ TEST(WriteWorkFile, OnlyAWholeTextTakesTheWorkFilesName) {
     o.documents = {{5, std::string(300, 't')}};
     DocumentBench b(o, {""}, {{kWork, "ALT"}}, c.plan);
     const std::vector<std::string> files = WriteOf(b);
-    EXPECT_TRUE(b.run.fatal());
+    EXPECT_TRUE(b.st.fatalFlag);
     EXPECT_EQ(b.console.Output(), c.report + kWait);
     EXPECT_EQ(b.dir.Read(kWork), "ALT");
     EXPECT_EQ(std::count(files.begin(), files.end(), "B/WORK0.TXT$"), 0);

@@ -2,26 +2,27 @@
 
 #include <gtest/gtest.h>
 
-#include "history_bench.h"
+#include <array>
+
+#include "history/history_file.h"
 #include "storage/byte_order.h"
 
 namespace qx {
 namespace {
 
 TEST(ControlRecord, FieldsLieAtTheirOffsetsLittleEndian) {
-  qxtest::HistoryBench bench;
-  qx::Run& run = bench.run;
-  ResetControlRecord(run.history.control);
-  SetSynonymSearch(run.history.control, true);
-  SetCurrentStep(run.history.control, {0x0102, 0x0304});
-  SetHandedOverDocument(run.history.control, 0x0506);
-  SetResumeRecord(run.history.control, 0x0708);
-  SetResumeOffset(run.history.control, 0x090A);
-  SetHistoryCount(run.history.control, 124);
-  SetHistoryEntry(run.history.control, 1, {0x1112, 0x1314});
-  SetHistoryEntry(run.history.control, 124, {0x2122, 0x2324});
-  SetHistoryEntry(run.history.control, 0, {0xFFFF, 0xFFFF});    // no such entry
-  SetHistoryEntry(run.history.control, 125, {0xFFFF, 0xFFFF});  // nor this one
+  HistoryFile history;
+  ResetControlRecord(history.control);
+  SetSynonymSearch(history.control, true);
+  SetCurrentStep(history.control, {0x0102, 0x0304});
+  SetHandedOverDocument(history.control, 0x0506);
+  SetResumeRecord(history.control, 0x0708);
+  SetResumeOffset(history.control, 0x090A);
+  SetHistoryCount(history.control, 124);
+  SetHistoryEntry(history.control, 1, {0x1112, 0x1314});
+  SetHistoryEntry(history.control, 124, {0x2122, 0x2324});
+  SetHistoryEntry(history.control, 0, {0xFFFF, 0xFFFF});    // no such entry
+  SetHistoryEntry(history.control, 125, {0xFFFF, 0xFFFF});  // nor this one
 
   std::array<uint8_t, 512> want{};
   want[2] = 18;
@@ -36,13 +37,13 @@ TEST(ControlRecord, FieldsLieAtTheirOffsetsLittleEndian) {
   PutLE16(&want[17], 0x1314);
   PutLE16(&want[507], 0x2122);
   PutLE16(&want[509], 0x2324);
-  EXPECT_EQ(run.history.control.bytes, want);
-  EXPECT_EQ(GetHistoryEntry(run.history.control, 125).first, 0);
+  EXPECT_EQ(history.control.bytes, want);
+  EXPECT_EQ(GetHistoryEntry(history.control, 125).first, 0);
 
-  ResetControlRecord(run.history.control);
+  ResetControlRecord(history.control);
   std::array<uint8_t, 512> fresh{};
   fresh[2] = 18;
-  EXPECT_EQ(run.history.control.bytes, fresh);
+  EXPECT_EQ(history.control.bytes, fresh);
 }
 
 TEST(ControlRecord, OnlySearchStepsAndAnUnnumberedHandOverLeaveASelection) {

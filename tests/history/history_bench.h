@@ -1,6 +1,6 @@
-// A run on a fresh temporary directory with data drive B, reporting to a
-// scripted console; optionally under a fault plan. Helpers build and patch
-// BOOL.QX0 through the run's own history file.
+// The history layer on the storage bench: data drive B, the history file, its
+// selection cursor and the command that uses it. Helpers build and patch
+// BOOL.QX0 through the history file itself.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -12,12 +12,12 @@
 #include <vector>
 
 #include "history/history_file.h"
-#include "history/step_list.h"
-#include "platform/fault_file_system.h"
-#include "platform/host_file_system.h"
-#include "platform/scripted_console.h"
-#include "run/run.h"
-#include "support/run_bench.h"
+#include "history/selection_cursor.h"
+#include "history/step_list_writer.h"
+#include "storage/command_state.h"
+#include "storage/station.h"
+#include "support/dialogue_texts.h"
+#include "support/storage_bench.h"
 
 namespace qxtest {
 
@@ -26,13 +26,6 @@ using Record = std::array<uint8_t, 512>;
 // The report of a read or write of BOOL.QX0 that failed with this status.
 inline std::string IoReport(const std::string& status4) {
   return "Schreib/Lesefehler auf Datei: B:BOOL.QX0" + status4 + "\n" + kWait;
-}
-
-inline qx::SearchValue Value(const std::string& text) {
-  qx::SearchValue v;
-  for (char c : text) v.text[v.length++] = c;
-  v.literalPrefixLength = v.length;
-  return v;
 }
 
 // Documents first, first + step, ...: n numbers whose two bytes differ.
@@ -51,9 +44,10 @@ inline qx::DocumentSource From(const std::vector<uint16_t>& docs) {
   };
 }
 
-struct HistoryBench : RunBench {
+struct HistoryBench : StorageBench {
   explicit HistoryBench(std::vector<std::string> typedLines = {}, bool makeDrive = true)
-      : RunBench(std::move(typedLines)) {
+      : StorageBench(std::move(typedLines)) {
+    station.dataDrive = system.dataDrive;
     if (makeDrive) dir.MakeDirectory("B");
   }
 
@@ -62,22 +56,28 @@ struct HistoryBench : RunBench {
 
   Record ReadBack(int n) {
     Record r{};
-    qx::ReadRecord(run.storage, run.history.file, n, r.data());
-    EXPECT_EQ(run.storage.ioStatus, 0) << "record " << n;
+    qx::ReadRecord(st, history.file, n, r.data());
+    EXPECT_EQ(st.ioStatus, 0) << "record " << n;
     return r;
   }
 
   void Patch(int n, const std::function<void(Record&)>& change) {
     Record r = ReadBack(n);
     change(r);
-    qx::WriteRecord(run.storage, run.history.file, n, r.data());
-    ASSERT_EQ(run.storage.ioStatus, 0);
+    qx::WriteRecord(st, history.file, n, r.data());
+    ASSERT_EQ(st.ioStatus, 0);
   }
 
   qx::StepListWritten Write(uint8_t command, const std::string& value,
                             const std::vector<uint16_t>& docs) {
-    return qx::WriteStepList(run.storage, run.history, command, Value(value), From(docs));
+    return qx::WriteStepList(st, history, command, qx::SearchValueOf(value), From(docs));
   }
+
+  qx::SystemRecord system = DecodedSystem();
+  qx::Station station;
+  qx::HistoryFile history;
+  qx::SelectionCursor cursor;
+  qx::CommandState command;
 };
 
 }  // namespace qxtest

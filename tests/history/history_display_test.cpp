@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "history/control_record.h"
-#include "history/step_history.h"
+#include "history/step_stack.h"
 #include "history_bench.h"
 
 namespace qx {
@@ -16,14 +16,14 @@ const std::string kHead = "   Nr   Kommando  Suchkriterium       Anzahl der Doku
 struct ListBench : HistoryBench {
   explicit ListBench(const std::string& faultPlan = "") : HistoryBench({""}) {
     if (!faultPlan.empty()) InjectFaults(faultPlan);
-    OpenHistoryFile(run.storage, run.history, "B:BOOL.QX0");
+    OpenHistoryFile(st, history, "B:BOOL.QX0");
   }
   void Step(uint8_t command, const std::string& value, int documents) {
     const StepListWritten w = Write(command, value, qxtest::Documents(documents));
-    PushStep(run.history.control, command, w.first, w.records);
+    PushStep(history.control, command, w.first, w.records);
   }
   std::string Shown() {
-    ShowHistory(run.storage, run.history, run.system);
+    ShowHistory(st, history, system);
     return console.TakeOutput();
   }
 };
@@ -57,7 +57,7 @@ TEST(ShowHistory, StopsAtAFailedRead) {
   b.Step(kCmdOder, "C", 2);
   EXPECT_EQ(b.Shown(),
             kHead + "     2  Finde     A                       2\n" + qxtest::IoReport(" 100"));
-  EXPECT_TRUE(b.run.fatal());
+  EXPECT_TRUE(b.st.fatalFlag);
 }
 
 TEST(ShowHistory, StepOutsideTheListRecordsIsCorruption) {
@@ -66,7 +66,7 @@ TEST(ShowHistory, StepOutsideTheListRecordsIsCorruption) {
     ListBench b;
     b.Step(kCmdFinden, "A", 2);
     b.Step(kCmdUnd, "B", 2);
-    SetHistoryEntry(b.run.history.control, 1, step);
+    SetHistoryEntry(b.history.control, 1, step);
     EXPECT_EQ(b.Shown(), kHead + qxtest::IoReport("  30"));
   }
 }
@@ -74,7 +74,7 @@ TEST(ShowHistory, StepOutsideTheListRecordsIsCorruption) {
 TEST(ShowHistory, ClearsTheScreenFirst) {
   ListBench b;
   b.Step(kCmdFinden, "A", 1);
-  b.run.system.screenClearText = "\x1B[2J";
+  b.system.screenClearText = "\x1B[2J";
   EXPECT_EQ(b.Shown(), "\x1B[2J" + kHead + "     0  Finde     A                       1\n");
 }
 

@@ -43,15 +43,14 @@ std::string HandOverRecord(uint8_t state, uint8_t historyCount = 2) {
 
 TEST(OpenHistoryFile, MissingFileIsCreatedWithAFreshControlRecord) {
   HistoryBench bench;
-  OpenHistoryFile(
-      bench.run.storage, bench.run.history,
-      qx::HistoryFileName(bench.run.station.dataDrive, bench.run.station.stationSuffix));
-  EXPECT_FALSE(bench.run.fatal());
+  OpenHistoryFile(bench.st, bench.history,
+                  qx::HistoryFileName(bench.station.dataDrive, bench.station.stationSuffix));
+  EXPECT_FALSE(bench.st.fatalFlag);
   EXPECT_EQ(bench.console.Output(), "");
-  EXPECT_EQ(bench.run.history.file.name, "B:BOOL.QX0");
+  EXPECT_EQ(bench.history.file.name, "B:BOOL.QX0");
   EXPECT_EQ(bench.FileBytes(), FreshControlRecord());
-  EXPECT_EQ(GetState(bench.run.history.control), 18);
-  EXPECT_FALSE(HasSelection(GetState(bench.run.history.control)));
+  EXPECT_EQ(GetState(bench.history.control), 18);
+  EXPECT_FALSE(HasSelection(GetState(bench.history.control)));
 }
 
 TEST(OpenHistoryFile, HandOverRecordIsKeptOtherStatesStartFreshWithoutRewriting) {
@@ -64,13 +63,12 @@ TEST(OpenHistoryFile, HandOverRecordIsKeptOtherStatesStartFreshWithoutRewriting)
     HistoryBench bench;
     const std::string onDisk = HandOverRecord(c.state) + std::string(512, 'x');
     bench.dir.Write("B/bool.qx0", onDisk);
-    OpenHistoryFile(
-        bench.run.storage, bench.run.history,
-        qx::HistoryFileName(bench.run.station.dataDrive, bench.run.station.stationSuffix));
-    EXPECT_FALSE(bench.run.fatal());
+    OpenHistoryFile(bench.st, bench.history,
+                    qx::HistoryFileName(bench.station.dataDrive, bench.station.stationSuffix));
+    EXPECT_FALSE(bench.st.fatalFlag);
     EXPECT_EQ(bench.console.Output(), "");
-    const std::string inMemory(bench.run.history.control.bytes.begin(),
-                               bench.run.history.control.bytes.end());
+    const std::string inMemory(bench.history.control.bytes.begin(),
+                               bench.history.control.bytes.end());
     EXPECT_EQ(inMemory, c.kept ? onDisk.substr(0, 512) : FreshControlRecord());
     EXPECT_EQ(bench.dir.Read("B/bool.qx0"), onDisk);
   }
@@ -83,14 +81,13 @@ TEST(OpenHistoryFile, UnreadableControlRecordStartsTheFileAnewSilently) {
     bench.InjectFaults(plan);
     // An empty file, or one whose first record cannot be read.
     bench.dir.Write("B/BOOL.QX0", *plan ? HandOverRecord(5) : "");
-    OpenHistoryFile(
-        bench.run.storage, bench.run.history,
-        qx::HistoryFileName(bench.run.station.dataDrive, bench.run.station.stationSuffix));
-    EXPECT_FALSE(bench.run.fatal());
+    OpenHistoryFile(bench.st, bench.history,
+                    qx::HistoryFileName(bench.station.dataDrive, bench.station.stationSuffix));
+    EXPECT_FALSE(bench.st.fatalFlag);
     EXPECT_EQ(bench.console.Output(), "");
     EXPECT_EQ(bench.FileBytes(), FreshControlRecord());
-    EXPECT_EQ(GetState(bench.run.history.control), 18);
-    EXPECT_TRUE(bench.run.history.file.open);
+    EXPECT_EQ(GetState(bench.history.control), 18);
+    EXPECT_TRUE(bench.history.file.open);
     const auto& log = bench.faults->Log();
     ASSERT_EQ(log.size(), 8u);
     EXPECT_EQ(log[0], "1 exists B:BOOL.QX0");
@@ -120,10 +117,9 @@ TEST(OpenHistoryFile, FailuresAreReportedAndFatal) {
     HistoryBench bench({"", ""}, c.makeDrive);
     bench.InjectFaults(c.plan);
     if (c.existing) bench.dir.Write("B/BOOL.QX0", HandOverRecord(5));
-    OpenHistoryFile(
-        bench.run.storage, bench.run.history,
-        qx::HistoryFileName(bench.run.station.dataDrive, bench.run.station.stationSuffix));
-    EXPECT_TRUE(bench.run.fatal());
+    OpenHistoryFile(bench.st, bench.history,
+                    qx::HistoryFileName(bench.station.dataDrive, bench.station.stationSuffix));
+    EXPECT_TRUE(bench.st.fatalFlag);
     EXPECT_EQ(bench.console.Output(), c.report);
   }
 }
@@ -131,10 +127,9 @@ TEST(OpenHistoryFile, FailuresAreReportedAndFatal) {
 TEST(OpenHistoryFile, KeptRecordWithAnOverfullHistoryIsCorrupt) {
   HistoryBench bench({""});
   bench.dir.Write("B/BOOL.QX0", HandOverRecord(5, 125));
-  OpenHistoryFile(
-      bench.run.storage, bench.run.history,
-      qx::HistoryFileName(bench.run.station.dataDrive, bench.run.station.stationSuffix));
-  EXPECT_TRUE(bench.run.fatal());
+  OpenHistoryFile(bench.st, bench.history,
+                  qx::HistoryFileName(bench.station.dataDrive, bench.station.stationSuffix));
+  EXPECT_TRUE(bench.st.fatalFlag);
   EXPECT_EQ(bench.console.Output(), qxtest::IoReport("  30"));
 }
 
@@ -166,7 +161,7 @@ struct SecondRun : ForwardingFileSystem {
 // not empty the first one's file: its creation fails as an open of the file.
 TEST(OpenHistoryFile, ARunThatFoundNoFileLeavesTheOneAnotherRunMade) {
   HistoryBench first;
-  OpenHistoryFile(first.run.storage, first.run.history, "B:BOOL.QX0");
+  OpenHistoryFile(first.st, first.history, "B:BOOL.QX0");
   first.Write(kCmdFinden, "", qxtest::Documents(3));
   const std::string made = first.FileBytes();
   ASSERT_EQ(made.size(), 1024u);
@@ -179,7 +174,7 @@ TEST(OpenHistoryFile, ARunThatFoundNoFileLeavesTheOneAnotherRunMade) {
   EXPECT_FALSE(second.history.file.open);
   EXPECT_EQ(first.FileBytes(), made);
   first.Write(kCmdFinden, "", qxtest::Documents(4));
-  EXPECT_FALSE(first.run.fatal()) << "the first run goes on with its file";
+  EXPECT_FALSE(first.st.fatalFlag) << "the first run goes on with its file";
 }
 
 // A run that opened the history file while another run held it, and takes
@@ -188,13 +183,11 @@ TEST(OpenHistoryFile, ARunThatFoundNoFileLeavesTheOneAnotherRunMade) {
 // held, and the third run then finds no file and starts alone.
 TEST(OpenHistoryFile, ALockTakenAfterTheHolderDeletedTheFileIsRefused) {
   HistoryBench first;
-  OpenHistoryFile(first.run.storage, first.run.history, "B:BOOL.QX0");
+  OpenHistoryFile(first.st, first.history, "B:BOOL.QX0");
   SecondRun second(first.dir);
-  second.beforeLock = [&first] {
-    CloseHistoryFile(first.run.storage, first.run.history, kCmdBeenden);
-  };
+  second.beforeLock = [&first] { CloseHistoryFile(first.st, first.history, kCmdBeenden); };
   second.Open();
-  EXPECT_FALSE(first.run.fatal());
+  EXPECT_FALSE(first.st.fatalFlag);
   EXPECT_TRUE(second.st.fatalFlag);
   EXPECT_EQ(second.console.Output(), kOpenReport);
   EXPECT_FALSE(second.history.file.open);
@@ -205,20 +198,19 @@ TEST(CloseHistoryFile, AcceptedHandOverKeepsTheFileWithTheResumePosition) {
   for (uint8_t code : {uint8_t{kCmdVer}, uint8_t{kCmdV}}) {
     SCOPED_TRACE(int{code});
     HistoryBench bench;
-    OpenHistoryFile(
-        bench.run.storage, bench.run.history,
-        qx::HistoryFileName(bench.run.station.dataDrive, bench.run.station.stationSuffix));
+    OpenHistoryFile(bench.st, bench.history,
+                    qx::HistoryFileName(bench.station.dataDrive, bench.station.stationSuffix));
     bench.Write(kCmdFinden, "", qxtest::Documents(300));
-    bench.run.command.commandCode = code;
-    bench.run.cursor.record = 2;
-    bench.run.cursor.entryOffset = 6;
-    bench.run.cursor.document = 0x1234;
-    EXPECT_TRUE(SaveHandOverState(bench.run.storage, bench.run.history, bench.run.cursor, code));
-    EXPECT_EQ(bench.FileBytes().substr(0, 512), std::string(bench.run.history.control.bytes.begin(),
-                                                            bench.run.history.control.bytes.end()))
+    bench.command.commandCode = code;
+    bench.cursor.record = 2;
+    bench.cursor.entryOffset = 6;
+    bench.cursor.document = 0x1234;
+    EXPECT_TRUE(SaveHandOverState(bench.st, bench.history, bench.cursor, code));
+    EXPECT_EQ(bench.FileBytes().substr(0, 512),
+              std::string(bench.history.control.bytes.begin(), bench.history.control.bytes.end()))
         << "written before the close";
-    CloseHistoryFile(bench.run.storage, bench.run.history, bench.run.command.commandCode);
-    EXPECT_FALSE(bench.run.history.file.open);
+    CloseHistoryFile(bench.st, bench.history, bench.command.commandCode);
+    EXPECT_FALSE(bench.history.file.open);
     EXPECT_EQ(bench.console.Output(), "");
     const std::string bytes = bench.FileBytes();
     ASSERT_EQ(bytes.size(), 3 * 512u);
@@ -231,10 +223,9 @@ TEST(CloseHistoryFile, AcceptedHandOverKeepsTheFileWithTheResumePosition) {
     // The next run continues with that record.
     HistoryBench next;
     next.dir.Write("B/BOOL.QX0", bytes);
-    OpenHistoryFile(
-        next.run.storage, next.run.history,
-        qx::HistoryFileName(next.run.station.dataDrive, next.run.station.stationSuffix));
-    EXPECT_EQ(next.run.history.control, bench.run.history.control);
+    OpenHistoryFile(next.st, next.history,
+                    qx::HistoryFileName(next.station.dataDrive, next.station.stationSuffix));
+    EXPECT_EQ(next.history.control, bench.history.control);
   }
 }
 
@@ -247,14 +238,13 @@ TEST(CloseHistoryFile, AnyOtherEndDeletesTheFile) {
                         Case{kCmdRefused, false}}) {
     SCOPED_TRACE(int{c.code});
     HistoryBench bench;
-    OpenHistoryFile(
-        bench.run.storage, bench.run.history,
-        qx::HistoryFileName(bench.run.station.dataDrive, bench.run.station.stationSuffix));
-    bench.run.command.commandCode = c.code;
-    bench.run.storage.fatalFlag = c.fatal;
-    CloseHistoryFile(bench.run.storage, bench.run.history, bench.run.command.commandCode);
+    OpenHistoryFile(bench.st, bench.history,
+                    qx::HistoryFileName(bench.station.dataDrive, bench.station.stationSuffix));
+    bench.command.commandCode = c.code;
+    bench.st.fatalFlag = c.fatal;
+    CloseHistoryFile(bench.st, bench.history, bench.command.commandCode);
     EXPECT_FALSE(bench.FileThere());
-    EXPECT_FALSE(bench.run.history.file.open);
+    EXPECT_FALSE(bench.history.file.open);
     EXPECT_EQ(bench.console.Output(), "");
   }
 }
@@ -278,17 +268,16 @@ TEST(CloseHistoryFile, FailuresAtTheCloseAreReported) {
     SCOPED_TRACE(c.plan);
     HistoryBench bench({"", ""});
     bench.InjectFaults(c.plan);
-    OpenHistoryFile(
-        bench.run.storage, bench.run.history,
-        qx::HistoryFileName(bench.run.station.dataDrive, bench.run.station.stationSuffix));
-    bench.run.command.commandCode = c.code;
+    OpenHistoryFile(bench.st, bench.history,
+                    qx::HistoryFileName(bench.station.dataDrive, bench.station.stationSuffix));
+    bench.command.commandCode = c.code;
     if (IsHandOver(c.code)) {
-      (void)SaveHandOverState(bench.run.storage, bench.run.history, bench.run.cursor, c.code);
+      (void)SaveHandOverState(bench.st, bench.history, bench.cursor, c.code);
     }
-    CloseHistoryFile(bench.run.storage, bench.run.history, bench.run.command.commandCode);
-    EXPECT_TRUE(bench.run.fatal());
+    CloseHistoryFile(bench.st, bench.history, bench.command.commandCode);
+    EXPECT_TRUE(bench.st.fatalFlag);
     EXPECT_EQ(bench.console.Output(), c.report);
-    EXPECT_FALSE(bench.run.history.file.open);
+    EXPECT_FALSE(bench.history.file.open);
     EXPECT_EQ(bench.FileThere(), c.kept);
     // The file is closed whatever failed before.
     const std::string last = bench.faults->Log().back();
@@ -302,8 +291,8 @@ TEST(CloseHistoryFile, NeverOpenedFileIsLeftAlone) {
   HistoryBench bench;
   bench.InjectFaults("");
   bench.dir.Write("B/BOOL.QX0", HandOverRecord(5));
-  bench.run.command.commandCode = kCmdBeenden;
-  CloseHistoryFile(bench.run.storage, bench.run.history, bench.run.command.commandCode);
+  bench.command.commandCode = kCmdBeenden;
+  CloseHistoryFile(bench.st, bench.history, bench.command.commandCode);
   EXPECT_TRUE(bench.FileThere());
   EXPECT_TRUE(bench.faults->Log().empty());
   EXPECT_EQ(bench.console.Output(), "");

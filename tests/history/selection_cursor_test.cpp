@@ -13,27 +13,24 @@ namespace {
 using qxtest::HistoryBench;
 using qxtest::Record;
 
-const std::string kNoMore = "Keine Dokumente mehr. Das letzte wurde angezeigt\n";
+const std::string& kNoMore = qxtest::kNoMoreDocumentsLine;
 
 // A FINDEN selection of 247 documents: 246 in record 1, one in record 2.
 struct SelectionBench : HistoryBench {
   explicit SelectionBench(std::vector<std::string> typed = {}) : HistoryBench(std::move(typed)) {
-    OpenHistoryFile(run.storage, run.history,
-                    qx::HistoryFileName(run.station.dataDrive, run.station.stationSuffix));
+    OpenHistoryFile(st, history, qx::HistoryFileName(station.dataDrive, station.stationSuffix));
     const StepListWritten w = Write(kCmdFinden, "", docs);
     EXPECT_EQ(w.records, 2);
-    SetCurrentStep(run.history.control, {w.first, w.records});
-    SetState(run.history.control, kCmdFinden);
+    SetCurrentStep(history.control, {w.first, w.records});
+    SetState(history.control, kCmdFinden);
   }
 
   // Every document from the first on, as the selection commands walk them.
   std::vector<uint16_t> Walk() {
     std::vector<uint16_t> seen;
-    bool ok = false;
-    for (OpenSelection(run.storage, run.history, run.cursor, ok); ok && seen.size() <= docs.size();
-         LoadEntry(run.storage, run.history, run.cursor, ok)) {
-      seen.push_back(run.cursor.document);
-      run.cursor.entryOffset += 2;
+    for (bool more = FirstInSelection(st, history, cursor); more && seen.size() <= docs.size();
+         more = NextInSelection(st, history, cursor)) {
+      seen.push_back(cursor.document);
     }
     return seen;
   }
@@ -44,30 +41,26 @@ struct SelectionBench : HistoryBench {
 TEST(SelectionCursor, WalkYieldsTheWholeSelectionAcrossRecordsThenStops) {
   SelectionBench bench;
   EXPECT_EQ(bench.Walk(), bench.docs);
-  EXPECT_EQ(bench.run.cursor.record, 2);
-  EXPECT_EQ(bench.run.cursor.entryOffset, 2);
-  EXPECT_FALSE(bench.run.fatal());
+  EXPECT_EQ(bench.cursor.record, 2);
+  EXPECT_EQ(bench.cursor.entryOffset, 2);
+  EXPECT_FALSE(bench.st.fatalFlag);
   EXPECT_EQ(bench.console.Output(), "");
 }
 
 TEST(SelectionCursor, OffsetAtTheListEndMovesOnOnlyWhenTheStepContinues) {
   SelectionBench bench;
-  bool ok = false;
-  OpenSelection(bench.run.storage, bench.run.history, bench.run.cursor, ok);
-  ASSERT_TRUE(ok);
-  bench.run.cursor.entryOffset = 492;  // record 1's list length, mark 0x7FFF
-  LoadEntry(bench.run.storage, bench.run.history, bench.run.cursor, ok);
-  EXPECT_TRUE(ok);
-  EXPECT_EQ(bench.run.cursor.record, 2);
-  EXPECT_EQ(bench.run.cursor.entryOffset, 0);
-  EXPECT_EQ(bench.run.cursor.document, bench.docs[246]);
+  ASSERT_TRUE(FirstInSelection(bench.st, bench.history, bench.cursor));
+  bench.cursor.entryOffset = 490;  // the last number of record 1, mark 0x7FFF
+  EXPECT_TRUE(NextInSelection(bench.st, bench.history, bench.cursor));
+  EXPECT_EQ(bench.cursor.record, 2);
+  EXPECT_EQ(bench.cursor.entryOffset, 0);
+  EXPECT_EQ(bench.cursor.document, bench.docs[246]);
 
-  bench.run.cursor.entryOffset = 2;  // record 2's list length, mark 0
-  LoadEntry(bench.run.storage, bench.run.history, bench.run.cursor, ok);
-  EXPECT_FALSE(ok);
-  EXPECT_EQ(bench.run.cursor.record, 2);
-  EXPECT_EQ(bench.run.cursor.entryOffset, 2);
-  EXPECT_FALSE(bench.run.fatal());
+  // The only number of record 2, mark 0.
+  EXPECT_FALSE(NextInSelection(bench.st, bench.history, bench.cursor));
+  EXPECT_EQ(bench.cursor.record, 2);
+  EXPECT_EQ(bench.cursor.entryOffset, 2);
+  EXPECT_FALSE(bench.st.fatalFlag);
 }
 
 TEST(SelectionCursor, ResumeContinuesAtTheSavedPositionAndVerTellsTheEnd) {
@@ -85,31 +78,30 @@ TEST(SelectionCursor, ResumeContinuesAtTheSavedPositionAndVerTellsTheEnd) {
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.record) + "/" + std::to_string(c.offset));
     SelectionBench bench;
-    bench.run.command.commandCode = c.code;
-    SetResumeRecord(bench.run.history.control, c.record);
-    SetResumeOffset(bench.run.history.control, c.offset);
-    bool ok = false;
-    ResumeSelection(bench.run.storage, bench.run.history, bench.run.cursor,
-                    bench.run.command.commandCode, ok);
+    bench.command.commandCode = c.code;
+    SetResumeRecord(bench.history.control, c.record);
+    SetResumeOffset(bench.history.control, c.offset);
+    const bool ok =
+        ResumeSelection(bench.st, bench.history, bench.cursor, bench.command.commandCode);
     EXPECT_EQ(ok, c.document >= 0);
     if (ok) {
-      EXPECT_EQ(bench.run.cursor.document, bench.docs[c.document]);
+      EXPECT_EQ(bench.cursor.document, bench.docs[c.document]);
     }
-    EXPECT_FALSE(bench.run.fatal());
+    EXPECT_FALSE(bench.st.fatalFlag);
     EXPECT_EQ(bench.console.Output(), c.output);
   }
 }
 
 TEST(SelectionCursor, ResetResumePointsAtTheStartOfTheSelection) {
   SelectionBench bench;
-  SetCurrentStep(bench.run.history.control, {3, 1});
-  SetHandedOverDocument(bench.run.history.control, 99);
-  SetResumeRecord(bench.run.history.control, 2);
-  SetResumeOffset(bench.run.history.control, 40);
-  ResetResume(bench.run.history.control);
-  EXPECT_EQ(GetHandedOverDocument(bench.run.history.control), 0);
-  EXPECT_EQ(GetResumeRecord(bench.run.history.control), 3);
-  EXPECT_EQ(GetResumeOffset(bench.run.history.control), 0);
+  SetCurrentStep(bench.history.control, {3, 1});
+  SetHandedOverDocument(bench.history.control, 99);
+  SetResumeRecord(bench.history.control, 2);
+  SetResumeOffset(bench.history.control, 40);
+  ResetResume(bench.history.control);
+  EXPECT_EQ(GetHandedOverDocument(bench.history.control), 0);
+  EXPECT_EQ(GetResumeRecord(bench.history.control), 3);
+  EXPECT_EQ(GetResumeOffset(bench.history.control), 0);
 }
 
 void SetKeyLength(Record& r, uint8_t length) { r[12] = length; }
@@ -131,8 +123,8 @@ TEST(SelectionCursor, CorruptRecordsAndPositionsAreReported) {
   };
   const auto resumeAt = [](uint16_t record, uint16_t offset) {
     return [=](SelectionBench& b) {
-      SetResumeRecord(b.run.history.control, record);
-      SetResumeOffset(b.run.history.control, offset);
+      SetResumeRecord(b.history.control, record);
+      SetResumeOffset(b.history.control, offset);
     };
   };
   const Case cases[] = {
@@ -146,7 +138,7 @@ TEST(SelectionCursor, CorruptRecordsAndPositionsAreReported) {
       {"chain inside the step past the file end", 247,
        [](SelectionBench& b) {
          b.Patch(2, [](Record& r) { SetContinuation(r, 0x7FFF); });
-         SetCurrentStep(b.run.history.control, {1, 3});
+         SetCurrentStep(b.history.control, {1, 3});
        },
        "   1"},
       {"resume offset far beyond", kResume, resumeAt(1, 2000), "  30"},
@@ -156,19 +148,19 @@ TEST(SelectionCursor, CorruptRecordsAndPositionsAreReported) {
       {"resume record out of the step", kResume, resumeAt(3, 0), "  30"},
       {"resume record inside the step past the file end", kResume,
        [](SelectionBench& b) {
-         SetCurrentStep(b.run.history.control, {1, 9});
-         SetResumeRecord(b.run.history.control, 9);
+         SetCurrentStep(b.history.control, {1, 9});
+         SetResumeRecord(b.history.control, 9);
        },
        "   1"},
       {"chain past the last record number", kResume,
        [](SelectionBench& b) {
          Record last = b.ReadBack(2);
          SetContinuation(last, 0x7FFF);
-         WriteRecord(b.run.storage, b.run.history.file, 32767, last.data());
-         ASSERT_EQ(b.run.storage.ioStatus, 0);
-         SetCurrentStep(b.run.history.control, {32767, 2});  // a step that claims record 32768
-         SetResumeRecord(b.run.history.control, 32767);
-         SetResumeOffset(b.run.history.control, 2);
+         WriteRecord(b.st, b.history.file, 32767, last.data());
+         ASSERT_EQ(b.st.ioStatus, 0);
+         SetCurrentStep(b.history.control, {32767, 2});  // a step that claims record 32768
+         SetResumeRecord(b.history.control, 32767);
+         SetResumeOffset(b.history.control, 2);
        },
        "  30"},
   };
@@ -176,18 +168,17 @@ TEST(SelectionCursor, CorruptRecordsAndPositionsAreReported) {
     SCOPED_TRACE(c.what);
     SelectionBench bench({""});
     c.corrupt(bench);
-    bench.run.command.commandCode = kCmdVer;
+    bench.command.commandCode = kCmdVer;
     bool ok = true;
     if (c.walked != kResume) {
       const std::vector<uint16_t> seen = bench.Walk();
       EXPECT_EQ(seen, std::vector<uint16_t>(bench.docs.begin(), bench.docs.begin() + c.walked));
       ok = false;
     } else {
-      ResumeSelection(bench.run.storage, bench.run.history, bench.run.cursor,
-                      bench.run.command.commandCode, ok);
+      ok = ResumeSelection(bench.st, bench.history, bench.cursor, bench.command.commandCode);
     }
     EXPECT_FALSE(ok);
-    EXPECT_TRUE(bench.run.fatal());
+    EXPECT_TRUE(bench.st.fatalFlag);
     // The report alone: the end of the selection is not told after it.
     EXPECT_EQ(bench.console.Output(), qxtest::IoReport(c.status));
   }
@@ -212,14 +203,13 @@ TEST(StepListReader, CorruptRecordsAreReportedAndEndTheReading) {
     bench.Patch(c.record, c.change);
     StepListReader reader;
     size_t yielded = 0;
-    for (bool more = reader.Start(bench.run.storage, bench.run.history, {1, 2});
-         more && yielded <= bench.docs.size();
-         more = reader.Next(bench.run.storage, bench.run.history)) {
+    for (bool more = reader.Start(bench.st, bench.history, {1, 2});
+         more && yielded <= bench.docs.size(); more = reader.Next(bench.st, bench.history)) {
       ++yielded;
     }
     EXPECT_LT(yielded, bench.docs.size() + (c.record == 2 ? 1 : 0));
     EXPECT_TRUE(reader.AtEnd());
-    EXPECT_TRUE(bench.run.fatal());
+    EXPECT_TRUE(bench.st.fatalFlag);
     EXPECT_EQ(bench.console.Output(), qxtest::IoReport(c.status));
   }
 }

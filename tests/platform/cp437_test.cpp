@@ -14,6 +14,25 @@ TEST(Cp437, EveryHighByteSurvivesTheRoundTrip) {
   }
 }
 
+// Plain bytes go over in runs: wherever high bytes stand in a text of any
+// length, the text converts as its characters one by one do.
+TEST(Cp437, HighBytesAnywhereConvertAsSingleCharacters) {
+  for (size_t length = 1; length <= 40; ++length) {
+    for (size_t first = 0; first < length; ++first) {
+      for (size_t gap : {size_t{0}, size_t{1}, size_t{7}, size_t{9}}) {
+        std::string text(length, 'a');
+        text[first] = '\x94';
+        if (first + gap + 1 < length) text[first + gap + 1] = '\xE1';
+        std::string expected;
+        for (char c : text) expected += Cp437ToUtf8(std::string(1, c));
+        std::string appended = "x";
+        AppendCp437AsUtf8(appended, text);
+        EXPECT_EQ(appended, "x" + expected) << length << " " << first << " " << gap;
+      }
+    }
+  }
+}
+
 TEST(Cp437, KnownCharacters) {
   EXPECT_EQ(Cp437ToUtf8("\x94"), "\xC3\xB6");  // ö
   EXPECT_EQ(Cp437ToUtf8("\xE1"), "\xC3\x9F");  // ß

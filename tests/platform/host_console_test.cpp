@@ -1,10 +1,11 @@
 #include "platform/host_console.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdio>
 
-#include "storage/line_input.h"
+#include "platform/console_line.h"
 
 namespace qx {
 namespace {
@@ -110,6 +111,52 @@ TEST_F(HostConsoleTest, EveryHighByteRoundTrips) {
   std::string line;
   ASSERT_TRUE(console->ReadLine(line));
   EXPECT_EQ(line, all);
+}
+
+// The runs of a session share their input: a run must leave the input just
+// behind the last line it took, also when it reads a file a piece at a time.
+TEST_F(HostConsoleTest, AReadLineLeavesTheInputBehindItsLineEnd) {
+  const std::string longLine(5000, 'L');  // longer than a piece and than what is kept
+  Type("ONE\n\n" + longLine + "\nLAST");
+  const int fd = fileno(in);
+  struct Expected {
+    std::string line;
+    off_t position;
+  };
+  const std::vector<Expected> expected = {
+      {"ONE", 4}, {"", 5}, {std::string(4096, 'L'), 5 + 5001}, {"LAST", 5 + 5001 + 4}};
+  for (const Expected& e : expected) {
+    std::string line;
+    ASSERT_TRUE(console->ReadLine(line));
+    EXPECT_EQ(line, e.line) << "line ending at " << e.position;
+    EXPECT_EQ(::lseek(fd, 0, SEEK_CUR), e.position);
+  }
+  std::string line;
+  EXPECT_FALSE(console->ReadLine(line));
+  EXPECT_TRUE(console->InputEnded());
+}
+
+// Input that is no file (a pipe) is read byte by byte and left the same way.
+TEST_F(HostConsoleTest, APipeIsLeftBehindTheLineTaken) {
+  int fds[2];
+  ASSERT_EQ(::pipe(fds), 0);
+  const std::string typed = "ONE\nTWO\n";
+  ASSERT_EQ(::write(fds[1], typed.data(), typed.size()), static_cast<ssize_t>(typed.size()));
+  ::close(fds[1]);
+  std::FILE* pipeIn = ::fdopen(fds[0], "r");
+  ASSERT_NE(pipeIn, nullptr);
+  std::setvbuf(pipeIn, nullptr, _IONBF, 0);
+  out = std::tmpfile();
+  {
+    HostConsole piped(pipeIn, out);
+    std::string line;
+    ASSERT_TRUE(piped.ReadLine(line));
+    EXPECT_EQ(line, "ONE");
+  }
+  char rest[16] = {};
+  EXPECT_EQ(::read(fds[0], rest, sizeof rest), 4);
+  EXPECT_EQ(std::string(rest, 4), "TWO\n");
+  std::fclose(pipeIn);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "history/control_record.h"
 #include "run/command_reader.h"
 #include "run/help_screen.h"
+#include "storage/file_checks.h"
 #include "support/run_bench.h"
 
 namespace qxtest {
@@ -149,6 +150,31 @@ TEST(RunCommandLoop, RestrictedRunRemindsBeforeEveryPrompt) {
   qx::RunCommandLoop(b.run);
   EXPECT_EQ(b.console.Output(), kReminder + kPrompt + kIndexFirst + kReminder + kPrompt);
   EXPECT_EQ(b.run.command.commandCode, qx::kCmdBeenden) << "ended input";
+}
+
+// Only the loop writes the refused code: a hand-over that its handler refuses
+// leaves the loop going, and one that a reported failure ended keeps its
+// code for the close of the run.
+TEST(RunCommandLoop, RefusedHandOverGoesOnAndAFailedOneKeepsItsCode) {
+  {
+    LoopBench b(qx::histfmt::kStateFresh, {"ver 3", "BEENDEN"});
+    b.run.command.commandCode = qx::kCmdHilfe;
+    qx::RunCommandLoop(b.run);
+    EXPECT_EQ(b.run.command.commandCode, qx::kCmdBeenden);
+    EXPECT_EQ(b.console.Output(), kPrompt + "Dokument nicht gefunden\n" + kPrompt);
+    EXPECT_FALSE(b.run.fatal());
+  }
+  LoopBench b(qx::histfmt::kStateFresh, {"ver 5", ""});
+  b.Lay(MinimalDatabase());
+  b.InjectFaults("fail read B:DOC.QX0");
+  qx::OpenExisting(b.run.storage, b.run.documents.doc, "B:DOC.QX0", 256);
+  qx::OpenExisting(b.run.storage, b.run.documents.access, "B:ACCESS.QX0", 512);
+  qx::SetHighestDocument(b.run.documents.accessHeader, 5);
+  b.run.command.commandCode = qx::kCmdHilfe;
+  qx::RunCommandLoop(b.run);
+  EXPECT_TRUE(b.run.fatal());
+  EXPECT_EQ(b.run.command.commandCode, qx::kCmdV);
+  EXPECT_EQ(b.console.LinesLeft(), 0u) << "the wait took the last line";
 }
 
 TEST(RunCommandLoop, DoesNotRunAfterAFailedStartOrAHandOver) {

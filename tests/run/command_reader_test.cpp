@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "run/command_table.h"
 #include "run/command_value.h"
 #include "run/keyword_match.h"
 #include "support/run_bench.h"
@@ -89,7 +90,7 @@ TEST(ExtractValue, ValuesArgumentFormsAndRefusals) {
     command.value.length = 5;
     command.value.literalPrefixLength = 5;
     command.commandLine = c.line;
-    command.commandCode = static_cast<uint8_t>(qx::MatchKeyword(c.line, qx::kCommandKeywords));
+    command.commandCode = static_cast<uint8_t>(qx::MatchCommandKeyword(c.line));
     qx::ExtractValue(b.run);
     EXPECT_EQ(command.commandCode, c.code);
     EXPECT_EQ(command.value.Text(), c.value);

@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "run/command_table.h"
+
 namespace qx {
 namespace {
 
@@ -55,18 +57,20 @@ TEST(MatchKeyword, CommandKeywordsByAnyBeginning) {
       {"lo", -1},
   };
   for (const MatchCase& c : cases) {
-    EXPECT_EQ(MatchKeyword(c.text, kCommandKeywords), c.expected) << "'" << c.text << "'";
+    EXPECT_EQ(MatchCommandKeyword(c.text), c.expected) << "'" << c.text << "'";
   }
 }
 
 TEST(MatchKeyword, OtherLists) {
-  EXPECT_EQ(MatchKeyword("E", "EIN$AUS$$"), 1);
-  EXPECT_EQ(MatchKeyword("AUS", "EIN$AUS$$"), 2);
-  EXPECT_EQ(MatchKeyword("AUSX", "EIN$AUS$$"), -1);
-  EXPECT_EQ(MatchKeyword("", "EIN$AUS$$"), 0);
-  EXPECT_EQ(MatchKeyword("EIN", "$"), -1);
+  constexpr std::string_view kOnOff[] = {"EIN", "AUS"};
+  EXPECT_EQ(MatchKeyword("E", kOnOff), 1);
+  EXPECT_EQ(MatchKeyword("AUS", kOnOff), 2);
+  EXPECT_EQ(MatchKeyword("AUSX", kOnOff), -1);
+  EXPECT_EQ(MatchKeyword("", kOnOff), 0);
+  EXPECT_EQ(MatchKeyword("EIN", std::span<const std::string_view>{}), -1);
   // Two equal keywords: a match of both is ambiguous, like the two "s".
-  EXPECT_EQ(MatchKeyword("X", "X$X$$"), 0);
+  constexpr std::string_view kTwice[] = {"X", "X"};
+  EXPECT_EQ(MatchKeyword("X", kTwice), 0);
 }
 
 }  // namespace

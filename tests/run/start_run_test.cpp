@@ -154,7 +154,6 @@ TEST(StartRun, ReturnedTextIsStoredBeforeTheHelpScreen) {
   DatabaseOptions db;
   db.documents = {{5, "FUENF\r\n"}, {6, "SECHS\r\n"}};
   db.slots[0] = {5, 0, 2};
-  const qx::SearchValue five{{'5'}, 1, 1};
   {
     StartBench b(db);
     b.dir.Write("B/BOOL.QX0", CarriedHistory({{1, "", {5, 6}}}, 2));
@@ -164,14 +163,17 @@ TEST(StartRun, ReturnedTextIsStoredBeforeTheHelpScreen) {
     EXPECT_EQ(b.console.Output(), kBanner + Help({}));
     EXPECT_FALSE(b.dir.Exists("B/WORK0.TXT"));
     qx::TextChain chain;
-    uint8_t code = qx::kCmdZ;
-    ASSERT_TRUE(qx::FetchDocument(b.run.storage, b.run.documents, b.run.history, b.run.cursor, code,
-                                  five, chain));
+    qx::CommandState command;
+    command.commandCode = qx::kCmdZ;
+    command.value = qx::SearchValueOf("5");
+    ASSERT_TRUE(qx::FetchDocument(b.run.storage, b.run.documents, b.run.history, b.run.cursor,
+                                  command, chain));
     EXPECT_FALSE(chain.fromDocFile);
     EXPECT_EQ(std::string(chain.record.begin() + 9, chain.record.begin() + 14), "NEU\r\n");
-    code = qx::kCmdZeigen;
-    ASSERT_TRUE(qx::FetchDocument(b.run.storage, b.run.documents, b.run.history, b.run.cursor, code,
-                                  {}, chain));
+    command.commandCode = qx::kCmdZeigen;
+    command.value = {};
+    ASSERT_TRUE(qx::FetchDocument(b.run.storage, b.run.documents, b.run.history, b.run.cursor,
+                                  command, chain));
     EXPECT_EQ(b.run.cursor.document, 6);
   }
   // A failure while storing ends start-up with the wait of its end.

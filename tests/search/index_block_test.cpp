@@ -154,6 +154,44 @@ TEST(DecodeKeywordEntry, AViewFromElsewhereCannotLeadOutOfTheBlock) {
   EXPECT_FALSE(DecodeKeywordEntry(block.data(), 16, 0, entry, fault));
 }
 
+// A part's list is checked whole, several numbers at a time: the numbers
+// before the first refused one count as valid, wherever it stands, and the
+// largest and smallest numbers, and those with a zero byte, pass.
+TEST(CheckListDocuments, CountsTheNumbersBeforeTheFirstRefusedOne) {
+  const std::vector<uint16_t> passing = {1, 127, 128, 255, 256, 0x7F00, 0x00FF, 32767, 0x0180};
+  for (size_t length = 1; length <= 13; ++length) {
+    for (size_t at = 0; at <= length; ++at) {  // at == length: nothing refused
+      for (uint16_t refused : {uint16_t{0}, uint16_t{32768}, uint16_t{0x8001}, uint16_t{65535}}) {
+        std::vector<uint16_t> numbers;
+        for (size_t i = 0; i < length; ++i) numbers.push_back(passing[i % passing.size()]);
+        if (at < length) numbers[at] = refused;
+        std::string data;
+        for (uint16_t n : numbers) data += BE16(n);
+        const std::vector<uint8_t> block =
+            Bytes(IndexBlock(2, RawEntry("HOF", 0, static_cast<uint16_t>(data.size()), data)));
+        KeywordEntryView entry;
+        IndexFault fault;
+        ASSERT_TRUE(DecodeKeywordEntry(block.data(), static_cast<uint16_t>(12 + data.size()), 1,
+                                       entry, fault));
+        size_t valid = 99;
+        const bool whole = CheckListDocuments(block.data(), entry, valid, fault);
+        SCOPED_TRACE(std::to_string(length) + " numbers, refused at " + std::to_string(at));
+        EXPECT_EQ(whole, at == length);
+        EXPECT_EQ(valid, at);
+        if (at < length) {
+          EXPECT_EQ(fault.kind, IndexFaultKind::kDocumentNumber);
+          EXPECT_EQ(fault.value, refused);
+          EXPECT_EQ(fault.dataOffset, 2 * at);
+        }
+        const uint8_t* words = ListWords(block.data(), entry);
+        for (size_t i = 0; i < valid; ++i) {
+          EXPECT_EQ((words[2 * i] << 8) | words[2 * i + 1], numbers[i]);
+        }
+      }
+    }
+  }
+}
+
 TEST(DecodeIndexBlock, EntriesFillTheUsedLength) {
   const std::string root =
       "\x01"

@@ -2,10 +2,20 @@
 
 #include <gtest/gtest.h>
 
-#include "support/run_bench.h"
+#include "search/index_file.h"
+#include "storage/data_file_name.h"
+#include "support/dialogue_texts.h"
+#include "support/storage_bench.h"
 
 namespace qxtest {
 namespace {
+
+// The index of a run on data drive B, checked as start-up checks it.
+struct CheckBench : StorageBench {
+  using StorageBench::StorageBench;
+  void Check() { qx::CheckIndexFile(st, index, qx::DataFileName('B', qx::kIndexFileName)); }
+  qx::IndexFile index;
+};
 
 TEST(CheckIndexFile, RootBlockKindDecidesTheWarning) {
   struct Case {
@@ -27,26 +37,26 @@ TEST(CheckIndexFile, RootBlockKindDecidesTheWarning) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.output);
-    RunBench b({"x"});
+    CheckBench b({"x"});
     b.dir.MakeDirectory("B");
     if (c.index != "-") b.dir.Write("B/INV.QX0", c.index);
-    qx::CheckIndexFile(b.run.storage, b.run.index, b.run.DataFile(qx::kIndexFileName));
+    b.Check();
     EXPECT_EQ(b.console.Output(), c.output);
-    EXPECT_EQ(b.run.index.file.open, c.open);
-    EXPECT_EQ(b.run.fatal(), c.output.starts_with("Schreib"));
+    EXPECT_EQ(b.index.file.open, c.open);
+    EXPECT_EQ(b.st.fatalFlag, c.output.starts_with("Schreib"));
   }
 }
 
 TEST(CheckIndexFile, OpenFailureIsReported) {
-  RunBench b({"x"});
+  CheckBench b({"x"});
   b.dir.Write("B/INV.QX0", IndexFile({{"HAUS", 0, {5}}}));
   b.InjectFaults("fail open B:INV.QX0");
-  qx::CheckIndexFile(b.run.storage, b.run.index, b.run.DataFile(qx::kIndexFileName));
+  b.Check();
   EXPECT_EQ(b.console.Output(),
             "Fehler beim \x99"
             "ffnen der Datei: B:INV.QX0 255\n" +
                 kWait);
-  EXPECT_TRUE(b.run.fatal());
+  EXPECT_TRUE(b.st.fatalFlag);
   EXPECT_EQ(b.Operations(), (std::vector<std::string>{"exists B:INV.QX0", "open B:INV.QX0"}));
 }
 

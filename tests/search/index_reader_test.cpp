@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "qxdb/generate/corpus_generator.h"
 #include "qxdb/build/database_builder.h"
 #include "qxdb/build/index_writer.h"
+#include "qxdb/generate/corpus_generator.h"
 #include "search/search_bench.h"
 #include "storage/file_checks.h"
 #include "support/database_fixture.h"
@@ -351,6 +351,18 @@ std::string Used(std::string block, uint16_t used) {
 }
 const std::string kEnd = IndexBlock(0, "");
 const std::string kHaus = KeywordEntryBytes({"HAUS", 0, {5, 6}});
+
+// A descent through inner blocks 1 to depth, block n leading to n + 1;
+// the last one leads to block back, or to the leaf behind it when back is 0.
+std::string DeepPath(uint16_t depth, uint16_t back) {
+  std::string index = Root(Entry("HAUS", 1));
+  for (uint16_t n = 1; n <= depth; ++n) {
+    const uint16_t child = n < depth ? n + 1 : (back != 0 ? back : depth + 1);
+    index += IndexBlock(1, Entry("HAUS", child));
+  }
+  return index + Leaf(kHaus) + kEnd;
+}
+
 const std::string kRoot = Root(Entry("HAUS", 1));
 
 TEST(IndexReader, EveryRefusedStructureIsReportedOnceAsCorrupt) {
@@ -388,6 +400,7 @@ TEST(IndexReader, EveryRefusedStructureIsReportedOnceAsCorrupt) {
        Root(Entry("HAUS", 1)) + IndexBlock(1, Entry("HAUS", 1)) + kEnd},
       {"two inner blocks in a circle", Root(Entry("HAUS", 1)) + IndexBlock(1, Entry("HAUS", 2)) +
                                            IndexBlock(1, Entry("HAUS", 1)) + kEnd},
+      {"a path of twenty inner blocks that comes back to the third", DeepPath(20, 3)},
       {"child above 32767", Root(Entry("HAUS", 32768)) + Leaf(kHaus) + kEnd},
       {"second root entry's child", Root(Entry("A", 1) + Entry("M", 40000)) + Leaf(kHaus) + kEnd,
        "Z"},
@@ -402,6 +415,15 @@ TEST(IndexReader, EveryRefusedStructureIsReportedOnceAsCorrupt) {
     EXPECT_EQ(b.Output(), kCorrupt);
     EXPECT_EQ(b.bench.st.ioStatus, qx::kStatusCorrupt);
     EXPECT_TRUE(b.Fatal());
+  }
+}
+
+TEST(IndexReader, ADeepTreeIsDescendedWithoutReport) {
+  for (uint16_t depth : {uint16_t{15}, uint16_t{16}, uint16_t{17}, uint16_t{40}}) {
+    SCOPED_TRACE(depth);
+    IndexBench b(DeepPath(depth, 0));
+    ASSERT_EQ(b.Lookup("HAUS").result, kValueEqual);
+    EXPECT_EQ(b.Output(), "");
   }
 }
 

@@ -1,4 +1,4 @@
-// A run's search subsystem on a temporary drive B: INV.QX0 as given, BOOL.QX0
+// The search layer on the storage bench, drive B: INV.QX0 as given, BOOL.QX0
 // made fresh by the history file's own open; optionally under a fault plan.
 #pragma once
 
@@ -11,10 +11,12 @@
 #include "history/history_file.h"
 #include "history/step_list_reader.h"
 #include "qxdb/build/index_writer.h"
+#include "search/index_file.h"
 #include "search/search_step.h"
 #include "storage/byte_order.h"
 #include "storage/file_checks.h"
-#include "support/run_bench.h"
+#include "support/dialogue_texts.h"
+#include "support/storage_bench.h"
 
 namespace qxtest {
 
@@ -34,25 +36,18 @@ inline std::string ToolIndex(const std::vector<std::pair<std::string, std::vecto
   return {file.bytes.begin(), file.bytes.end()};
 }
 
-inline qx::SearchValue SearchValueOf(const std::string& text) {
-  qx::SearchValue v;
-  for (char c : text) v.text[v.length++] = c;
-  v.literalPrefixLength = static_cast<uint8_t>(std::min(text.find_first_of("*?"), text.size()));
-  return v;
-}
-
-struct SearchBench : RunBench {
+struct SearchBench : StorageBench {
   explicit SearchBench(const std::string& inv, const std::string& plan = "") {
     dir.Write("B/INV.QX0", inv);
     if (!plan.empty()) InjectFaults(plan);
-    qx::OpenHistoryFile(run.storage, run.history, "B:BOOL.QX0");
-    qx::OpenExisting(run.storage, run.index.file, "B:INV.QX0", 512);
-    EXPECT_FALSE(run.fatal());
+    qx::OpenHistoryFile(st, history, "B:BOOL.QX0");
+    qx::OpenExisting(st, index.file, "B:INV.QX0", 512);
+    EXPECT_FALSE(st.fatalFlag);
   }
 
   // One step; what it wrote.
   std::string Step(uint8_t command, const std::string& value) {
-    qx::RunSearchStep(run.storage, run.index, run.history, command, SearchValueOf(value));
+    qx::RunSearchStep(st, index, history, command, qx::SearchValueOf(value));
     return console.TakeOutput();
   }
 
@@ -60,12 +55,11 @@ struct SearchBench : RunBench {
   std::vector<uint16_t> Selection() {
     std::vector<uint16_t> documents;
     qx::StepListReader reader;
-    for (bool more =
-             reader.Start(run.storage, run.history, qx::GetCurrentStep(run.history.control));
-         more; more = reader.Next(run.storage, run.history)) {
+    for (bool more = reader.Start(st, history, qx::GetCurrentStep(history.control)); more;
+         more = reader.Next(st, history)) {
       documents.push_back(reader.document);
     }
-    EXPECT_FALSE(run.fatal()) << console.Output();
+    EXPECT_FALSE(st.fatalFlag) << console.Output();
     return documents;
   }
 
@@ -75,6 +69,9 @@ struct SearchBench : RunBench {
     for (const std::string& op : Operations()) n += op == opAndName;
     return n;
   }
+
+  qx::HistoryFile history;
+  qx::IndexFile index;
 };
 
 }  // namespace qxtest

@@ -64,11 +64,11 @@ TEST(RunSearchStep, MergesGiveTheSetAlgebraOfSelectionAndWord) {
       if (expected->empty()) {
         EXPECT_EQ(out, hit + kNothing);
         EXPECT_EQ(b.Selection(), a) << "the selection stays";
-        EXPECT_EQ(qx::GetState(b.run.history.control), qx::kCmdFinden);
+        EXPECT_EQ(qx::GetState(b.history.control), qx::kCmdFinden);
       } else {
         EXPECT_EQ(out, hit + Found(expected->size()));
         EXPECT_EQ(b.Selection(), *expected);
-        EXPECT_EQ(qx::GetState(b.run.history.control), command);
+        EXPECT_EQ(qx::GetState(b.history.control), command);
       }
     }
   }
@@ -77,9 +77,9 @@ TEST(RunSearchStep, MergesGiveTheSetAlgebraOfSelectionAndWord) {
 TEST(RunSearchStep, AStepIsStoredBehindTheSelectionItRefinesAndPushed) {
   SearchBench b(ToolIndex({{"HAUS", {5, 6, 7}}, {"HOF", {6, 7}}, {"HOFTOR", {7}}}));
   b.Step(qx::kCmdFinden, "HAUS");
-  EXPECT_EQ(qx::GetCurrentStep(b.run.history.control).first, 1);
+  EXPECT_EQ(qx::GetCurrentStep(b.history.control).first, 1);
   b.Step(qx::kCmdUnd, "HOF*");
-  const qx::ControlRecord& c = b.run.history.control;
+  const qx::ControlRecord& c = b.history.control;
   EXPECT_EQ(qx::GetState(c), qx::kCmdUnd);
   EXPECT_EQ(qx::GetCurrentStep(c).first, 2);
   EXPECT_EQ(qx::GetCurrentStep(c).records, 1);
@@ -88,7 +88,7 @@ TEST(RunSearchStep, AStepIsStoredBehindTheSelectionItRefinesAndPushed) {
   EXPECT_EQ(qx::GetHistoryEntry(c, 1).records, 1);
   // The record holds the command and the value as typed, wildcard included.
   std::array<uint8_t, 512> r{};
-  qx::ReadRecord(b.run.storage, b.run.history.file, 2, r.data());
+  qx::ReadRecord(b.st, b.history.file, 2, r.data());
   EXPECT_EQ(r[11], qx::kCmdUnd);
   EXPECT_EQ(std::string(r.begin() + 12, r.begin() + 17), "\x04HOF*");
   EXPECT_EQ(qx::GetBE16(&r[18]), 2);
@@ -111,13 +111,13 @@ TEST(RunSearchStep, AStepThatFindsNothingWritesNothing) {
     SCOPED_TRACE(value);
     SearchBench b(ToolIndex({{"AUSSEN", {9}}, {"HAUS", {5, 6}}}), "# log only");
     b.Step(qx::kCmdFinden, "HAUS");
-    const qx::ControlRecord before = b.run.history.control;
+    const qx::ControlRecord before = b.history.control;
     const size_t writes = b.Count("write B:BOOL.QX0");
     const std::string out = b.Step(command, value);
     EXPECT_TRUE(out.ends_with(kNothing)) << out;
     EXPECT_EQ(b.Count("write B:BOOL.QX0"), writes);
-    EXPECT_TRUE(b.run.history.control == before);
-    EXPECT_FALSE(b.run.fatal());
+    EXPECT_TRUE(b.history.control == before);
+    EXPECT_FALSE(b.st.fatalFlag);
   }
 }
 
@@ -127,21 +127,21 @@ TEST(RunSearchStep, AFailedWriteEndsTheListWhereItFailed) {
   SearchBench b(ToolIndex({{"VIELE", Every(5, 1000, 2)}}), "fail write B:BOOL.QX0 #3");
   const std::string out = b.Step(qx::kCmdFinden, "VIELE");
   EXPECT_EQ(out, "   VIELE (498)\n" + kWriteFailed + Found(2 * 243));
-  EXPECT_TRUE(b.run.fatal());
-  EXPECT_EQ(qx::GetCurrentStep(b.run.history.control).records, 1);
-  EXPECT_EQ(qx::GetState(b.run.history.control), qx::kCmdFinden);
+  EXPECT_TRUE(b.st.fatalFlag);
+  EXPECT_EQ(qx::GetCurrentStep(b.history.control).records, 1);
+  EXPECT_EQ(qx::GetState(b.history.control), qx::kCmdFinden);
 }
 
 TEST(RunSearchStep, AFullHistoryDropsItsOldestStepAndGoesOn) {
   SearchBench b(ToolIndex({{"HAUS", {5, 6}}, {"HOF", {6}}}));
   b.Step(qx::kCmdFinden, "HAUS");
-  qx::ControlRecord& c = b.run.history.control;
+  qx::ControlRecord& c = b.history.control;
   qx::SetHistoryCount(c, 124);
   for (int entry = 1; entry <= 124; ++entry) {
     qx::SetHistoryEntry(c, entry, {static_cast<uint16_t>(100 + entry), 1});
   }
   EXPECT_EQ(b.Step(qx::kCmdUnd, "HOF"), "   HOF (1)\n" + Found(1));
-  EXPECT_FALSE(b.run.fatal());
+  EXPECT_FALSE(b.st.fatalFlag);
   EXPECT_EQ(qx::GetHistoryCount(c), 124);
   EXPECT_EQ(qx::GetHistoryEntry(c, 1).first, 102);
   EXPECT_EQ(qx::GetHistoryEntry(c, 124).first, 1);

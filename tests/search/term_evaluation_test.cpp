@@ -39,8 +39,8 @@ Evaluated Evaluate(const std::string& value, const std::string& plan = "# every 
   const size_t before = b.Count("read B:INV.QX0");
   Evaluated r;
   qx::ClearBitmap(r.bitmap);
-  qx::TermEvaluation e{b.run.storage, b.run.index, r.bitmap, command, {}};
-  qx::EvaluateSearchValue(e, SearchValueOf(value), false);
+  qx::TermEvaluation e{b.st, b.index, r.bitmap, command, {}};
+  qx::EvaluateSearchValue(e, qx::SearchValueOf(value), false);
   r.output = b.console.Output();
   r.reads = b.Count("read B:INV.QX0") - before;
   return r;
@@ -79,10 +79,10 @@ TEST(EvaluateSearchValue, TheStepBehindTheLastKeyReadsOn) {
   SearchBench b(Layout().substr(0, 2 * 512));  // the root and leaf 1 only
   qx::ResultBitmap bitmap;
   qx::ClearBitmap(bitmap);
-  qx::TermEvaluation e{b.run.storage, b.run.index, bitmap, qx::kCmdFinden, {}};
-  qx::EvaluateSearchValue(e, SearchValueOf("C"), false);
+  qx::TermEvaluation e{b.st, b.index, bitmap, qx::kCmdFinden, {}};
+  qx::EvaluateSearchValue(e, qx::SearchValueOf("C"), false);
   EXPECT_EQ(b.console.Output(), "   C (1)Schreib/Lesefehler auf Datei: B:INV.QX0   1\n" + kWait);
-  EXPECT_TRUE(b.run.fatal());
+  EXPECT_TRUE(b.st.fatalFlag);
 }
 
 TEST(EvaluateSearchValue, NichtTakesTheDocumentsOutAndShowsTheFullCount) {
@@ -90,8 +90,8 @@ TEST(EvaluateSearchValue, NichtTakesTheDocumentsOutAndShowsTheFullCount) {
   qx::ResultBitmap bitmap;
   qx::ClearBitmap(bitmap);
   for (uint16_t d : {7, 8, 9, 10}) qx::AddDocument(bitmap, d);
-  qx::TermEvaluation e{b.run.storage, b.run.index, bitmap, qx::kCmdNicht, {}};
-  qx::EvaluateSearchValue(e, SearchValueOf("H"), false);
+  qx::TermEvaluation e{b.st, b.index, bitmap, qx::kCmdNicht, {}};
+  qx::EvaluateSearchValue(e, qx::SearchValueOf("H"), false);
   EXPECT_EQ(b.console.Output(), "   H (2)");
   EXPECT_TRUE(bitmap.found);
   for (uint16_t d : {7, 10}) EXPECT_TRUE(qx::HasDocument(bitmap, d)) << d;
@@ -133,6 +133,42 @@ TEST(ShowHit, ItemsCountKeyDigitsAndSixColumns) {
     EXPECT_EQ(console.Output(), c.written);
     EXPECT_EQ(hits.column, c.after);
   }
+}
+
+// Items gathered for the console come out in the order of everything
+// written: any other output and any question send them first.
+TEST(ShowHit, GatheredItemsKeepTheirPlaceAmongOtherOutput) {
+  qx::ScriptedConsole console({"J"});
+  std::string expected;
+  {
+    qx::HitPieces pieces(console);
+    qx::HitList hits;
+    qx::ShowHit(pieces, hits, "HAUS", 12);
+    qx::ShowHit(pieces, hits, "BAU", 3);
+    EXPECT_EQ(console.Output(), "");  // gathered
+    pieces.WriteLine("Programmfehler");
+    expected = "   HAUS (12), BAU (3)Programmfehler\n";
+    EXPECT_EQ(console.Output(), expected);
+    qx::ShowHit(pieces, hits, "HOF", 1);
+    std::string line;
+    EXPECT_TRUE(pieces.ReadLine(line));
+    EXPECT_EQ(line, "J");
+    expected += ", HOF (1)";
+    EXPECT_EQ(console.Output(), expected);
+    // Far more items than one piece holds, each a whole line of 74 columns.
+    const std::string key(66, 'K');
+    for (uint16_t i = 0; i < 100; ++i) {
+      qx::ShowHit(pieces, hits, key, static_cast<uint16_t>(10000 + i));
+      expected += "\n   " + key + " (" + std::to_string(10000 + i) + ")";
+    }
+    pieces.WriteRaw("\x1B");
+    pieces.WriteChar('x');
+    expected += "\x1Bx";
+    EXPECT_EQ(console.Output(), expected);
+    qx::ShowHit(pieces, hits, "ENDE", 2);
+    expected += "\n   ENDE (2)";
+  }  // the rest goes out at the end
+  EXPECT_EQ(console.Output(), expected);
 }
 
 }  // namespace

@@ -4,6 +4,9 @@
 
 #include <algorithm>
 
+#include "documents/document_format.h"
+#include "storage/record_file.h"
+
 namespace qxtest {
 namespace {
 
@@ -124,7 +127,7 @@ std::string TextRecord(uint16_t chunk, uint16_t next, uint16_t document, const s
   if (text.size() > kTextBytes) ADD_FAILURE() << "text record holds at most 247 bytes";
   std::string record = LE16(chunk) + " " + LE16(next) + LE16(kTextBytes) + LE16(document);
   record += text.substr(0, kTextBytes);
-  record.resize(kTextRecordSize, '\x1A');
+  record.resize(kTextRecordSize, static_cast<char>(qx::docfmt::kEndOfText));
   return record;
 }
 
@@ -250,7 +253,10 @@ std::string OtherKindsIndex() {
 }
 
 std::string FilledRecords(const std::string& content) {
-  return content + std::string((128 - content.size() % 128) % 128, '\x1A');
+  constexpr size_t kRecord = qx::kStreamRecordSize;
+  return content + EndMarks((kRecord - content.size() % kRecord) % kRecord);
 }
+
+std::string EndMarks(size_t n) { return std::string(n, static_cast<char>(qx::docfmt::kEndOfText)); }
 
 }  // namespace qxtest

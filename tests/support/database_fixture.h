@@ -101,6 +101,8 @@ std::string KeywordEntryBytes(const KeywordEntry& entry, uint16_t continuation =
 // Text as the save and work files hold it: followed by 0x1A up to the end of
 // its last 128-byte record (nothing when it ends at a record's end).
 std::string FilledRecords(const std::string& content);
+// n bytes of the end mark 0x1A.
+std::string EndMarks(size_t n);
 
 // An index whose inner and continuation blocks carry other kinds than the
 // database tool writes, with an inner block between leaves and a block that

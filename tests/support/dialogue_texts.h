@@ -34,4 +34,15 @@ inline const std::string kWait =
     "Notieren Sie die Fehlermeldung\nund dr\x81"
     "cken Sie RETURN";
 
+// The questions and lines that more than one level of the tests meets.
+inline const std::string kYesNoQuestion = "Antworten Sie dann mit J ";
+inline const std::string kPagingQuestion = "Genug gesehen? " + kYesNoQuestion;
+inline const std::string kDeletionQuestion =
+    "Wollen Sie Dokumente wirklich l\x94schen? " + kYesNoQuestion;
+inline const std::string kDeletionNotDoneLine = "L\x94schung nicht durchgef\x81hrt\n";
+inline const std::string kSaveNumberQuestion =
+    "\nNummer der gew\x81nschten Speicherdatei (0-9999) eingeben: ";
+inline const std::string kNoMoreDocumentsLine =
+    "Keine Dokumente mehr. Das letzte wurde angezeigt\n";
+
 }  // namespace qxtest

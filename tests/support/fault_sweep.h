@@ -28,19 +28,19 @@ using Files = std::map<std::string, std::string>;  // relative path -> bytes
 // file that must not exist. Before the first stage is passed each of them is
 // as laid out (or absent when it was not laid out).
 struct FaultStage {
-  std::string after;
+  std::string after = {};
   int nth = 1;
-  std::map<std::string, std::optional<std::string>> files;
+  std::map<std::string, std::optional<std::string>> files = {};
 };
 
 struct FaultDialogue {
-  std::string name;
-  Files files;                     // laid out before the run ("QXSYS.COM", "B/DOC.QX0", ...)
-  std::vector<std::string> typed;  // console lines, code page 437
+  std::string name = {};
+  Files files = {};                     // laid out before the run ("QXSYS.COM", "B/DOC.QX0", ...)
+  std::vector<std::string> typed = {};  // console lines, code page 437
   // Data files the dialogue may change; the others stay. A run that fails
   // leaves each of them as the clean run had it at one of its moments: as
   // laid out or after one of the clean run's writes to it.
-  std::set<std::string> mayChange;
+  std::set<std::string> mayChange = {};
   std::string cleanBatch = {};  // QX1.BAT of the clean run; empty: the main menu's
   // Files whose failures the run reports under another name (a file written
   // under a temporary name is reported under the name it is to take).

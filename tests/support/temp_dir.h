@@ -18,6 +18,7 @@ class TempDir {
 
   const std::string& path() const { return path_; }
   std::string PathOf(const std::string& rel) const { return path_ + "/" + rel; }
+  std::string operator/(const std::string& rel) const { return PathOf(rel); }
 
   // Writes the bytes to rel, creating the directories on the way.
   void Write(const std::string& rel, const std::string& bytes) const;

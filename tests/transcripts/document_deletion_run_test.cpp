@@ -12,8 +12,8 @@
 namespace qxtest {
 namespace {
 
-const std::string kAsk = "Wollen Sie Dokumente wirklich l\x94schen? Antworten Sie dann mit J ";
-const std::string kNotDone = "L\x94schung nicht durchgef\x81hrt\n";
+const std::string& kAsk = kDeletionQuestion;
+const std::string& kNotDone = kDeletionNotDoneLine;
 
 std::string Deleted(int document) {
   return "Dokument " + std::to_string(document) + " gel\x94scht\n";

@@ -16,7 +16,7 @@ namespace {
 const std::string kDashes = std::string(75, '-') + "\n";
 const std::string kEquals = std::string(75, '=') + "\n";
 const std::string kNotFound = "\nDokument nicht gefunden\n";
-const std::string kQuestion = "Genug gesehen? Antworten Sie dann mit J ";
+const std::string& kQuestion = kPagingQuestion;
 const std::string kLong = std::string(300, 'x');
 
 // Documents 5 to 9: 6 has a replacement text in TERM.QX0 whose entry says

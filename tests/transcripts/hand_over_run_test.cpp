@@ -15,7 +15,6 @@ const std::string kBatch = "QXEDIT B:WORK0.TXT\r\nQX0\r\n";
 const std::string kStarted = Utf8(kBanner + kHelp + kPrompt);
 const std::string kPromptUtf8 = Utf8(kPrompt);
 
-std::string Fill(size_t n) { return std::string(n, '\x1A'); }
 DatabaseOptions Documents() {
   DatabaseOptions o;
   o.system.keepLowerCase = true;  // "ver" and "v" stay lower case
@@ -54,7 +53,7 @@ TEST(HandOverRun, WorkFileHoldsTheTextAsStored) {
   const std::string t300(300, 't');
   const std::string t256(256, 'u');
   for (const Case& c :
-       {Case{"300 bytes", t300, t300 + Fill(84)}, Case{"256 bytes", t256, t256},
+       {Case{"300 bytes", t300, t300 + EndMarks(84)}, Case{"256 bytes", t256, t256},
         Case{"a record ending early", "", FilledRecords("ERSTER TEIL\r\nZWEITER\r\n")}}) {
     SCOPED_TRACE(c.name);
     DatabaseOptions o = Documents();

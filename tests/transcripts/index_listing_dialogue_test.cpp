@@ -2,6 +2,7 @@
 // with the question between them, counts and synonym marks.
 #include <gtest/gtest.h>
 
+#include "support/dialogue_texts.h"
 #include "transcripts/search_dialogue.h"
 
 namespace qxtest {
@@ -25,7 +26,7 @@ const Files& ListingDatabase() {
 }
 
 const std::string kHead = "ALLE (30)\nHAUS (1)\nHAUS (S)\nHEIM (2)\nHEIM (S)\n";
-const std::string kQuestion = "Genug gesehen? Antworten Sie dann mit J ";
+const std::string& kQuestion = kPagingQuestion;
 const std::string kEnd = "Ende. Keine Worte mehr\n";
 
 // The lines of WORTfrom to WORTto.

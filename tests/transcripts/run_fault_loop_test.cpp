@@ -90,14 +90,12 @@ FaultDialogue SaveIntoANewFile() {
   const Files files = AfterVer();
   const std::string content =
       "Vorwort\r\n\x0C" + TextOf(files, 5) + "\x0C" + TextOf(files, 6) + "\x0C" + TextOf(files, 7);
-  return {"ABSP into a new file",
-          files,
-          {"ABSP", "1", "J", "N", "N", "J", "Vorwort", "..."},
-          {},
-          {},
-          {},
-          {{"create B:SAVE0001.QX0", 1, {{"B/SAVE0001.QX0", ""}}},
-           {"write B:SAVE0001.QX0", 1, {{"B/SAVE0001.QX0", FilledRecords(content)}}}}};
+  return {.name = "ABSP into a new file",
+          .files = files,
+          .typed = {"ABSP", "1", "J", "N", "N", "J", "Vorwort", "..."},
+          .stages = {{.after = "create B:SAVE0001.QX0", .files = {{"B/SAVE0001.QX0", ""}}},
+                     {.after = "write B:SAVE0001.QX0",
+                      .files = {{"B/SAVE0001.QX0", FilledRecords(content)}}}}};
 }
 
 FaultDialogue SaveIntoAnExtendedFile() {
@@ -107,29 +105,22 @@ FaultDialogue SaveIntoAnExtendedFile() {
     const std::string text = TextOf(files, d);
     return text.substr(text.find('\n') + 1);
   };
-  return {"ABSP into an extended file",
-          files,
-          {"ABSP", "1", "J", "N", "J", "N"},
-          {},
-          {},
-          {},
-          {{"write B:SAVE0001.QX0",
-            1,
-            {{"B/SAVE0001.QX0", FilledRecords("Alt\r\n" + body(5) + body(6) + body(7))}}}}};
+  return {.name = "ABSP into an extended file",
+          .files = files,
+          .typed = {"ABSP", "1", "J", "N", "J", "N"},
+          .stages = {{.after = "write B:SAVE0001.QX0",
+                      .files = {{"B/SAVE0001.QX0",
+                                 FilledRecords("Alt\r\n" + body(5) + body(6) + body(7))}}}}};
 }
 
 FaultDialogue SaveOneDocument() {
   const Files files = EditorDatabase();
-  return {"s",
-          files,
-          {"ABSP 6", "2", "N", "N", "J", "N"},
-          {},
-          {},
-          {},
-          {{"create B:SAVE0002.QX0", 1, {{"B/SAVE0002.QX0", ""}}},
-           {"write B:SAVE0002.QX0",
-            1,
-            {{"B/SAVE0002.QX0", FilledRecords(TitleOf(files, 6) + "\r\n")}}}}};
+  return {.name = "s",
+          .files = files,
+          .typed = {"ABSP 6", "2", "N", "N", "J", "N"},
+          .stages = {{.after = "create B:SAVE0002.QX0", .files = {{"B/SAVE0002.QX0", ""}}},
+                     {.after = "write B:SAVE0002.QX0",
+                      .files = {{"B/SAVE0002.QX0", FilledRecords(TitleOf(files, 6) + "\r\n")}}}}};
 }
 
 // ver and v: the work file exists only whole, from its rename on; the slot
@@ -137,18 +128,15 @@ FaultDialogue SaveOneDocument() {
 // failure after its write leaves it taken (and the history kept).
 FaultDialogue HandOver(const std::string& name, const Files& files, const std::string& typed,
                        uint16_t document) {
-  return {name,
-          files,
-          {typed},
-          {},
-          kHandOverBatch,
-          kWorkTemp,
-          {{"rename B:WORK0.TXT$ B:WORK0.TXT",
-            1,
-            {{"B/WORK0.TXT", FilledRecords(TextOf(files, document))}}},
-           {"write B:ACCESS.QX0",
-            1,
-            {{"B/ACCESS.QX0", WithSlot0(files.at("B/ACCESS.QX0"), document)}}}}};
+  return {.name = name,
+          .files = files,
+          .typed = {typed},
+          .cleanBatch = kHandOverBatch,
+          .reportedAs = kWorkTemp,
+          .stages = {{.after = "rename B:WORK0.TXT$ B:WORK0.TXT",
+                      .files = {{"B/WORK0.TXT", FilledRecords(TextOf(files, document))}}},
+                     {.after = "write B:ACCESS.QX0",
+                      .files = {{"B/ACCESS.QX0", WithSlot0(files.at("B/ACCESS.QX0"), document)}}}}};
 }
 
 // The start after a hand-over of document 5 stores its returned text in
@@ -165,43 +153,50 @@ FaultDialogue StoreTheReturnedText() {
   std::string entry = counted;
   PutLE16At(entry, 0, 1);  // entryCount
   entry += LE16(5) + LE16(1) + LE16(1) + "CU" + std::string(504, '\0');
-  return {"next start stores the returned text",
-          files,
-          {"BEENDEN"},
-          {"B/TERM.QX0", "B/DUMMY1.QX0"},
-          {},
-          {},
-          {{"close B:WORK0.TXT", 1, {{"B/ACCESS.QX0", counted}}},
-           {"write B:ACCESS.QX0", 1, {{"B/ACCESS.QX0", entry}}},
-           {"write B:ACCESS.QX0", 2, {{"B/ACCESS.QX0", WithSlot0(entry, 0)}}},
-           {"remove B:WORK0.TXT", 1, {{"B/WORK0.TXT", std::nullopt}}}},
-          {"B:WORK0.TXT"}};
+  return {.name = "next start stores the returned text",
+          .files = files,
+          .typed = {"BEENDEN"},
+          .mayChange = {"B/TERM.QX0", "B/DUMMY1.QX0"},
+          .stages = {{.after = "close B:WORK0.TXT", .files = {{"B/ACCESS.QX0", counted}}},
+                     {.after = "write B:ACCESS.QX0", .files = {{"B/ACCESS.QX0", entry}}},
+                     {.after = "write B:ACCESS.QX0",
+                      .nth = 2,
+                      .files = {{"B/ACCESS.QX0", WithSlot0(entry, 0)}}},
+                     {.after = "remove B:WORK0.TXT", .files = {{"B/WORK0.TXT", std::nullopt}}}},
+          .byteFiles = {"B:WORK0.TXT"}};
 }
 
 // The dialogues of the sweep; every command joins with a row of its own.
 std::vector<FaultDialogue> Dialogues() {
   return {
-      {"first run, BEENDEN", BuiltDatabase(), {"BEENDEN"}, {}},
-      {"later run, BEENDEN", LaterRun(), {"BEENDEN"}, {}},
-      {"HILFE", BuiltDatabase(), {"HILFE", "BEENDEN"}, {}},
+      {.name = "first run, BEENDEN", .files = BuiltDatabase(), .typed = {"BEENDEN"}},
+      {.name = "later run, BEENDEN", .files = LaterRun(), .typed = {"BEENDEN"}},
+      {.name = "HILFE", .files = BuiltDatabase(), .typed = {"HILFE", "BEENDEN"}},
       SaveIntoANewFile(),
       SaveIntoAnExtendedFile(),
       SaveOneDocument(),
       HandOver("ver", AfterVer(), "ver", 5),
       HandOver("v", EditorDatabase(), "ver 7", 7),
       StoreTheReturnedText(),
-      {"FINDEN, UND, NICHT, ODER with synonyms",
-       SearchDatabase(),
-       {"SYN EIN", "FINDEN WOHNSTATT", "ODER TEXT", "UND W*", "NICHT HEIM", "BEENDEN"},
-       {}},
-      {"INDEX", SearchDatabase(), {"INDEX", "N", "INDEX WORT3*", "J", "BEENDEN"}, {}},
-      {"ZEIGEN, TITEL", CarriedSelection(), {"ZEIGEN", "TITEL", "TITEL 1", "BEENDEN"}, {}},
-      {"z", BuiltDatabase(), {"ZEIGEN 6", "ZEIGEN 4", "ZEIGEN X", "BEENDEN"}, {}},
-      {"GESCH, ENT", CarriedSelection(), {"GESCH", "ENT", "GESCH", "ENT 5", "BEENDEN"}, {}},
-      {"l\x94schen, l",
-       CarriedSelection(qxdb::Profile::kEditor),
-       {kLoeschen, "J", kLoeschen + " 6", "J", kLoeschen + " 3", "J", "BEENDEN"},
-       {"B/ACCESS.QX0"}},
+      {.name = "FINDEN, UND, NICHT, ODER with synonyms",
+       .files = SearchDatabase(),
+       .typed = {"SYN EIN", "FINDEN WOHNSTATT", "ODER TEXT", "UND W*", "NICHT HEIM", "BEENDEN"}},
+      {.name = "INDEX",
+       .files = SearchDatabase(),
+       .typed = {"INDEX", "N", "INDEX WORT3*", "J", "BEENDEN"}},
+      {.name = "ZEIGEN, TITEL",
+       .files = CarriedSelection(),
+       .typed = {"ZEIGEN", "TITEL", "TITEL 1", "BEENDEN"}},
+      {.name = "z",
+       .files = BuiltDatabase(),
+       .typed = {"ZEIGEN 6", "ZEIGEN 4", "ZEIGEN X", "BEENDEN"}},
+      {.name = "GESCH, ENT",
+       .files = CarriedSelection(),
+       .typed = {"GESCH", "ENT", "GESCH", "ENT 5", "BEENDEN"}},
+      {.name = "l\x94schen, l",
+       .files = CarriedSelection(qxdb::Profile::kEditor),
+       .typed = {kLoeschen, "J", kLoeschen + " 6", "J", kLoeschen + " 3", "J", "BEENDEN"},
+       .mayChange = {"B/ACCESS.QX0"}},
   };
 }
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "support/database_fixture.h"
+#include "support/dialogue_texts.h"
 #include "support/transcript.h"
 #include "transcripts/carried_history.h"
 #include "transcripts/run_database.h"
@@ -16,7 +17,6 @@ const std::string kD6 = "ZWEITER\r\nText zwei\r\n";
 const std::string kD7 = std::string(126, 'A') + "\r\n";  // 128 bytes
 const std::string kSep = "-----";
 
-std::string Fill(size_t n) { return std::string(n, '\x1A'); }
 // Content followed by the 0x1A fill of its last record.
 Files SaveDatabase(uint8_t lineEndStyle = 0) {
   DatabaseOptions o;
@@ -37,8 +37,8 @@ TranscriptResult Save(const Files& files, const std::vector<std::string>& typed,
   return RunTranscript(c);
 }
 
-const std::string kYesNo = "Antworten Sie dann mit J ";
-const std::string kNumberQuestion = "\nNummer der gewünschten Speicherdatei (0-9999) eingeben: ";
+const std::string& kYesNo = kYesNoQuestion;
+const std::string kNumberQuestion = Utf8(kSaveNumberQuestion);
 
 TEST(SaveFileRun, DialogueInItsOrderAndTexts) {
   const TranscriptResult r =
@@ -73,7 +73,7 @@ TEST(SaveFileRun, BytesOfTheSaveFile) {
        FilledRecords(kD5 + kSep + kD6)},
       {"extended: a line end behind text without one",
        {"ABSP", "1", "J", "J", "N", "N", "N"},
-       "ALTER TEXT" + Fill(118),
+       "ALTER TEXT" + EndMarks(118),
        FilledRecords("ALTER TEXT\r\n" + kSep + kD5 + kSep + kD6)},
       {"extended: none behind a line end",
        {"ABSP", "1", "J", "J", "N", "N", "N"},

@@ -32,6 +32,7 @@ const std::string kHausHit = "   HAUS (2)";
 const std::string kIndexCorrupt = ReadFailed("INV.QX0", 30);
 const std::string kIndexCutShort = ReadFailed("INV.QX0", 1);
 const std::string kHistoryCorrupt = ReadFailed("BOOL.QX0", 30);
+const std::string kNoMainSynonym = "Programmfehler. Kein Haupt-Synonym\n";
 
 struct Case {
   const char* name;
@@ -67,6 +68,18 @@ TEST(SearchCorruption, ACorruptIndexEndsTheRunLikeAFailedRead) {
        Index(kRoot + Leaf(kHaus + Raw("", 0, 0, 2, BE16(5))) + kEnd),
        {"FINDEN *"},
        kHausHit + kIndexCorrupt + "\n" + kNothingFound},
+      {"key length 0 behind keys a pattern passes over",
+       Index(kRoot + Leaf(kHaus + KeywordEntryBytes({"HOF", 0, {5}}) + Raw("", 0, 0, 2, BE16(5))) +
+             kEnd),
+       {"FINDEN *X"},
+       kIndexCorrupt + kNothingFound},
+      {"a list past the used length behind a key taken between keys passed over",
+       Index(kRoot +
+             Leaf(kHaus + KeywordEntryBytes({"HOF", 0, {5}}) + KeywordEntryBytes({"HUT", 0, {6}}) +
+                  Raw("HUTE", 0, 0, 40, BE16(5))) +
+             kEnd),
+       {"FINDEN *OF"},
+       "   HOF (1)" + kIndexCorrupt + "\n" + kNothingFound},
       {"document 0",
        Index(kRoot + Leaf(Raw("HAUS", 0, 0, 4, BE16(5) + BE16(0))) + kEnd),
        {"FINDEN HAUS"},
@@ -139,6 +152,27 @@ TEST(SearchCorruption, ACorruptSynonymGroupEndsTheRunLikeAFailedRead) {
        Index(group(1, 5, "\x04HEIM")),
        {"SYN EIN", "FINDEN HAUS"},
        "   HAUS (1)" + kIndexCutShort + "\n" + kNothingFound},
+      // The scan for the main synonym ends in the report; no key equal to
+      // the name was found, which the message then says.
+      {"a main synonym looked up past the end of an index without an end block",
+       Index(Root(Entry("ALT", 1)) + Leaf(KeywordEntryBytes({"ALT", 0, {5}}) +
+                                          KeywordEntryBytes({"ALT", 3, {}, "\x03ZZZ"}))),
+       {"SYN EIN", "FINDEN ALT"},
+       "   ALT (1)" + kIndexCutShort + kNoMainSynonym + "\n" + kNothingFound},
+      {"a main synonym looked up across a corrupt entry",
+       Index(Root(Entry("ALT", 1)) +
+             Leaf(KeywordEntryBytes({"ALT", 0, {5}}) +
+                  KeywordEntryBytes({"ALT", 3, {}, "\x03ZZZ"}) + Raw("", 0, 0, 2, BE16(5))) +
+             kEnd),
+       {"SYN EIN", "FINDEN ALT"},
+       "   ALT (1)" + kIndexCorrupt + kNoMainSynonym + "\n" + kNothingFound},
+      {"a main synonym's descent that fails reads on without the message",
+       Index(
+           Root(Entry("ALT", 1) + Entry("Z", 50)) +
+           Leaf(KeywordEntryBytes({"ALT", 0, {5}}) + KeywordEntryBytes({"ALT", 3, {}, "\x03ZZZ"})) +
+           kEnd),
+       {"SYN EIN", "FINDEN ALT"},
+       "   ALT (1)" + kIndexCutShort + "\n" + kNothingFound},
       {"a synonym entry without its main synonym's name",
        Index(Root(Entry("ALT", 1)) + Leaf(member) + kEnd),
        {"SYN EIN", "FINDEN ALT"},

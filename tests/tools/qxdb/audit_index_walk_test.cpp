@@ -17,9 +17,9 @@
 #include <sstream>
 
 #include "platform/cp437.h"
-#include "qxdb_process.h"
-#include "platform/scripted_console.h"
 #include "platform/host_file_system.h"
+#include "platform/scripted_console.h"
+#include "qxdb_process.h"
 #include "scratch_directory.h"
 #include "search/index_reader.h"
 #include "search/wildcard_match.h"
@@ -282,9 +282,13 @@ class IndexWalk : public ::testing::TestWithParam<const char*> {
   void SetUp() override {
     corpus_ = WriteCorpus(tmp_);
     std::string err;
-    ASSERT_EQ(RunQxdb(std::string("build corpus.qxt --synonyms syn.txt --out db ") + GetParam(),
-                      tmp_, &err),
-              0)
+    ASSERT_EQ(
+        RunQxdb(
+            std::string(
+                "build corpus.qxt --synonyms syn.txt --keys keywords --layout plain --out db ") +
+                GetParam(),
+            tmp_, &err),
+        0)
         << err;
     ASSERT_EQ(ReadBytes(tmp_ / "db/B/DOC.QX0").size(), (kFirst + kDocuments) * 256u)
         << "one record per document, numbered from 5";

@@ -39,7 +39,8 @@ void ExpectRis(const RisCase& c) {
   ScratchDirectory tmp;
   WriteText(tmp / "in.ris", c.ris);
   std::string err;
-  ASSERT_EQ(RunQxdb("build in.ris --out db", tmp, &err), 0) << c.name << ": " << err;
+  ASSERT_EQ(RunQxdb("build in.ris --keys keywords --layout plain --out db", tmp, &err), 0)
+      << c.name << ": " << err;
   const auto docs = Documents(ReadBytes(tmp / "db/B/DOC.QX0"));
   ASSERT_EQ(docs.count(5), 1u) << c.name;
   EXPECT_EQ(docs.at(5), c.lines) << c.name;
@@ -81,7 +82,7 @@ TEST(AuditRis, AbstractIsWrappedAt78WithoutLosingAWord) {
   for (int i = 0; i < 60; ++i) abstract += (i ? " " : "") + std::string("Wort") + std::to_string(i);
   ScratchDirectory tmp;
   WriteText(tmp / "in.ris", "TY  - JOUR\nTI  - T\nAB  - " + abstract + "\nKW  - k\nER  - \n");
-  ASSERT_EQ(RunQxdb("build in.ris --out db", tmp), 0);
+  ASSERT_EQ(RunQxdb("build in.ris --keys keywords --layout plain --out db", tmp), 0);
   const auto docs = Documents(ReadBytes(tmp / "db/B/DOC.QX0"));
   ASSERT_EQ(docs.count(5), 1u);
   const std::vector<std::string>& lines = docs.at(5);
@@ -103,7 +104,7 @@ TEST(AuditPlain, DocumentsRecordsAndHeadersHaveTheirBytes) {
             "STICHWORTE: haus\n\n\nTITEL: Zweiter\n" +
                 longLine + "\nSTICHWORTE: Baum\n");
   WriteText(tmp / "b.qxt", "TITEL: Dritter\nSTICHWORTE: Haus\n");
-  ASSERT_EQ(RunQxdb("build a.qxt b.qxt --out db", tmp), 0);
+  ASSERT_EQ(RunQxdb("build a.qxt b.qxt --keys keywords --layout plain --out db", tmp), 0);
   const std::vector<uint8_t> doc = ReadBytes(tmp / "db/B/DOC.QX0");
   // 5: one record; 6: "Zweiter" CR LF + 300 x + CR LF = 311 bytes, two records; 8: one.
   ASSERT_EQ(doc.size(), 9u * 256);
@@ -315,7 +316,7 @@ TEST(AuditWarnings, CharactersOutsideTheCodePageAreConvertedOrDroppedWithFileAnd
   ScratchDirectory tmp;
   WriteText(tmp / "a.qxt", "TITEL: T\n\nSTICHWORTE: Łódź; €uro\n");
   std::string err;
-  ASSERT_EQ(RunQxdb("build a.qxt --out db", tmp, &err), 0) << err;
+  ASSERT_EQ(RunQxdb("build a.qxt --keys keywords --layout plain --out db", tmp, &err), 0) << err;
   EXPECT_NE(err.find("a.qxt:3: keyword '€uro': characters not in code page 437 dropped: '€'"),
             std::string::npos)
       << err;

@@ -10,8 +10,8 @@
 #include <set>
 
 #include "built_files.h"
-#include "qxdb/generate/corpus_generator.h"
 #include "qxdb/build/database_builder.h"
+#include "qxdb/generate/corpus_generator.h"
 #include "qxdb_process.h"
 #include "scratch_directory.h"
 
@@ -101,7 +101,10 @@ TEST(CorpusExport, BuildOfTheExportGivesTheGeneratedDatabase) {
         0)
         << c.name;
     std::string err;
-    ASSERT_EQ(RunQxdb("build c.qxt --synonyms c.syn --out built" + settings, tmp, &err), 0)
+    ASSERT_EQ(RunQxdb("build c.qxt --synonyms c.syn --keys keywords --layout plain --out built" +
+                          settings,
+                      tmp, &err),
+              0)
         << c.name << ": " << err;
     EXPECT_EQ(err, "") << c.name;
     for (const char* file : kDatabaseFiles) {

@@ -7,9 +7,9 @@
 #include <fstream>
 
 #include "documents/document_format.h"
-#include "qxdb/generate/corpus_generator.h"
 #include "qxdb/build/database_builder.h"
 #include "qxdb/check/database_check.h"
+#include "qxdb/generate/corpus_generator.h"
 #include "scratch_directory.h"
 #include "small_databases.h"
 #include "storage/byte_order.h"
@@ -161,7 +161,7 @@ TEST(DatabaseRoundTrip, ThroughTheProgram) {
     return std::system(
         ("cd " + tmp.path() + " && " + qxdb + " " + args + " >out.txt 2>err.txt").c_str());
   };
-  EXPECT_EQ(run("build a.qxt b.ris --synonyms syn.txt --out db --drive b"), 0);
+  EXPECT_EQ(run("build a.qxt b.ris --synonyms syn.txt --keys keywords --out db --drive b"), 0);
   EXPECT_EQ(run("check db"), 0);
   std::ifstream out(tmp / "out.txt");
   std::string line;

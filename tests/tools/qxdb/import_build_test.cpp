@@ -52,7 +52,7 @@ TEST(ImportBuild, ShellWordQuotesOnlyWhatAShellWouldSplitOrExpand) {
                                                        {"my db", "'my db'"},
                                                        {"it's", "'it'\\''s'"},
                                                        {"$HOME/*", "'$HOME/*'"},
-      {"-db", "./-db"},
+                                                       {"-db", "./-db"},
                                                        {"", "''"}};
   for (const auto& [text, word] : cases) EXPECT_EQ(ShellWord(text), word) << text;
 }
@@ -65,7 +65,7 @@ TEST(ImportBuild, SummaryAndExitStatusTellCompleteSkippedAndFailedBuilds) {
   WriteText(tmp / "b.ris", Record("Drei", "Haus"));
   WriteText(tmp / "c.bib", "@article{k, title = {Vier}, keywords = {Baum}}\n");
 
-  const BuildRun skipped = Build(tmp, "a.ris b.ris c.bib --out db");
+  const BuildRun skipped = Build(tmp, "a.ris b.ris c.bib --keys keywords --out db");
   EXPECT_EQ(skipped.status, 3) << skipped.err;
   EXPECT_EQ(skipped.out.substr(0, skipped.out.find('\n')),
             "4 references from 3 files, 1 skipped, 1 without keywords");
@@ -77,7 +77,7 @@ TEST(ImportBuild, SummaryAndExitStatusTellCompleteSkippedAndFailedBuilds) {
       << skipped.err;
   EXPECT_EQ(Keys(ReadBytes(tmp / "db/B/INV.QX0")), (KeyMap{{"BAUM", {8}}, {"HAUS", {5, 7}}}));
 
-  const BuildRun complete = Build(tmp, "b.ris c.bib --out db");
+  const BuildRun complete = Build(tmp, "b.ris c.bib --keys keywords --out db");
   EXPECT_EQ(complete.status, 0) << complete.err;
   EXPECT_EQ(complete.out,
             "2 references from 2 files, 0 skipped, 0 without keywords\n"
@@ -86,7 +86,7 @@ TEST(ImportBuild, SummaryAndExitStatusTellCompleteSkippedAndFailedBuilds) {
 
   // --verbose adds the index's shape; a directory a shell would split is
   // quoted where it is to be typed.
-  const BuildRun verbose = Build(tmp, "b.ris --verbose --out 'my db'");
+  const BuildRun verbose = Build(tmp, "b.ris --keys keywords --verbose --out 'my db'");
   EXPECT_EQ(verbose.status, 0) << verbose.err;
   EXPECT_EQ(verbose.out,
             "1 reference from 1 file, 0 skipped, 0 without keywords\n"
@@ -196,7 +196,7 @@ TEST(ImportBuild, TitleKeysLeaveOutTheStopWordsOfTheLanguage) {
             "TY  - JOUR\nTI  - The war of the worlds: a study\nLA  - English\nER  - \n"
             "TY  - JOUR\nTI  - Der Krieg, the end\nER  - \n"
             "TY  - JOUR\nTI  - Mit Stichwort\nKW  - Eigen\nER  - \n");
-  const BuildRun r = Build(tmp, "t.ris --title-keys --out db");
+  const BuildRun r = Build(tmp, "t.ris --keys keywords --title-keys --out db");
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.out.substr(0, r.out.find('\n')),
             "4 references from 1 file, 0 skipped, 3 without keywords (3 keyed by title words)");
@@ -212,7 +212,7 @@ TEST(ImportBuild, TitleKeysLeaveOutTheStopWordsOfTheLanguage) {
                            {"EIGEN", {8}}};
   EXPECT_EQ(Keys(ReadBytes(tmp / "db/B/INV.QX0")), expected);
 
-  const BuildRun without = Build(tmp, "t.ris --out db2");
+  const BuildRun without = Build(tmp, "t.ris --keys keywords --out db2");
   EXPECT_EQ(without.status, 0);
   EXPECT_EQ(Keys(ReadBytes(tmp / "db2/B/INV.QX0")), (KeyMap{{"EIGEN", {8}}}));
 }
@@ -222,7 +222,7 @@ TEST(ImportBuild, TitlesAndTextLinesAreConvertedNotDropped) {
   WriteText(tmp / "c.ris",
             "TY  - JOUR\nTI  - Łojasiewicz’ Ungleichung für β-Zerfall\nAU  - Novak, Primož\n"
             "PY  - 2001\nJO  - Вестник\nAB  - Werte −0.61 und 8–10.\nKW  - Ungleichung\nER  - \n");
-  const BuildRun r = Build(tmp, "c.ris --out db");
+  const BuildRun r = Build(tmp, "c.ris --layout plain --out db");
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.err, "");
   const auto docs = Documents(ReadBytes(tmp / "db/B/DOC.QX0"));
@@ -260,7 +260,7 @@ TEST(ImportBuild, TheCapacityMessageSaysHowManyFitAndNamesFields) {
            "KW  - K\nAB  - " + abstract + "\nER  - \n";
   }
   WriteText(tmp / "big.ris", ris);
-  const BuildRun full = Build(tmp, "big.ris --out db");
+  const BuildRun full = Build(tmp, "big.ris --keys keywords --layout plain --out db");
   EXPECT_EQ(full.status, 1);
   EXPECT_NE(full.err.find("big.ris:25481: DOC.QX0 is full: the first 3,640 of 3,700 references "
                           "fit its 32,763 text records of 247 bytes; put less into the text "
@@ -268,7 +268,8 @@ TEST(ImportBuild, TheCapacityMessageSaysHowManyFitAndNamesFields) {
             std::string::npos)
       << full.err;
   EXPECT_FALSE(fs::exists(tmp / "db"));
-  const BuildRun fits = Build(tmp, "big.ris --fields authors,source --out db");
+  const BuildRun fits =
+      Build(tmp, "big.ris --keys keywords --layout plain --fields authors,source --out db");
   ASSERT_EQ(fits.status, 0) << fits.err;
   const auto docs = Documents(ReadBytes(tmp / "db/B/DOC.QX0"));
   EXPECT_EQ(docs.size(), 3700u);

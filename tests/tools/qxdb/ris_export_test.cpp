@@ -62,7 +62,8 @@ TEST(RisExport, RoundTripKeepsTitlesTextsAndKeys) {
   ScratchDirectory tmp;
   WriteText(tmp / "fixture.ris", kFixture);
   std::string text;
-  ASSERT_EQ(RunQxdb("build fixture.ris --out db", tmp, &text), 0) << text;
+  ASSERT_EQ(RunQxdb("build fixture.ris --keys keywords --layout plain --out db", tmp, &text), 0)
+      << text;
   ASSERT_EQ(RunQxdb("export db --ris --out first.ris", tmp, &text), 0) << text;
   EXPECT_EQ(Read(tmp / "first.ris"), kFixtureExported);
   EXPECT_EQ(Read(tmp / "qxdb.out"),

@@ -119,13 +119,18 @@ TEST(RisReading, TextLinesAreTakenAsTheyStand) {
       "U1  - weiter\nfortgesetzt\nKW  - A\nU1  - ER  - kein Ende\nER  - \n");
   ASSERT_TRUE(r.status.ok) << r.status.message;
   ASSERT_EQ(r.references.size(), 1u) << r.Warnings();
-  const SourceDocument d = DocumentOfReference(r.references[0], TextFields{});
+  TextFields plain;
+  plain.layout = TextLayout::kPlain;
+  const SourceDocument d = DocumentOfReference(r.references[0], plain);
   EXPECT_EQ(d.title, "Titel");
   EXPECT_EQ(d.lines, (std::vector<std::string>{"Kern, Anna", "  eingerückt\t ", "", "",
                                                "weiter fortgesetzt", "ER  - kein Ende"}));
   EXPECT_EQ(d.lineOrigins.at(1).line, 4);
-  EXPECT_EQ(DocumentOfReference(r.references[0], {false, false, false}).lines.size(), 5u)
-      << "the text lines stay whatever --fields names";
+  for (const TextLayout layout : {TextLayout::kPlain, TextLayout::kLabelled}) {
+    EXPECT_EQ(
+        DocumentOfReference(r.references[0], *TextFieldsByNames("title", layout)).lines.size(), 5u)
+        << "the text lines stay whatever --fields names";
+  }
 }
 
 TEST(RisReading, RecordsWithoutTitleAreSkippedAndTheRestRead) {

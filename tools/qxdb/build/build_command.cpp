@@ -30,10 +30,21 @@ Status SourceOptionsOf(const Arguments& a, SourceOptions& options) {
     options.format = SourceFormatByName(a.values.at("--format"));
     if (!options.format) return Error("--format must be ris, bib or qxt");
   }
+  if (a.Has("--layout")) {
+    const std::optional<TextLayout> layout = TextLayoutByName(a.values.at("--layout"));
+    if (!layout) return Error("--layout must be labelled or plain");
+    options.fields.layout = *layout;
+  }
   if (a.Has("--fields")) {
-    const std::optional<TextFields> f = TextFieldsByNames(a.values.at("--fields"));
-    if (!f) return Error("--fields takes names from authors,source,abstract");
+    const std::optional<TextFields> f =
+        TextFieldsByNames(a.values.at("--fields"), options.fields.layout);
+    if (!f) return Error(std::string("--fields takes names from title,") + kTextFieldNames);
     options.fields = *f;
+  }
+  if (a.Has("--keys")) {
+    const std::optional<KeySources> k = KeySourcesByNames(a.values.at("--keys"));
+    if (!k) return Error("--keys takes names from keywords,authors,title");
+    options.keys = *k;
   }
   return Ok();
 }
@@ -52,6 +63,20 @@ void PrintOutsideLines(const FileReport& f, std::ostream& out) {
     if (n > 0) parts += (parts.empty() ? "" : ", ") + text;
   }
   out << f.file << ": skipped outside records: " << parts << '\n';
+}
+
+// The references no search can find, and what would give them keys.
+void PrintWithoutKeys(size_t documents, const SourceOptions& options, std::ostream& out) {
+  if (documents == 0) return;
+  const KeySources& k = options.keys;
+  out << Counted(documents, "reference", "references")
+      << " without any key: no search finds them; give them keywords (RIS KW, BibTeX keywords, "
+         "qxt STICHWORTE:)";
+  if (!k.keywords || !k.authors || !k.title) {
+    out << " or build with --keys keywords,authors,title (their authors' family names and "
+           "title words)";
+  }
+  out << '\n';
 }
 
 void PrintSummary(size_t references, const SourceReport& report, const LoadTotals& totals,
@@ -77,8 +102,8 @@ std::string CapacityMessage(const Origin& firstLeftOver, size_t fit, size_t refe
 
 }  // namespace
 
-const std::set<std::string> kBuildOptions = {"--out", "--synonyms", "--encoding", "--format",
-                                             "--fields"};
+const std::set<std::string> kBuildOptions = {"--out",    "--synonyms", "--encoding", "--format",
+                                             "--fields", "--layout",   "--keys"};
 const std::set<std::string> kBuildFlags = {"--capital-keys", "--strict", "--title-keys",
                                            "--verbose"};
 
@@ -161,21 +186,23 @@ int BuildFromSources(const Arguments& a, std::ostream& out, std::ostream& err, b
     }
     if (result.index.blocksNeeded != 0) {
       return Fail(err,
-                  st.message + "; fewer keys fit: build without --title-keys, leave out long " +
-                      "keyword lists or synonym groups, or build the library as several " +
-                      "databases",
+                  st.message + "; fewer keys fit: build without --title-keys and with " +
+                      "--keys keywords (no author and title keys), leave out long keyword " +
+                      "lists or synonym groups, or build the library as several databases",
                   kFailed);
     }
-    if (references > 0 && totals.withoutKeywords == references && !options.titleKeys) {
+    if (references > 0 && totals.withoutKeywords == references && !options.titleKeys &&
+        !options.keys.title) {
       return Fail(err,
                   st.message +
-                      " (no reference has keywords; --title-keys indexes the words of their "
-                      "titles)",
+                      " (no reference has keywords; --keys keywords,authors,title indexes their "
+                      "authors' family names and the words of their titles)",
                   kFailed);
     }
     return Fail(err, st.message, kFailed);
   }
   PrintSummary(references, report, totals, options.titleKeys, out);
+  PrintWithoutKeys(result.documentsWithoutKeys, options, out);
   SummarizeDatabase(result, dir, out, a.flags.count("--verbose") != 0);
   return report.skipped > 0 ? kBuiltWithSkips : 0;
 }

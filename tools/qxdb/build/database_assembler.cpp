@@ -76,6 +76,7 @@ Status DatabaseAssembler::AddDocument(const SourceDocument& d) {
 }
 
 Status DatabaseAssembler::AddKeys(const SourceDocument& d, uint16_t number) {
+  bool keyed = false;
   for (const SourceKeyword& kw : d.keywords) {
     const std::string cp = Convert(kw.text, kw.origin, "keyword", keyWarnings_);
     const std::vector<std::string> words = KeysOfKeyword(cp, table_);
@@ -86,13 +87,23 @@ Status DatabaseAssembler::AddKeys(const SourceDocument& d, uint16_t number) {
       Warn(keyWarnings_, kKeywordWithoutKey, what + "; left out");
     }
     for (const std::string& w : words) keys_.AddKey(w, number);
+    keyed = keyed || !words.empty();
+  }
+  for (const SourceKeyword& kw : d.fieldKeywords) {
+    const std::string cp = ToCp437(kw.text).bytes;
+    for (const std::string& w : KeysOfKeyword(cp, table_)) {
+      keys_.AddKey(w, number);
+      keyed = true;
+    }
   }
   for (const std::string& key : d.exactKeys) {
     if (key.empty() || key.size() > kMaxKeyChars) {
       return Error(Where(d.origin) + ": exact key '" + key + "' must be 1 to 20 bytes");
     }
     keys_.AddKey(key, number);
+    keyed = true;
   }
+  if (!keyed) ++withoutKeys_;
   return Ok();
 }
 
@@ -152,6 +163,7 @@ Status DatabaseAssembler::Finish(DatabaseImage& image) {
   image.access = MakeAccessFile(image.highestDocument);
   image.term = MakeTermFile();
   image.keywordEntries = entries.size();
+  image.documentsWithoutKeys = withoutKeys_;
   return Ok();
 }
 

@@ -71,6 +71,7 @@ class DatabaseAssembler {
   Origin firstLeftOver_;
   Status keysFailure_;
   KeywordTable keys_;
+  size_t withoutKeys_ = 0;  // documents that gave no key
   std::vector<Warning> textWarnings_;
   std::vector<Warning> keyWarnings_;  // of keywords and synonym groups
 };

@@ -44,6 +44,7 @@ struct DatabaseImage {
   std::vector<uint16_t> documentNumbers;  // of input.documents, in order
   uint16_t highestDocument = 0;
   size_t keywordEntries = 0;
+  size_t documentsWithoutKeys = 0;        // documents under no key: no search finds them
   std::vector<std::string> warnings;      // "FILE:LINE: ..." for dropped characters
   std::vector<std::string> warningKinds;  // what warnings[i] is about, for summaries
   // When DOC.QX0 cannot hold them all: how many documents, from the first,

@@ -31,6 +31,10 @@ struct SourceDocument {
   std::string title;               // first line of the text
   std::vector<std::string> lines;  // the text lines after the title
   std::vector<SourceKeyword> keywords;
+  // Words of other fields (family names, title words) that give keys where
+  // they can: one that leaves no character a user can type is passed over
+  // without a warning, as it is no keyword anyone gave.
+  std::vector<SourceKeyword> fieldKeywords;
   std::vector<std::string> exactKeys;  // code page 437 keys used as they are (1-20 bytes)
   Origin origin;
   // Where the title and each line came from, for warnings about them; when

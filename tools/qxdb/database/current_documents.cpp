@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "documents/document_format.h"
-#include "documents/document_headers.h"
+#include "documents/header_records.h"
 #include "documents/text_chain.h"
 #include "platform/cp437.h"
 #include "storage/data_file_name.h"

@@ -6,6 +6,7 @@
 #include <map>
 
 #include "qxdb/sources/latex_text.h"
+#include "qxdb/sources/reference_fields.h"
 #include "qxdb/text/text_lines.h"
 
 namespace qxdb {
@@ -303,6 +304,31 @@ const BibValue* FirstField(const BibEntry& e, std::initializer_list<const char*>
   return nullptr;
 }
 
+// The kind of work by the entry types of BibTeX and biblatex.
+ReferenceType BibtexType(const std::string& type) {
+  static const std::map<std::string, ReferenceType> types = {
+      {"article", ReferenceType::kJournalArticle},
+      {"book", ReferenceType::kBook},
+      {"mvbook", ReferenceType::kBook},
+      {"booklet", ReferenceType::kBook},
+      {"collection", ReferenceType::kBook},
+      {"proceedings", ReferenceType::kBook},
+      {"inbook", ReferenceType::kBookChapter},
+      {"incollection", ReferenceType::kBookChapter},
+      {"inproceedings", ReferenceType::kConferencePaper},
+      {"conference", ReferenceType::kConferencePaper},
+      {"phdthesis", ReferenceType::kThesis},
+      {"mastersthesis", ReferenceType::kThesis},
+      {"thesis", ReferenceType::kThesis},
+      {"techreport", ReferenceType::kReport},
+      {"report", ReferenceType::kReport},
+      {"online", ReferenceType::kWebPage},
+      {"electronic", ReferenceType::kWebPage},
+      {"www", ReferenceType::kWebPage}};
+  const auto it = types.find(type);
+  return it == types.end() ? ReferenceType::kGeneric : it->second;
+}
+
 }  // namespace
 
 Status ReadBibtexSource(const std::string& text, const std::string& file, bool strict,
@@ -340,6 +366,24 @@ Status ReadBibtexSource(const std::string& text, const std::string& file, bool s
       }
     }
     r.journal = field(FirstField(e, {"journal", "journaltitle", "booktitle"}));
+    r.type = BibtexType(e.type);
+    if (const BibValue* ed = FirstField(e, {"editor"})) {
+      for (std::string& name : Authors(ed->text)) r.editors.push_back({std::move(name), ed->line});
+    }
+    r.volume = field(FirstField(e, {"volume"}));
+    r.issue = field(FirstField(e, {"number", "issue"}));
+    r.pages = field(FirstField(e, {"pages"}));
+    r.pages.text = PageRange(r.pages.text);
+    r.publisher = field(FirstField(e, {"publisher"}));
+    r.place = field(FirstField(e, {"address", "location"}));
+    // Addresses are verbatim: "~" and "%" are part of them, not LaTeX.
+    const auto verbatim = [&](const BibValue* v) {
+      return v == nullptr ? ReferenceField{} : ReferenceField{Trim(v->text), v->line};
+    };
+    r.doi = verbatim(FirstField(e, {"doi"}));
+    r.doi.text = DoiWithoutResolver(r.doi.text);
+    r.url = verbatim(FirstField(e, {"url"}));
+    r.isbnIssn = field(FirstField(e, {"isbn", "issn"}));
     r.abstract = field(FirstField(e, {"abstract"}));
     if (const BibValue* k = FirstField(e, {"keywords"})) {
       const std::string words = LatexToText(k->text);

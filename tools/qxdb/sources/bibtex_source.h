@@ -12,6 +12,12 @@
 //   abstract abstract
 //   keywords keywords, split at ";" when it holds one, else at ","
 //   language language, else langid
+//   type     the entry type (article, book, incollection, inproceedings,
+//            phdthesis, techreport, online, ... by their kind)
+//   editors  editor, split as author
+//   volume, number or issue, pages ("45--67" gives "45-67"), publisher,
+//   address or location, doi (without a resolver) and url (as they stand,
+//   not LaTeX), isbn or issn
 // An entry without a title, or one the file breaks off, is skipped with its
 // line and the reason; in strict mode that stops the reading. So is one with
 // a value longer than the file and than 64 KiB (which only @string names

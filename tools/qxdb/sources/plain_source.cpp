@@ -1,5 +1,9 @@
 #include "qxdb/sources/plain_source.h"
 
+#include <algorithm>
+#include <optional>
+
+#include "qxdb/sources/labelled_layout.h"
 #include "qxdb/text/text_lines.h"
 
 namespace qxdb {
@@ -12,49 +16,204 @@ bool StartsWith(std::string_view s, std::string_view prefix) {
   return s.substr(0, prefix.size()) == prefix;
 }
 
-std::string After(std::string_view line, const char* tag) {
-  return std::string(line.substr(std::char_traits<char>::length(tag)));
+std::string After(std::string_view line, std::string_view tag) {
+  return std::string(line.substr(tag.size()));
 }
 
-void DropTrailingEmptyLines(SourceDocument& d) {
-  while (!d.lines.empty() && Trim(d.lines.back()).empty()) d.lines.pop_back();
+void DropTrailingEmptyLines(std::vector<ReferenceField>& lines) {
+  while (!lines.empty() && Trim(lines.back().text).empty()) lines.pop_back();
 }
+
+void AddKeywords(const std::string& list, const std::string& file, int number, Reference& r) {
+  for (std::string& kw : SplitItems(list, ";"))
+    r.keywords.push_back({std::move(kw), {file, number}});
+}
+
+// "Journal, Jg. 12, H. 3, S. 45-67" into its parts, from the end.
+void SplitSource(std::string value, int number, Reference& r) {
+  const std::pair<std::string_view, ReferenceField*> parts[] = {
+      {kPagesPrefix, &r.pages}, {kIssuePrefix, &r.issue}, {kVolumePrefix, &r.volume}};
+  for (const auto& [prefix, field] : parts) {
+    const std::string inside = ", " + std::string(prefix);
+    const size_t at = value.rfind(inside);
+    if (at != std::string::npos) {
+      *field = {Trim(value.substr(at + inside.size())), number};
+      value.erase(at);
+    } else if (StartsWith(value, prefix)) {
+      *field = {Trim(value.substr(prefix.size())), number};
+      value.clear();
+    }
+  }
+  if (!Trim(value).empty()) r.journal = {Trim(value), number};
+}
+
+// Reads the labelled lines at the head of a document into its record.
+class LabelledHead {
+ public:
+  LabelledHead(const std::string& file, Reference& r) : file_(file), r_(r) {}
+
+  // False when the line ends the head: it is a text line then.
+  bool Take(const std::string& line, int number) {
+    if (!open_) return false;
+    if (StartsWith(line, kContinuationIndent) && last_ != nullptr && !Trim(line).empty()) {
+      last_->text += " " + Trim(line);
+      return true;
+    }
+    for (const LayoutLabel& l : kLayoutLabels) {
+      if (StartsWith(line, l.label) && Field(l.field, Trim(After(line, l.label)), number)) {
+        return true;
+      }
+    }
+    open_ = false;
+    return false;
+  }
+
+  // Names, the source and the keywords are split when the head ends.
+  void Finish() {
+    for (auto& [field, names] : {std::pair{&authors_, &r_.authors}, {&editors_, &r_.editors}}) {
+      for (std::string& n : SplitItems(field->text, ";")) names->push_back({n, field->line});
+    }
+    if (!source_.text.empty()) SplitSource(source_.text, source_.line, r_);
+    // They stand at the head, before those of the STICHWORTE: lines.
+    Reference head;
+    for (const ReferenceField& k : keywords_) AddKeywords(k.text, file_, k.line, head);
+    r_.keywords.insert(r_.keywords.begin(), head.keywords.begin(), head.keywords.end());
+    labelledKeywords_ = head.keywords.size();
+  }
+
+  size_t LabelledKeywords() const { return labelledKeywords_; }
+
+ private:
+  // Takes value into the field once; a field that came already ends the head.
+  bool Field(LayoutField field, const std::string& value, int number) {
+    ReferenceField* to = nullptr;
+    switch (field) {
+      case LayoutField::kAuthors:
+        to = &authors_;
+        break;
+      case LayoutField::kEditors:
+        to = &editors_;
+        break;
+      case LayoutField::kYear:
+        to = &r_.year;
+        break;
+      case LayoutField::kSource:
+        to = &source_;
+        break;
+      case LayoutField::kPublisher:
+        to = &r_.publisher;
+        break;
+      case LayoutField::kPlace:
+        to = &r_.place;
+        break;
+      case LayoutField::kIsbnIssn:
+        to = &r_.isbnIssn;
+        break;
+      case LayoutField::kDoi:
+        to = &r_.doi;
+        break;
+      case LayoutField::kUrl:
+        to = &r_.url;
+        break;
+      case LayoutField::kLanguage:
+        to = &language_;
+        break;
+      case LayoutField::kType:
+        return Type(value);
+      case LayoutField::kKeywords:
+        keywords_.push_back({value, number});
+        last_ = &keywords_.back();
+        return true;
+    }
+    if (to == nullptr || !to->text.empty() || value.empty()) return false;
+    *to = {value, number};
+    if (to == &language_) r_.language = value;
+    last_ = to;
+    return true;
+  }
+
+  bool Type(const std::string& value) {
+    for (const TypeName& t : kTypeNames) {
+      if (value == t.name && r_.type == ReferenceType::kGeneric) {
+        r_.type = t.type;
+        last_ = nullptr;
+        return true;
+      }
+    }
+    return false;
+  }
+
+  const std::string& file_;
+  Reference& r_;
+  bool open_ = true;
+  ReferenceField authors_, editors_, source_, language_;
+  std::vector<ReferenceField> keywords_;  // one per line, so that a continuation finds its own
+  ReferenceField* last_ = nullptr;        // the field a continuation line goes on
+  size_t labelledKeywords_ = 0;
+};
 
 }  // namespace
 
-Status ReadPlainSource(const std::string& text, const std::string& file, const DocumentSink& sink) {
-  SourceDocument d;
-  bool inDocument = false;
+Status ReadPlainDocuments(const std::string& text, const std::string& file,
+                          const PlainDocumentSink& sink) {
+  PlainDocument d;
+  std::optional<LabelledHead> head;
   bool any = false;
-  std::string_view line;
+  const auto finish = [&]() {
+    head->Finish();
+    d.labelledKeywords = head->LabelledKeywords();
+    DropTrailingEmptyLines(d.lines);
+    DropTrailingEmptyLines(d.reference.textLines);
+    return sink(d);
+  };
+  std::string_view view;
   int number = 0;
-  for (size_t at = 0; NextLine(text, at, line);) {
+  for (size_t at = 0; NextLine(text, at, view);) {
     ++number;
+    const std::string line(view);
     if (StartsWith(line, "#")) continue;
     if (StartsWith(line, kTitleTag)) {
-      if (inDocument) {
-        DropTrailingEmptyLines(d);
-        if (Status st = sink(d); !st.ok) return st;
+      if (head) {
+        if (Status st = finish(); !st.ok) return st;
       }
-      d = SourceDocument{};
-      d.title = Trim(After(line, kTitleTag));
-      d.origin = {file, number};
-      inDocument = any = true;
-    } else if (!inDocument) {
-      if (!Trim(std::string(line)).empty()) {
+      d = PlainDocument{};
+      d.reference.title = {Trim(After(line, kTitleTag)), 0};
+      d.reference.origin = {file, number};
+      head.emplace(file, d.reference);
+      any = true;
+    } else if (!head) {
+      if (!Trim(line).empty())
         return SourceError(file, number, "text before the first TITEL: line");
-      }
     } else if (StartsWith(line, kKeywordTag)) {
-      for (std::string& kw : SplitItems(After(line, kKeywordTag), ";")) {
-        d.keywords.push_back({std::move(kw), {file, number}});
-      }
+      AddKeywords(After(line, kKeywordTag), file, number, d.reference);
     } else {
-      d.lines.emplace_back(line);
+      d.lines.push_back({line, number});
+      if (!head->Take(line, number)) d.reference.textLines.push_back({line, number});
     }
   }
   if (!any) return SourceError(file, 1, "no document (no TITEL: line)");
-  DropTrailingEmptyLines(d);
-  return sink(d);
+  return finish();
+}
+
+SourceDocument DocumentOfPlain(const PlainDocument& p, const TextFields& fields) {
+  if (fields.layout == TextLayout::kLabelled) return DocumentOfReference(p.reference, fields);
+  SourceDocument d;
+  d.title = p.reference.title.text;
+  d.origin = p.reference.origin;
+  for (const ReferenceField& l : p.lines) d.lines.push_back(l.text);
+  const std::vector<SourceKeyword>& k = p.reference.keywords;
+  d.keywords.assign(k.begin() + static_cast<std::ptrdiff_t>(std::min(p.labelledKeywords, k.size())),
+                    k.end());
+  return d;
+}
+
+Status ReadPlainSource(const std::string& text, const std::string& file, const DocumentSink& sink) {
+  TextFields plain;
+  plain.layout = TextLayout::kPlain;
+  return ReadPlainDocuments(text, file, [&](PlainDocument& p) {
+    SourceDocument d = DocumentOfPlain(p, plain);
+    return sink(d);
+  });
 }
 
 Status ParsePlainSource(const std::string& text, const std::string& file,

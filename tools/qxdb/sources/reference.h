@@ -50,6 +50,11 @@ struct Reference {
   std::vector<SourceKeyword> keywords;
   std::string language;  // as the source names it ("eng", "German", ""...)
   Origin origin;         // the record's first line
+  // The record brings a document's text and keys whole, as qxdb export
+  // writes a document that has no labelled layout (RIS TY GEN with a title,
+  // text lines and keys only): its text is its lines, its keywords are its
+  // keys, so that the export builds the same database again.
+  bool wholeText = false;
 };
 
 }  // namespace qxdb

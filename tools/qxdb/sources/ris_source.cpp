@@ -5,6 +5,7 @@
 #include <set>
 
 #include "qxdb/sources/reference_document.h"
+#include "qxdb/sources/reference_fields.h"
 #include "qxdb/text/text_lines.h"
 
 namespace qxdb {
@@ -15,6 +16,13 @@ constexpr const char* kJournalTags[] = {"JO", "JF", "JA", "T2"};
 constexpr const char* kYearTags[] = {"PY", "Y1", "DA"};
 constexpr const char* kAbstractTags[] = {"AB", "N2"};
 constexpr const char* kLanguageTags[] = {"LA"};
+constexpr const char* kVolumeTags[] = {"VL"};
+constexpr const char* kIssueTags[] = {"IS"};
+constexpr const char* kPublisherTags[] = {"PB"};
+constexpr const char* kPlaceTags[] = {"CY"};
+constexpr const char* kDoiTags[] = {"DO"};
+constexpr const char* kUrlTags[] = {"UR"};
+constexpr const char* kIsbnIssnTags[] = {"SN"};
 // A line of the document text as it stands, blanks and empty lines kept.
 constexpr char kTextLineTag[] = "U1";
 constexpr char kNoTitle[] = "without title (TI, T1, ST, CT, BT, T2 or JF)";
@@ -81,8 +89,10 @@ size_t& OutsideKind(const std::string& trimmed, OutsideLines& lines) {
 }
 
 struct RisRecord {
+  std::string type;                              // the value of TY
   std::map<std::string, ReferenceField> fields;  // the first of each single-valued tag
   std::vector<ReferenceField> authors;
+  std::vector<ReferenceField> editors;
   std::vector<SourceKeyword> keywords;
   std::vector<ReferenceField> textLines;
   int line = 0;
@@ -99,6 +109,22 @@ std::string YearOf(const std::string& value) {
     if (IsDigits(value.substr(i, 4))) return value.substr(i, 4);
   }
   return "";
+}
+
+// The kind of work by the RIS type names reference managers write.
+ReferenceType RisType(const std::string& ty) {
+  static const std::map<std::string, ReferenceType> types = {
+      {"JOUR", ReferenceType::kJournalArticle},  {"JFULL", ReferenceType::kJournalArticle},
+      {"EJOUR", ReferenceType::kJournalArticle}, {"MGZN", ReferenceType::kJournalArticle},
+      {"NEWS", ReferenceType::kJournalArticle},  {"BOOK", ReferenceType::kBook},
+      {"EBOOK", ReferenceType::kBook},           {"EDBOOK", ReferenceType::kBook},
+      {"CHAP", ReferenceType::kBookChapter},     {"ECHAP", ReferenceType::kBookChapter},
+      {"CONF", ReferenceType::kConferencePaper}, {"CPAPER", ReferenceType::kConferencePaper},
+      {"THES", ReferenceType::kThesis},          {"RPRT", ReferenceType::kReport},
+      {"ELEC", ReferenceType::kWebPage},         {"WEB", ReferenceType::kWebPage},
+      {"BLOG", ReferenceType::kWebPage}};
+  const auto it = types.find(ty);
+  return it == types.end() ? ReferenceType::kGeneric : it->second;
 }
 
 class RisReader {
@@ -153,6 +179,7 @@ class RisReader {
         if (Status st = Finish(); !st.ok) return st;
       }
       record_ = RisRecord{};
+      record_.type = value;
       record_.line = number;
       inRecord_ = sawRecord_ = true;
       lastField_ = nullptr;
@@ -173,6 +200,10 @@ class RisReader {
       if (value.empty()) return Ok();
       record_.authors.push_back({value, number});
       lastField_ = &record_.authors.back().text;
+    } else if (tag == "A2" || tag == "ED") {
+      if (value.empty()) return Ok();
+      record_.editors.push_back({value, number});
+      lastField_ = &record_.editors.back().text;
     } else if (tag == kTextLineTag) {
       record_.textLines.push_back({rest, number});
       lastField_ = &record_.textLines.back().text;
@@ -222,6 +253,29 @@ class RisReader {
     return nullptr;
   }
 
+  // SP and EP as "45-67"; SP alone may hold the range already.
+  ReferenceField Pages() {
+    const auto sp = record_.fields.find("SP");
+    const auto ep = record_.fields.find("EP");
+    const bool hasStart = sp != record_.fields.end();
+    const bool hasEnd = ep != record_.fields.end();
+    if (!hasStart && !hasEnd) return {};
+    if (!hasEnd) return {PageRange(sp->second.text), sp->second.line};
+    if (!hasStart) return {PageRange(ep->second.text), ep->second.line};
+    const std::string start = PageRange(sp->second.text);
+    const std::string end = PageRange(ep->second.text);
+    return {start == end ? start : start + "-" + end, sp->second.line};
+  }
+
+  // What qxdb export writes of a document: TY GEN, ID, TI, U1, KW, N1.
+  bool IsWholeText() const {
+    if (record_.type != "GEN" || !record_.authors.empty() || !record_.editors.empty()) return false;
+    for (const auto& [tag, field] : record_.fields) {
+      if (tag != "ID" && tag != "TI" && tag != "N1") return false;
+    }
+    return record_.fields.count("TI") != 0;
+  }
+
   Status Finish() {
     Reference r;
     r.origin = {file_, record_.line};
@@ -250,6 +304,22 @@ class RisReader {
     if (const ReferenceField* j = First(kJournalTags, titleTag)) r.journal = *j;
     if (const ReferenceField* a = First(kAbstractTags)) r.abstract = *a;
     if (const ReferenceField* la = First(kLanguageTags)) r.language = la->text;
+    r.type = RisType(record_.type);
+    r.editors = record_.editors;
+    const std::pair<const ReferenceField*, ReferenceField*> single[] = {
+        {First(kVolumeTags), &r.volume},
+        {First(kIssueTags), &r.issue},
+        {First(kPublisherTags), &r.publisher},
+        {First(kPlaceTags), &r.place},
+        {First(kUrlTags), &r.url},
+        {First(kIsbnIssnTags), &r.isbnIssn}};
+    for (const auto& [from, to] : single) {
+      if (from != nullptr) *to = *from;
+    }
+    if (const ReferenceField* doi = First(kDoiTags))
+      r.doi = {DoiWithoutResolver(doi->text), doi->line};
+    r.pages = Pages();
+    r.wholeText = IsWholeText();
     r.keywords = record_.keywords;
     r.textLines = record_.textLines;
     references_.push_back(std::move(r));
@@ -281,7 +351,9 @@ Status ParseRisSource(const std::string& text, const std::string& file,
   std::vector<Reference> references;
   SourceReport report;
   if (Status st = ReadRisSource(text, file, true, references, report); !st.ok) return st;
-  for (const Reference& r : references) documents.push_back(DocumentOfReference(r, TextFields{}));
+  TextFields plain;
+  plain.layout = TextLayout::kPlain;
+  for (const Reference& r : references) documents.push_back(DocumentOfReference(r, plain));
   return Ok();
 }
 

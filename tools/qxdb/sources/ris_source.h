@@ -12,12 +12,18 @@
 //   journal  the first of JO, JF, JA, T2 (not the field the title came from)
 //   abstract AB, else N2
 //   keywords KW (one per line, ";" also separates)
-//   language LA (for the stop words of --title-keys)
+//   language LA (for the stop words of the title keys)
+//   type     TY (JOUR, BOOK, CHAP, CONF, THES, RPRT, ELEC, ... by their kind)
+//   editors  A2, ED (one per line)
+//   volume VL, issue IS, pages SP and EP ("45-67"), publisher PB, place CY,
+//   DOI DO (without a resolver), URL UR, ISBN/ISSN SN
 //   text     U1, one line of the document text each, as it stands (blanks
 //            and empty lines kept), behind the lines made of the fields
 //            above; qxdb export writes a document's text so
 // Other tags are ignored, and a second title, year, journal or abstract tag
-// does not run into the first.
+// does not run into the first. A record of TY GEN with nothing but ID, TI,
+// U1, KW and N1 is what qxdb export writes: it brings its text and keys
+// whole (Reference::wholeText).
 //
 // Outside records, exporters add header lines ("Provider: ...", "Database:
 // ..."), record numbers ("1."), links and blank lines: they are skipped and
@@ -40,7 +46,8 @@ namespace qxdb {
 Status ReadRisSource(const std::string& text, const std::string& file, bool strict,
                      std::vector<Reference>& references, SourceReport& report);
 
-// Strict reading, every field in the text (see reference_document.h).
+// Strict reading, every field in the text of the plain layout (see
+// reference_document.h).
 Status ParseRisSource(const std::string& text, const std::string& file,
                       std::vector<SourceDocument>& documents);
 

@@ -119,11 +119,16 @@ std::optional<SourceFormat> FormatOfContent(const std::string& text) {
   return std::nullopt;
 }
 
-Status AddDocument(SourceDocument& d, TitleLanguage language, const SourceOptions& options,
+// A record that brings its text whole brings its keys too.
+Status AddDocument(SourceDocument& d, const Reference& r, const SourceOptions& options,
                    const DocumentSink& sink, LoadTotals& totals) {
-  if (d.keywords.empty()) {
+  const TitleLanguage language = TitleLanguageByName(r.language);
+  if (!r.wholeText) d.fieldKeywords = FieldKeywords(r, options.keys);
+  const bool brought = !d.keywords.empty();
+  if (!options.keys.keywords && !r.wholeText) d.keywords.clear();
+  if (!brought) {
     ++totals.withoutKeywords;
-    if (options.titleKeys) {
+    if (options.titleKeys && !options.keys.title) {
       const Origin where = d.titleOrigin.line > 0 ? d.titleOrigin : d.origin;
       d.keywords = TitleKeywords(d.title, where, language);
       if (!d.keywords.empty()) ++totals.titleKeyed;
@@ -165,15 +170,16 @@ Status LoadSourceFile(const std::string& path, const SourceOptions& options,
   if (const StructuredReader read = StructuredReaderOf(*format)) {
     const ReferenceSink take = [&](Reference& r) {
       SourceDocument d = DocumentOfReference(r, options.fields);
-      return AddDocument(d, TitleLanguageByName(r.language), options, sink, totals);
+      return AddDocument(d, r, options, sink, totals);
     };
     return read(text, path, options.strict, take, report);
   }
   if (*format == SourceFormat::kPlain) {
     size_t documents = 0;
-    const Status st = ReadPlainSource(text, path, [&](SourceDocument& d) {
+    const Status st = ReadPlainDocuments(text, path, [&](PlainDocument& p) {
       ++documents;
-      return AddDocument(d, TitleLanguage::kUnknown, options, sink, totals);
+      SourceDocument d = DocumentOfPlain(p, options.fields);
+      return AddDocument(d, p.reference, options, sink, totals);
     });
     if (!st.ok) return st;
     report.files.push_back({path, documents, {}});
@@ -186,8 +192,7 @@ Status LoadSourceFile(const std::string& path, const SourceOptions& options,
   if (!st.ok) return st;
   for (const Reference& r : references) {
     SourceDocument d = DocumentOfReference(r, options.fields);
-    if (Status added = AddDocument(d, TitleLanguageByName(r.language), options, sink, totals);
-        !added.ok) {
+    if (Status added = AddDocument(d, r, options, sink, totals); !added.ok) {
       return added;
     }
   }

@@ -7,8 +7,9 @@
 // EndNote XML, an "Authors,...,Title," header Scopus CSV, a "PT<tab>AU..."
 // header Web of Science's tab-delimited export). The bytes are decoded
 // as source_encoding.h says. References become documents with the chosen
-// text fields (reference_document.h); with titleKeys, a document without
-// keywords takes the words of its title (title_keys.h).
+// text fields (reference_document.h) and the keys of the chosen fields
+// (reference_keys.h); with titleKeys, a document without keywords takes the
+// words of its title (title_keys.h) as keywords.
 #pragma once
 
 #include <optional>
@@ -17,6 +18,7 @@
 
 #include "qxdb/build/database_input.h"
 #include "qxdb/sources/reference_document.h"
+#include "qxdb/sources/reference_keys.h"
 #include "qxdb/sources/source_encoding.h"
 #include "qxdb/sources/source_report.h"
 #include "qxdb/status.h"
@@ -34,7 +36,8 @@ struct SourceOptions {
   std::optional<SourceFormat> format;  // otherwise by the file's extension or content
   bool strict = false;                 // stop at the first problem
   TextFields fields;
-  bool titleKeys = false;
+  KeySources keys;
+  bool titleKeys = false;  // documents without keywords are keyed by their title words
 };
 
 struct LoadTotals {

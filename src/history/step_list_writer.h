@@ -13,6 +13,9 @@ namespace qx {
 
 // Yields the next document number, in ascending order; false after the last.
 using DocumentSource = std::function<bool(uint16_t& document)>;
+// Yields the next document numbers, ascending, at most room of them: their
+// count, 0 after the last.
+using DocumentBatchSource = std::function<size_t(uint16_t* documents, size_t room)>;
 
 struct StepListWritten {
   uint16_t first = 0;    // first record written
@@ -25,5 +28,8 @@ struct StepListWritten {
 // is reported (fatal) and no further number is stored.
 StepListWritten WriteStepList(Storage& st, HistoryFile& history, uint8_t command,
                               const SearchValue& value, const DocumentSource& next);
+// The same with the numbers taken from the source a batch at a time.
+StepListWritten WriteStepList(Storage& st, HistoryFile& history, uint8_t command,
+                              const SearchValue& value, const DocumentBatchSource& next);
 
 }  // namespace qx

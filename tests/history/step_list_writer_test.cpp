@@ -1,4 +1,4 @@
-#include "history/step_list.h"
+#include "history/step_list_writer.h"
 
 #include <gtest/gtest.h>
 
@@ -33,9 +33,8 @@ TEST(WriteStepList, FillsRecordsToTheirCapacityAndContinuesInTheNext) {
     for (int n : {c.perRecord, c.perRecord + 1}) {
       SCOPED_TRACE(c.value + " " + std::to_string(n));
       HistoryBench bench;
-      OpenHistoryFile(
-          bench.run.storage, bench.run.history,
-          qx::HistoryFileName(bench.run.station.dataDrive, bench.run.station.stationSuffix));
+      OpenHistoryFile(bench.st, bench.history,
+                      qx::HistoryFileName(bench.station.dataDrive, bench.station.stationSuffix));
       const std::vector<uint16_t> docs = Documents(n);
       const StepListWritten w = bench.Write(kCmdFinden, c.value, docs);
       const uint16_t records = n > c.perRecord ? 2 : 1;
@@ -79,12 +78,11 @@ TEST(WriteStepList, FillsRecordsToTheirCapacityAndContinuesInTheNext) {
 
 TEST(WriteStepList, RefiningStepsLieBehindTheirSelectionAndFindenStartsAgainAtOne) {
   HistoryBench bench;
-  OpenHistoryFile(
-      bench.run.storage, bench.run.history,
-      qx::HistoryFileName(bench.run.station.dataDrive, bench.run.station.stationSuffix));
+  OpenHistoryFile(bench.st, bench.history,
+                  qx::HistoryFileName(bench.station.dataDrive, bench.station.stationSuffix));
   const StepListWritten f = bench.Write(kCmdFinden, "A", Documents(300));
   ASSERT_EQ(f.records, 2);
-  SetCurrentStep(bench.run.history.control, {f.first, f.records});
+  SetCurrentStep(bench.history.control, {f.first, f.records});
 
   const StepListWritten u = bench.Write(kCmdUnd, "B", Documents(5));
   EXPECT_EQ(u.first, 3);
@@ -93,7 +91,7 @@ TEST(WriteStepList, RefiningStepsLieBehindTheirSelectionAndFindenStartsAgainAtOn
   EXPECT_EQ(GetLE16(&r3[0]), 3);
   EXPECT_EQ(r3[11], kCmdUnd);
   EXPECT_EQ(r3[13], 'B');
-  SetCurrentStep(bench.run.history.control, {u.first, u.records});
+  SetCurrentStep(bench.history.control, {u.first, u.records});
 
   const StepListWritten o = bench.Write(kCmdOder, "", Documents(2, 9));
   EXPECT_EQ(o.first, 4);
@@ -110,26 +108,24 @@ TEST(WriteStepList, RefiningStepsLieBehindTheirSelectionAndFindenStartsAgainAtOn
 
 TEST(WriteStepList, NoDocumentsWritesNothing) {
   HistoryBench bench;
-  OpenHistoryFile(
-      bench.run.storage, bench.run.history,
-      qx::HistoryFileName(bench.run.station.dataDrive, bench.run.station.stationSuffix));
-  SetCurrentStep(bench.run.history.control, {1, 1});
-  const auto control = bench.run.history.control;
+  OpenHistoryFile(bench.st, bench.history,
+                  qx::HistoryFileName(bench.station.dataDrive, bench.station.stationSuffix));
+  SetCurrentStep(bench.history.control, {1, 1});
+  const auto control = bench.history.control;
   const std::string before = bench.FileBytes();
   const StepListWritten w = bench.Write(kCmdFinden, "X", {});
   EXPECT_EQ(w.records, 0);
   EXPECT_EQ(w.count, 0);
   EXPECT_EQ(bench.FileBytes(), before);
-  EXPECT_EQ(bench.run.history.control, control);
+  EXPECT_EQ(bench.history.control, control);
 }
 
 TEST(WriteStepList, FailedWriteIsReportedAndStoresNoFurtherNumber) {
   HistoryBench bench({""});
   // Write 1 is the control record at creation, 2 the first list record.
   bench.InjectFaults("fail write B:BOOL.QX0 #3");
-  OpenHistoryFile(
-      bench.run.storage, bench.run.history,
-      qx::HistoryFileName(bench.run.station.dataDrive, bench.run.station.stationSuffix));
+  OpenHistoryFile(bench.st, bench.history,
+                  qx::HistoryFileName(bench.station.dataDrive, bench.station.stationSuffix));
   int pulled = 0;
   const std::vector<uint16_t> docs = Documents(1000);
   const DocumentSource counting = [&](uint16_t& d) {
@@ -138,8 +134,8 @@ TEST(WriteStepList, FailedWriteIsReportedAndStoresNoFurtherNumber) {
     return true;
   };
   const StepListWritten w =
-      WriteStepList(bench.run.storage, bench.run.history, kCmdFinden, qxtest::Value(""), counting);
-  EXPECT_TRUE(bench.run.fatal());
+      WriteStepList(bench.st, bench.history, kCmdFinden, SearchValueOf(""), counting);
+  EXPECT_TRUE(bench.st.fatalFlag);
   EXPECT_EQ(w.records, 1);
   EXPECT_LT(pulled, 1000);
   EXPECT_EQ(bench.console.Output(), qxtest::IoReport(" 101"));
@@ -148,24 +144,22 @@ TEST(WriteStepList, FailedWriteIsReportedAndStoresNoFurtherNumber) {
 
 TEST(WriteStepList, NoRecordBehindTheLastRecordNumber) {
   HistoryBench bench({""});
-  OpenHistoryFile(
-      bench.run.storage, bench.run.history,
-      qx::HistoryFileName(bench.run.station.dataDrive, bench.run.station.stationSuffix));
-  SetCurrentStep(bench.run.history.control, {32767, 1});
+  OpenHistoryFile(bench.st, bench.history,
+                  qx::HistoryFileName(bench.station.dataDrive, bench.station.stationSuffix));
+  SetCurrentStep(bench.history.control, {32767, 1});
   const StepListWritten w = bench.Write(kCmdNicht, "", Documents(3));
   EXPECT_EQ(w.records, 0);
-  EXPECT_TRUE(bench.run.fatal());
+  EXPECT_TRUE(bench.st.fatalFlag);
   EXPECT_EQ(bench.console.Output(), qxtest::IoReport("   1"));
   EXPECT_EQ(bench.FileBytes().size(), 512u);
 }
 
 TEST(StepListReader, YieldsEveryNumberInOrderAcrossRecordsAndEnds) {
   HistoryBench bench;
-  OpenHistoryFile(
-      bench.run.storage, bench.run.history,
-      qx::HistoryFileName(bench.run.station.dataDrive, bench.run.station.stationSuffix));
+  OpenHistoryFile(bench.st, bench.history,
+                  qx::HistoryFileName(bench.station.dataDrive, bench.station.stationSuffix));
   bench.Write(kCmdFinden, "", Documents(7));  // a step before the one read
-  SetCurrentStep(bench.run.history.control, {1, 1});
+  SetCurrentStep(bench.history.control, {1, 1});
   const std::vector<uint16_t> docs = Documents(600, 5, 7);
   const StepListWritten w = bench.Write(kCmdUnd, "WORT?", docs);
   ASSERT_EQ(w.first, 2);
@@ -173,14 +167,14 @@ TEST(StepListReader, YieldsEveryNumberInOrderAcrossRecordsAndEnds) {
 
   StepListReader reader;
   std::vector<uint16_t> seen;
-  for (bool more = reader.Start(bench.run.storage, bench.run.history, {w.first, w.records}); more;
-       more = reader.Next(bench.run.storage, bench.run.history)) {
+  for (bool more = reader.Start(bench.st, bench.history, {w.first, w.records}); more;
+       more = reader.Next(bench.st, bench.history)) {
     seen.push_back(reader.document);
   }
   EXPECT_EQ(seen, docs);
   EXPECT_TRUE(reader.AtEnd());
-  EXPECT_FALSE(reader.Next(bench.run.storage, bench.run.history));
-  EXPECT_FALSE(bench.run.fatal());
+  EXPECT_FALSE(reader.Next(bench.st, bench.history));
+  EXPECT_FALSE(bench.st.fatalFlag);
   EXPECT_EQ(bench.console.Output(), "");
 }
 

@@ -1,10 +1,11 @@
-#include "history/step_back.h"
+#include "history/step_stack.h"
 
 #include <array>
 #include <string>
 
 #include "history/control_record.h"
 #include "history/step_list_record.h"
+#include "storage/command_codes.h"
 
 namespace qx {
 namespace {
@@ -29,6 +30,26 @@ bool StepsFromValue(const SearchValue& value, uint8_t& n) {
 }
 
 }  // namespace
+
+void PushStep(ControlRecord& control, uint8_t command, uint16_t first, uint16_t records) {
+  constexpr int kMax = static_cast<int>(histfmt::kHistoryMax);
+  if (command == kCmdFinden) {
+    SetHistoryCount(control, 0);
+  } else {
+    int count = GetHistoryCount(control);
+    if (count >= kMax) {
+      for (int entry = 1; entry < kMax; ++entry) {
+        SetHistoryEntry(control, entry, GetHistoryEntry(control, entry + 1));
+      }
+      count = kMax - 1;
+    }
+    ++count;
+    SetHistoryCount(control, static_cast<uint8_t>(count));
+    SetHistoryEntry(control, count, GetCurrentStep(control));
+  }
+  SetCurrentStep(control, {first, records});
+  SetState(control, command);
+}
 
 void RefreshState(Storage& st, HistoryFile& history) {
   if (st.fatalFlag) return;

@@ -1,29 +1,70 @@
-#include "history/step_back.h"
+#include "history/step_stack.h"
 
 #include <gtest/gtest.h>
 
 #include "history/control_record.h"
-#include "history/step_history.h"
 #include "history_bench.h"
 
 namespace qx {
 namespace {
 
 using qxtest::HistoryBench;
-using qxtest::Value;
+
+TEST(PushStep, RefiningStepsPushTheSelectionTheyRefineAndFindenEmptiesTheHistory) {
+  HistoryBench bench;
+  ResetControlRecord(bench.history.control);
+  PushStep(bench.history.control, kCmdFinden, 1, 2);
+  PushStep(bench.history.control, kCmdUnd, 3, 1);
+  PushStep(bench.history.control, kCmdOder, 4, 5);
+  EXPECT_EQ(GetHistoryCount(bench.history.control), 2);
+  EXPECT_EQ(GetHistoryEntry(bench.history.control, 1).first, 1);
+  EXPECT_EQ(GetHistoryEntry(bench.history.control, 1).records, 2);
+  EXPECT_EQ(GetHistoryEntry(bench.history.control, 2).first, 3);
+  EXPECT_EQ(GetHistoryEntry(bench.history.control, 2).records, 1);
+  EXPECT_EQ(GetCurrentFirst(bench.history.control), 4);
+  EXPECT_EQ(GetCurrentCount(bench.history.control), 5);
+  EXPECT_EQ(GetState(bench.history.control), kCmdOder);
+
+  PushStep(bench.history.control, kCmdFinden, 1, 3);
+  EXPECT_EQ(GetHistoryCount(bench.history.control), 0);
+  EXPECT_EQ(GetCurrentFirst(bench.history.control), 1);
+  EXPECT_EQ(GetCurrentCount(bench.history.control), 3);
+  EXPECT_EQ(GetState(bench.history.control), kCmdFinden);
+}
+
+TEST(PushStep, FullHistoryDropsItsOldestEntryAndTheRunGoesOn) {
+  HistoryBench bench;
+  ResetControlRecord(bench.history.control);
+  PushStep(bench.history.control, kCmdFinden, 1, 1);
+  for (uint16_t step = 2; step <= 125; ++step) PushStep(bench.history.control, kCmdNicht, step, 1);
+  ASSERT_EQ(GetHistoryCount(bench.history.control), 124);
+  ASSERT_EQ(GetHistoryEntry(bench.history.control, 1).first, 1);
+
+  PushStep(bench.history.control, kCmdUnd, 126, 7);  // the 125th earlier step
+  EXPECT_FALSE(bench.st.fatalFlag);
+  EXPECT_EQ(GetHistoryCount(bench.history.control), 124);
+  for (int entry = 1; entry <= 124; ++entry) {
+    EXPECT_EQ(GetHistoryEntry(bench.history.control, entry).first, entry + 1) << entry;
+  }
+  EXPECT_EQ(GetCurrentFirst(bench.history.control), 126);
+  EXPECT_EQ(GetCurrentCount(bench.history.control), 7);
+  EXPECT_EQ(GetState(bench.history.control), kCmdUnd);
+  EXPECT_EQ(bench.history.control.bytes[511], 0);  // the table ends before the last byte
+  EXPECT_EQ(bench.console.Output(), "");
+}
 
 // FINDEN, UND, ODER, NICHT: one record each, at records 1 to 4; history 3.
 struct ChainBench : HistoryBench {
   ChainBench() : HistoryBench({""}) {
-    OpenHistoryFile(run.storage, run.history, "B:BOOL.QX0");
+    OpenHistoryFile(st, history, "B:BOOL.QX0");
     for (const uint8_t command : {kCmdFinden, kCmdUnd, kCmdOder, kCmdNicht}) Step(command);
   }
   StepListWritten Step(uint8_t command) {
     const StepListWritten w = Write(command, "W" + std::to_string(command), qxtest::Documents(3));
-    PushStep(run.history.control, command, w.first, w.records);
+    PushStep(history.control, command, w.first, w.records);
     return w;
   }
-  ControlRecord& control() { return run.history.control; }
+  ControlRecord& control() { return history.control; }
 };
 
 TEST(StepBack, ValuesAndWhatTheyRestore) {
@@ -54,7 +95,7 @@ TEST(StepBack, ValuesAndWhatTheyRestore) {
     SCOPED_TRACE(c.value);
     ChainBench b;
     SetState(b.control(), 9);  // shows whether the state was read afresh
-    StepBack(b.run.storage, b.run.history, Value(c.value));
+    StepBack(b.st, b.history, SearchValueOf(c.value));
     EXPECT_EQ(b.console.TakeOutput(), c.shown);
     EXPECT_EQ(GetCurrentFirst(b.control()), c.currentFirst);
     EXPECT_EQ(GetCurrentCount(b.control()), 1);
@@ -62,7 +103,7 @@ TEST(StepBack, ValuesAndWhatTheyRestore) {
     const bool bad = c.shown.starts_with("Unbekannter");
     const uint8_t commandOf[] = {0, kCmdFinden, kCmdUnd, kCmdOder, kCmdNicht};
     EXPECT_EQ(GetState(b.control()), bad ? 9 : commandOf[c.currentFirst]);
-    EXPECT_FALSE(b.run.fatal());
+    EXPECT_FALSE(b.st.fatalFlag);
   }
 }
 
@@ -70,7 +111,7 @@ TEST(StepBack, ValuesAndWhatTheyRestore) {
 TEST(StepBack, NextStepIsWrittenOverTheDroppedSteps) {
   ChainBench b;
   const qxtest::Record dropped4 = b.ReadBack(4);
-  StepBack(b.run.storage, b.run.history, Value("2"));
+  StepBack(b.st, b.history, SearchValueOf("2"));
   const StepListWritten w = b.Step(kCmdOder);
   EXPECT_EQ(w.first, 3);
   EXPECT_EQ(GetHistoryCount(b.control()), 2);
@@ -87,8 +128,8 @@ TEST(RefreshState, StepOutsideTheListRecordsIsCorruption) {
     SCOPED_TRACE(step.first);
     ChainBench b;
     SetCurrentStep(b.control(), step);
-    RefreshState(b.run.storage, b.run.history);
-    EXPECT_TRUE(b.run.fatal());
+    RefreshState(b.st, b.history);
+    EXPECT_TRUE(b.st.fatalFlag);
     EXPECT_EQ(b.console.TakeOutput(), qxtest::IoReport("  30"));
   }
 }

@@ -1,4 +1,4 @@
-#include "documents/document_headers.h"
+#include "documents/header_records.h"
 
 #include <array>
 
@@ -10,13 +10,11 @@ namespace {
 constexpr int32_t kAccessHeaderRecord = 0;
 
 template <size_t N>
-bool ReadHeader(Storage& st, RecordFile& file, int32_t record, std::array<uint8_t, N>& header,
-                bool& read) {
+bool ReadHeader(Storage& st, RecordFile& file, int32_t record, std::array<uint8_t, N>& header) {
   std::array<uint8_t, N> image{};
   ReadRecord(st, file, record, image.data());
   if (!CheckIo(st, file.name)) return false;
   header = image;
-  read = true;
   return true;
 }
 
@@ -30,8 +28,9 @@ bool WriteHeader(Storage& st, RecordFile& file, int32_t record,
 }  // namespace
 
 bool ReadDocumentHeader(Storage& st, DocumentFiles& d) {
-  return ReadHeader(st, d.doc, docfmt::kDocumentHeaderRecord, d.documentHeader.bytes,
-                    d.documentHeaderRead);
+  if (!ReadHeader(st, d.doc, docfmt::kDocumentHeaderRecord, d.documentHeader.bytes)) return false;
+  d.documentHeaderRead = true;
+  return true;
 }
 
 bool WriteDocumentHeader(Storage& st, DocumentFiles& d) {
@@ -39,7 +38,9 @@ bool WriteDocumentHeader(Storage& st, DocumentFiles& d) {
 }
 
 bool ReadAccessHeader(Storage& st, DocumentFiles& d) {
-  return ReadHeader(st, d.access, kAccessHeaderRecord, d.accessHeader.bytes, d.accessHeaderRead);
+  if (!ReadHeader(st, d.access, kAccessHeaderRecord, d.accessHeader.bytes)) return false;
+  d.accessHeaderRead = true;
+  return true;
 }
 
 bool WriteAccessHeader(Storage& st, DocumentFiles& d) {

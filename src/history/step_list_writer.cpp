@@ -1,4 +1,4 @@
-#include "history/step_list.h"
+#include "history/step_list_writer.h"
 
 #include <algorithm>
 #include <array>
@@ -47,6 +47,15 @@ struct ListWriter {
 
 StepListWritten WriteStepList(Storage& st, HistoryFile& history, uint8_t command,
                               const SearchValue& value, const DocumentSource& next) {
+  // One number per batch: the source is asked exactly as often as before.
+  return WriteStepList(st, history, command, value,
+                       DocumentBatchSource([&next](uint16_t* documents, size_t) -> size_t {
+                         return next(documents[0]) ? 1 : 0;
+                       }));
+}
+
+StepListWritten WriteStepList(Storage& st, HistoryFile& history, uint8_t command,
+                              const SearchValue& value, const DocumentBatchSource& source) {
   ListWriter w(st, history);
   const StepRef current = GetCurrentStep(history.control);
   const int32_t first = command == kCmdFinden ? 1 : int32_t{current.first} + current.records;
@@ -61,6 +70,19 @@ StepListWritten WriteStepList(Storage& st, HistoryFile& history, uint8_t command
   w.dataStart = hf::EntryDataStart(keyLength);
   w.position = w.dataStart;
 
+  // The numbers come in batches; the loop takes them one at a time.
+  std::array<uint16_t, 256> batch{};
+  size_t batchCount = 0;
+  size_t taken = 0;
+  const auto next = [&](uint16_t& document) {
+    if (taken == batchCount) {
+      batchCount = source(batch.data(), batch.size());
+      taken = 0;
+      if (batchCount == 0) return false;
+    }
+    document = batch[taken++];
+    return true;
+  };
   uint16_t document = 0;
   while (!st.fatalFlag && next(document)) {
     if (w.position + 2 > hf::kRecordSize) {
