@@ -25,6 +25,10 @@ int FuzzHistoryFile(const uint8_t* data, size_t size);
 int FuzzRisSource(const uint8_t* data, size_t size);
 // A BibTeX file, read leniently and strictly.
 int FuzzBibtexSource(const uint8_t* data, size_t size);
+// A MEDLINE file, read leniently and strictly.
+int FuzzMedlineSource(const uint8_t* data, size_t size);
+// A Web of Science tagged file, read leniently and strictly.
+int FuzzWosSource(const uint8_t* data, size_t size);
 // A CSL-JSON file, read leniently and strictly.
 int FuzzCslJsonSource(const uint8_t* data, size_t size);
 // An EndNote XML file, read leniently and strictly.
@@ -52,6 +56,8 @@ inline constexpr Target kTargets[] = {
     {"bibtex_source", FuzzBibtexSource},
     {"latex_text", FuzzLatexText},
     {"source_encoding", FuzzSourceEncoding},
+    {"medline_source", FuzzMedlineSource},
+    {"wos_source", FuzzWosSource},
     {"csl_json_source", FuzzCslJsonSource},
     {"endnote_xml_source", FuzzEndnoteXmlSource},
     {"scopus_csv_source", FuzzScopusCsvSource},

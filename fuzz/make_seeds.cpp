@@ -104,6 +104,26 @@ void WriteSources(const std::filesystem::path& root) {
   };
   for (size_t i = 0; i < bib.size(); ++i)
     Write(root / "bibtex_source", "bib" + std::to_string(i), bib[i]);
+  const std::vector<std::string> medline = {
+      "PMID- 1\r\nTI  - Schlaf und\r\n      Ged\xC3\xA4"
+      "chtnis\r\nFAU - Kern, Anna\r\nAU  - Kern A\r\n"
+      "DP  - 2021 Mar\r\nPG  - 1123-45\r\nLID - 10.1/x [doi]\r\nMH  - *Sleep/physiology\r\n"
+      "OT  - a; b\r\nPT  - Journal Article\r\nJT  - J\r\n\r\nPMID- 2\r\nAU  - Ohne Titel\r\n",
+      "OWN - ERIC\nTI  - Kein PMID\nAB  - Text\nohne Einzug\n\nTI  - Weiter\nPMID- 3\n"
+      "BTI - Buch\nPT  - Book Chapter\n      \n\tweiter\n",
+  };
+  for (size_t i = 0; i < medline.size(); ++i)
+    Write(root / "medline_source", "medline" + std::to_string(i), medline[i]);
+  const std::vector<std::string> wos = {
+      "\xEF\xBB\xBF"
+      "FN Clarivate Analytics Web of Science\nVR 1.0\nPT J\nAU Kern, A\n   Lutz, B\n"
+      "AF Kern, Anna\n   Lutz, Bernd\nTI Ein Titel\n   weiter\nDE a; b\n   c\nPY 2020\nBP 1\n"
+      "EP 9\nDI 10.1/x\nER\n\nEF\n",
+      "FN ISI Export Format\rVR 1.0\rPT J\rTI Ohne ER\rPT B\rAU Kein Titel\rER\rER\r"
+      "PT S\rTI Kaputt\rtext\rER\rPT C\rTI Offen\rEF\rnachher\r",
+  };
+  for (size_t i = 0; i < wos.size(); ++i)
+    Write(root / "wos_source", "wos" + std::to_string(i), wos[i]);
   const std::vector<std::string> latex = {
       "{\\\"o}\\\"{o}\\\"o \\'e \\v{z} \\c{c} \\k{a} \\H{o} \\r{a} \\u{g} \\={a} \\.{z} \\~{n} "
       "\\^{o} \\`{a} \\d{s} \\b{t} \\t{oo}",

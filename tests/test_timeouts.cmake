@@ -5,3 +5,18 @@
 # more on a busy machine.
 set_tests_properties([=[CrashSafety.KilledBeforeAnyFileOperationTheNextRunGoesOn]=]
                      PROPERTIES TIMEOUT 180)
+
+# Builds and generated databases at the format's limits (32,767 documents,
+# 32,768 index blocks): a few seconds each in the plain build, but under the
+# sanitizers, with the whole suite running beside them, they can take
+# minutes.
+set_tests_properties([=[AuditGenerate.SameSeedSameBytesAtTheLimits]=]
+                     [=[AuditLimits.TheLastRecordMayBe32767AndNoFurther]=]
+                     [=[IndexLimit.BuildAndGenerateRefuseAnIndexTooLargeAndLeaveNothing]=]
+                     [=[CorpusExport.BuildOfTheExportGivesTheGeneratedDatabase]=]
+                     [=[CorpusExport.TheCommandWritesWhatTheLibraryMakesOfTheCorpus]=]
+                     [=[AuditCheck.DumpAndCheckSurviveGarbage]=]
+                     [=[ImportBuild.TheCapacityMessageSaysHowManyFitAndNamesFields]=]
+                     [=[RunFaultLoop.EachOperationFailingOnce]=]
+                     [=[RunFaultLoop.EveryOperationFailingFromTheNthOn]=]
+                     PROPERTIES TIMEOUT 300)

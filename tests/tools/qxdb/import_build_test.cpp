@@ -175,9 +175,10 @@ TEST(ImportBuild, UnreadableSourcesNameFileAndLine) {
        "qxdb: l.ris:3: byte 0xFC is not UTF-8; if the file is Latin-1 or Windows-1252, say so "
        "with --encoding latin1 or --encoding cp1252\n"},
       {".txt of no known format", "x.txt", "just text\n",
-       "qxdb: x.txt: neither RIS (TY line), BibTeX (@type{), qxt (TITEL:), CSL-JSON ([), EndNote "
-       "XML (<records>), Scopus CSV (Authors,...,Title,) nor Web of Science tab-delimited "
-       "(PT<tab>AU...); give --format ris|bib|qxt|csl-json|endnote-xml|scopus-csv|wos-tab\n"},
+       "qxdb: x.txt: neither RIS (TY line), BibTeX (@type{), qxt (TITEL:), MEDLINE (PMID- "
+       "line), Web of Science (FN or PT line), CSL-JSON ([), EndNote XML (<records>), Scopus CSV "
+       "(Authors,...,Title,) nor Web of Science tab-delimited (PT<tab>AU...); give --format "
+       "ris|bib|qxt|medline|wos|csl-json|endnote-xml|scopus-csv|wos-tab\n"},
   };
   for (const auto& c : cases) {
     ScratchDirectory tmp;

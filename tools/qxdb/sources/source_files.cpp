@@ -8,10 +8,12 @@
 #include "qxdb/sources/bibtex_source.h"
 #include "qxdb/sources/csl_json_source.h"
 #include "qxdb/sources/endnote_xml_source.h"
+#include "qxdb/sources/medline_source.h"
 #include "qxdb/sources/plain_source.h"
 #include "qxdb/sources/ris_source.h"
 #include "qxdb/sources/scopus_csv_source.h"
 #include "qxdb/sources/synonym_source.h"
+#include "qxdb/sources/wos_source.h"
 #include "qxdb/sources/wos_tab_source.h"
 #include "qxdb/text/text_lines.h"
 #include "qxdb/text/title_keys.h"
@@ -63,10 +65,12 @@ std::string LowerExtension(const std::string& path) {
   return ext;
 }
 
-constexpr char kFormatNames[] = "ris|bib|qxt|csl-json|endnote-xml|scopus-csv|wos-tab";
+constexpr char kFormatNames[] = "ris|bib|qxt|medline|wos|csl-json|endnote-xml|scopus-csv|wos-tab";
 
 // The extensions other than a format's name.
 std::optional<SourceFormat> SourceFormatOfExtension(const std::string& ext) {
+  if (ext == "nbib") return SourceFormat::kMedline;
+  if (ext == "ciw" || ext == "isi") return SourceFormat::kWos;
   if (ext == "json") return SourceFormat::kCslJson;
   if (ext == "xml") return SourceFormat::kEndnoteXml;
   if (ext == "csv") return SourceFormat::kScopusCsv;
@@ -74,10 +78,14 @@ std::optional<SourceFormat> SourceFormatOfExtension(const std::string& ext) {
 }
 
 // The readers that hand on each reference as its record ends.
-using StructuredReader = Status (*)(const std::string& text, const std::string& file, bool strict,
-                                    const ReferenceSink& take, SourceReport& report);
-StructuredReader StructuredReaderOf(SourceFormat format) {
+using StreamingReader = Status (*)(const std::string& text, const std::string& file, bool strict,
+                                   const ReferenceSink& take, SourceReport& report);
+StreamingReader StreamingReaderOf(SourceFormat format) {
   switch (format) {
+    case SourceFormat::kMedline:
+      return ReadMedlineSource;
+    case SourceFormat::kWos:
+      return ReadWosSource;
     case SourceFormat::kCslJson:
       return ReadCslJsonSource;
     case SourceFormat::kEndnoteXml:
@@ -111,6 +119,8 @@ std::optional<SourceFormat> FormatOfContent(const std::string& text) {
     }
     if (IsBibtexEntryStart(t)) return SourceFormat::kBibtex;
     if (line.rfind("TITEL:", 0) == 0) return SourceFormat::kPlain;
+    if (IsMedlineMarkLine(line)) return SourceFormat::kMedline;
+    if (IsWosMarkLine(line)) return SourceFormat::kWos;
     if (IsCslJsonStartLine(line)) return SourceFormat::kCslJson;
     if (IsEndnoteXmlLine(line)) return SourceFormat::kEndnoteXml;
     if (IsScopusCsvHeaderLine(line)) return SourceFormat::kScopusCsv;
@@ -143,6 +153,8 @@ std::optional<SourceFormat> SourceFormatByName(const std::string& name) {
   if (name == "qxt") return SourceFormat::kPlain;
   if (name == "ris") return SourceFormat::kRis;
   if (name == "bib") return SourceFormat::kBibtex;
+  if (name == "medline") return SourceFormat::kMedline;
+  if (name == "wos") return SourceFormat::kWos;
   if (name == "csl-json") return SourceFormat::kCslJson;
   if (name == "endnote-xml") return SourceFormat::kEndnoteXml;
   if (name == "scopus-csv") return SourceFormat::kScopusCsv;
@@ -156,18 +168,20 @@ Status LoadSourceFile(const std::string& path, const SourceOptions& options,
   const std::string ext = LowerExtension(path);
   if (!format) format = SourceFormatOfExtension(ext);
   if (!format && ext != "txt" && ext != "tsv") {
-    return Error(path + ": unknown source format (expected .qxt, .ris, .bib, .json, .xml, " +
-                 ".csv, .txt or .tsv, or give --format " + kFormatNames + ")");
+    return Error(path + ": unknown source format (expected .qxt, .ris, .bib, .nbib, .medline, " +
+                 ".ciw, .isi, .json, .xml, .csv, .txt or .tsv, or give --format " + kFormatNames +
+                 ")");
   }
   std::string text;
   if (Status st = ReadText(path, options.encoding, text); !st.ok) return st;
   if (!format) format = FormatOfContent(text);
   if (!format) {
-    return Error(path + ": neither RIS (TY line), BibTeX (@type{), qxt (TITEL:), CSL-JSON ([), " +
-                 "EndNote XML (<records>), Scopus CSV (Authors,...,Title,) nor Web of Science " +
+    return Error(path + ": neither RIS (TY line), BibTeX (@type{), qxt (TITEL:), MEDLINE " +
+                 "(PMID- line), Web of Science (FN or PT line), CSL-JSON ([), EndNote XML " +
+                 "(<records>), Scopus CSV (Authors,...,Title,) nor Web of Science " +
                  "tab-delimited (PT<tab>AU...); give --format " + kFormatNames);
   }
-  if (const StructuredReader read = StructuredReaderOf(*format)) {
+  if (const StreamingReader read = StreamingReaderOf(*format)) {
     const ReferenceSink take = [&](Reference& r) {
       SourceDocument d = DocumentOfReference(r, options.fields);
       return AddDocument(d, r, options, sink, totals);

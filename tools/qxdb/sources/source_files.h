@@ -1,9 +1,11 @@
 // Reads the source files of a build and the synonym file.
 //
 // The format comes from --format or the extension: .qxt plain text, .ris RIS,
-// .bib BibTeX, .json CSL-JSON, .xml EndNote XML, .csv Scopus CSV; a .txt or
-// .tsv file by its content (a TY tag line makes it RIS, an "@type{" entry
-// BibTeX, a "TITEL:" line plain text, a "[" line CSL-JSON, a "<records>" line
+// .bib BibTeX, .nbib and .medline MEDLINE, .ciw and .isi Web of Science
+// tagged, .json CSL-JSON, .xml EndNote XML, .csv Scopus CSV; a .txt or .tsv
+// file by its content (a TY tag line makes it RIS, an "@type{" entry BibTeX,
+// a "TITEL:" line plain text, a "PMID- " line MEDLINE, an "FN " or "PT J"
+// line Web of Science tagged, a "[" line CSL-JSON, a "<records>" line
 // EndNote XML, an "Authors,...,Title," header Scopus CSV, a "PT<tab>AU..."
 // header Web of Science's tab-delimited export). The bytes are decoded
 // as source_encoding.h says. References become documents with the chosen
@@ -25,10 +27,20 @@
 
 namespace qxdb {
 
-enum class SourceFormat { kPlain, kRis, kBibtex, kCslJson, kEndnoteXml, kScopusCsv, kWosTab };
+enum class SourceFormat {
+  kPlain,
+  kRis,
+  kBibtex,
+  kMedline,
+  kWos,
+  kCslJson,
+  kEndnoteXml,
+  kScopusCsv,
+  kWosTab
+};
 
-// "qxt", "ris", "bib", "csl-json", "endnote-xml", "scopus-csv" or "wos-tab";
-// nothing for any other name.
+// "qxt", "ris", "bib", "medline", "wos", "csl-json", "endnote-xml",
+// "scopus-csv" or "wos-tab"; nothing for any other name.
 std::optional<SourceFormat> SourceFormatByName(const std::string& name);
 
 struct SourceOptions {
@@ -46,8 +58,8 @@ struct LoadTotals {
 };
 
 // Hands each document of the file to the sink as it is read (a RIS or
-// BibTeX file is read whole first: a crossref may point forward; the
-// structured exports hand on each record as it ends).
+// BibTeX file is read whole first: a crossref may point forward; the other
+// formats hand on each record as it ends).
 Status LoadSourceFile(const std::string& path, const SourceOptions& options,
                       const DocumentSink& sink, SourceReport& report, LoadTotals& totals);
 

@@ -40,15 +40,6 @@ void SetField(ReferenceField& field, std::string_view raw, int line) {
   field.line = field.text.empty() ? 0 : line;
 }
 
-std::string YearIn(const std::string& text) {
-  size_t run = 0;
-  for (size_t i = 0; i < text.size(); ++i) {
-    run = std::isdigit(static_cast<unsigned char>(text[i])) ? run + 1 : 0;
-    if (run == 4) return text.substr(i - 3, 4);
-  }
-  return "";
-}
-
 std::string DoiIn(const std::string& text) {
   const size_t at = text.find("10.");
   return at == std::string::npos ? text : text.substr(at);

@@ -11,6 +11,7 @@
 
 #include "qxdb/sources/reference_sink.h"
 #include "qxdb/sources/source_report.h"
+#include "qxdb/sources/tagged_lines.h"  // YearIn, shared with the tagged readers
 #include "qxdb/status.h"
 
 namespace qxdb {
@@ -49,9 +50,6 @@ std::string ExportedText(std::string_view raw);
 // Sets an empty field to the exported text of raw; a field already set
 // keeps its first value.
 void SetField(ReferenceField& field, std::string_view raw, int line);
-
-// The first four digits in a row ("2019-05-12", "Spring 2003"), or "".
-std::string YearIn(const std::string& text);
 
 // The DOI without a resolver's address or a "doi:" in front: from the first
 // "10." on; text without one stays as it is.
