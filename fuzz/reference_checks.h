@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "qxdb/base/status.h"
 #include "qxdb/sources/reference.h"
-#include "qxdb/status.h"
 
 namespace qxfuzz {
 

@@ -19,8 +19,9 @@ struct StepListFrame {
   uint16_t listLength = 0;  // bytes of document numbers, 2 per number
 };
 
-// False when the key length is above 20 or the list length is odd or reaches
-// past the end of the record.
+// False when the key length is above 20 (frame left as it was) or the list
+// length is odd or reaches past the end of the record (frame filled all the
+// same, so that a report can name what it holds).
 [[nodiscard]] bool DecodeStepListFrame(const uint8_t* record, StepListFrame& frame);
 
 // Whether record n is one of the step's records.

@@ -1,5 +1,6 @@
-// Code page 437, the character set of every text inside the program, and its
-// conversion to and from the UTF-8 console of the host.
+// Code page 437, the character set of every text inside the program, its
+// conversion to UTF-8 for the console of the host, and the UTF-8 codec
+// (platform/utf8_to_cp437.h converts typed UTF-8 back).
 #pragma once
 
 #include <cstdint>
@@ -43,10 +44,5 @@ inline size_t PlainPrefixLength(std::string_view text) {
 std::string Cp437ToUtf8(std::string_view cp437);
 // The same, appended to out.
 void AppendCp437AsUtf8(std::string& out, std::string_view cp437);
-
-// UTF-8 text to code page 437: characters the code page lacks are dropped
-// (and appended to *missing, as UTF-8, when given); a byte that is not part of
-// valid UTF-8 is taken as a code page 437 byte.
-std::string Utf8ToCp437(const std::string& utf8, std::string* missing = nullptr);
 
 }  // namespace qx

@@ -14,9 +14,9 @@ namespace qx {
 
 // kCreate is either way of making a file (in place of one of the name, or
 // only where the name is free). kRename and kRemove change a directory by
-// name (kDelete is the close and delete of an open file). kExists and kSize are the directory look-ups. An
-// existence query is logged but never failed: the program takes its answer as
-// the truth. A failed size query answers that the size cannot be computed.
+// name (kDelete is the close and delete of an open file). kExists and kSize are the directory
+// look-ups. An existence query is logged but never failed: the program takes its answer as the
+// truth. A failed size query answers that the size cannot be computed.
 enum class FaultOp {
   kAny,
   kOpen,

@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "platform/cp437.h"
+#include "platform/utf8_to_cp437.h"
 
 namespace qx {
 namespace {

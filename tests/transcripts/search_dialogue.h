@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/cp437.h"
+#include "platform/utf8_to_cp437.h"
 #include "qxdb/build/database_builder.h"
 #include "support/database_fixture.h"
 #include "support/transcript.h"

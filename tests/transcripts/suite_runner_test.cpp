@@ -57,7 +57,7 @@ std::string LinkTarget(const std::string& path) {
 // Appends a line to the text and keeps what it was shown.
 const char* kEditor =
     "cat \"$1\" >> ../seen.txt\n"
-    "printf 'ergänzt →\\n' >> \"$1\"\n";
+    "printf 'ergänzt → €\\n' >> \"$1\"\n";
 
 Files Session() {
   DatabaseOptions o;
@@ -83,8 +83,10 @@ TEST(SuiteRunner, HandOverLoopWithTheUsersEditor) {
   const TranscriptResult r = RunTranscript(c);
   EXPECT_EQ(r.exitStatus, 0) << r.errorOutput;
   EXPECT_EQ(r.root->Read("seen.txt"), "Haus\nalt\nSECHS\n") << "UTF-8 with LF lines";
-  const std::string five = "Haus\r\nalt\r\nerg\x84nzt \r\n";
-  const std::string six = "SECHS\r\nerg\x84nzt \r\n";
+  // The arrow goes back as the import writes it; the euro sign, which leaves
+  // nothing, is left out.
+  const std::string five = "Haus\r\nalt\r\nerg\x84nzt -> \r\n";
+  const std::string six = "SECHS\r\nerg\x84nzt -> \r\n";
   ExpectFileBytes(r, "B/SAVE0001.QX0", FilledRecords(five));
   ExpectFileBytes(r, "B/TERM.QX0",
                   std::string(256, '\0') + TextRecord(1, 0, 5, five) + TextRecord(1, 0, 6, six));
@@ -97,7 +99,7 @@ TEST(SuiteRunner, HandOverLoopWithTheUsersEditor) {
     ++banners;
   }
   EXPECT_EQ(banners, 3u) << "three runs";
-  EXPECT_NE(r.errorOutput.find("code page 437 lacks were left out: →"), std::string::npos)
+  EXPECT_NE(r.errorOutput.find("code page 437 lacks were left out: €"), std::string::npos)
       << r.errorOutput;
   EXPECT_EQ(EntriesOf(r.root->PathOf("tmp")), std::vector<std::string>{})
       << "each copy's scratch directory goes";
@@ -545,12 +547,12 @@ TEST(SuiteRunner, AnOutputErrorOnItsOwnStreamsIsAFailure) {
           << r.errorOutput;
     }
   }
-  // The editor's text holds a character code page 437 lacks: the session
-  // goes well, with a message on standard error.
+  // The editor's text holds a character code page 437 lacks and nothing
+  // stands for: the session goes well, with a message on standard error.
   for (const Broken err : {Broken::kClosed, Broken::kFull, Broken::kPipeWithoutReader}) {
     SCOPED_TRACE(std::string("standard error ") + NameOf(err));
     const TempDir session;
-    TranscriptCase c = HandOverOfFive("printf '→\\n' >> \"$1\"\n");
+    TranscriptCase c = HandOverOfFive("printf '€\\n' >> \"$1\"\n");
     session.MakeDirectory("run");
     for (const auto& [rel, bytes] : c.files) session.Write("run/" + rel, bytes);
     c.setup(session.PathOf("run"));

@@ -1,23 +1,31 @@
-// The sub-commands of qxdb. Each takes the arguments after its name, writes
-// its report to out and its errors and warnings to err, and returns the exit
-// status (0 success, 1 failure or violations found, 2 bad usage, 3 written
-// with records skipped).
+// The subcommands of qxdb, one row each (base/subcommand.h), and the
+// dispatch on the first argument.
 #pragma once
 
 #include <ostream>
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
+
+#include "qxdb/base/subcommand.h"
 
 namespace qxdb {
 
-int RunBuild(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
-int RunDump(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
-int RunCheck(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
-int RunExport(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
-int RunFreeHandOver(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
-int RunGenerate(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+inline constexpr char kVersionLine[] = "qxdb 1.0\n";
 
-// Dispatches on args[0]; the usage text for no or an unknown sub-command.
+// Every row, in the order of the usage.
+std::span<const Subcommand* const> Subcommands();
+
+// The row of a name; nullptr for a name no row has.
+const Subcommand* SubcommandNamed(std::string_view name);
+
+// The short usage of every subcommand, shown with a usage error.
+std::string Usage();
+
+// "qxdb NAME ARGS..." runs NAME's row; "--help" among its arguments shows its
+// help. "qxdb --help" shows the overview and the usage, "qxdb help NAME" a
+// row's help, "qxdb --version" the version line.
 int RunQxdb(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 
 }  // namespace qxdb

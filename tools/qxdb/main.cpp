@@ -1,4 +1,5 @@
-// Entry point of the database tool: qxdb build|generate|dump|check|export.
+// Entry point of the database tool: runs the subcommand the first argument
+// names (commands.h).
 #include <fcntl.h>
 #include <signal.h>
 #include <unistd.h>

@@ -1,6 +1,7 @@
 #include "qxsuite/work_file_text.h"
 
 #include "platform/cp437.h"
+#include "platform/utf8_to_cp437.h"
 
 namespace qxsuite {
 namespace {

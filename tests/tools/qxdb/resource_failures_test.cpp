@@ -7,8 +7,8 @@
 #include <filesystem>
 #include <set>
 
-#include "qxdb_process.h"
-#include "scratch_directory.h"
+#include "tools/qxdb/qxdb_process.h"
+#include "tools/qxdb/scratch_directory.h"
 
 namespace qxdb {
 namespace {

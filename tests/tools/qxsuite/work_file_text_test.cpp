@@ -37,7 +37,12 @@ TEST(WorkFileText, TheEditedTextGoesBackAsCodePage437WithCrLfIn128ByteRecords) {
            Case{"kept\r\nCR LF\r\n", qxtest::FilledRecords("kept\r\nCR LF\r\n"), ""},
            Case{"no line end", qxtest::FilledRecords("no line end\r\n"), ""},
            Case{"", "", ""},
-           Case{"Pfeil → und €\n", qxtest::FilledRecords("Pfeil  und \r\n"), "→€"},
+           Case{"Pfeil → und €\n", qxtest::FilledRecords("Pfeil -> und \r\n"), "€"},
+           Case{"„Łódź“ – REVISIÓN\n",
+                qxtest::FilledRecords(",,L\xA2"
+                                      "dz\" - REVISION\r\n"),
+                ""},
+           Case{"Mu\u0308ller \U0001F600\n", qxtest::FilledRecords("M\x81ller \r\n"), "\U0001F600"},
            Case{"end\x1A mark\n", qxtest::FilledRecords("end mark\r\n"), "\x1A"},
            Case{a127 + "\n", a127 + "\r\n" + std::string(127, '\x1A'), ""},
            Case{std::string(126, 'b') + "\n", std::string(126, 'b') + "\r\n", ""},

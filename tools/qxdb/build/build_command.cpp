@@ -1,18 +1,19 @@
 #include "qxdb/build/build_command.h"
 
+#include <unistd.h>
+
+#include <iostream>
+
 #include "qxdb/build/progress_line.h"
+#include "qxdb/build/setting_options.h"
 #include "qxdb/build/streamed_build.h"
+#include "qxdb/sources/format_table.h"
 #include "qxdb/sources/source_files.h"
 
 namespace qxdb {
 namespace {
 
 constexpr char kMostDocumentsText[] = "32,763";
-
-int Fail(std::ostream& err, const std::string& message, int code) {
-  err << "qxdb: " << message << '\n';
-  return code;
-}
 
 std::string Counted(size_t n, const char* one, const char* many) {
   return WithThousands(n) + " " + (n == 1 ? one : many);
@@ -27,8 +28,10 @@ Status SourceOptionsOf(const Arguments& a, SourceOptions& options) {
     options.encoding = *e;
   }
   if (a.Has("--format")) {
-    options.format = SourceFormatByName(a.values.at("--format"));
-    if (!options.format) return Error("--format must be ris, bib or qxt");
+    options.format = SourceFormatNamed(a.values.at("--format"));
+    if (options.format == nullptr) {
+      return Error("--format must be " + JoinFormats(", ", " or ", FormatName));
+    }
   }
   if (a.Has("--layout")) {
     const std::optional<TextLayout> layout = TextLayoutByName(a.values.at("--layout"));
@@ -102,11 +105,6 @@ std::string CapacityMessage(const Origin& firstLeftOver, size_t fit, size_t refe
 
 }  // namespace
 
-const std::set<std::string> kBuildOptions = {"--out",    "--synonyms", "--encoding", "--format",
-                                             "--fields", "--layout",   "--keys"};
-const std::set<std::string> kBuildFlags = {"--capital-keys", "--strict", "--title-keys",
-                                           "--verbose"};
-
 std::string ShellWord(const std::string& text) {
   const bool plain = !text.empty() && text.find_first_not_of(
                                           "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"
@@ -131,6 +129,9 @@ void SummarizeDatabase(const BuildResult& r, const std::string& dir, std::ostrea
   out << "database in " << dir << "; open it with: qxsuche " << ShellWord(dir) << '\n';
 }
 
+namespace {
+
+// progress: stderr is a terminal, so a progress line may be shown there.
 int BuildFromSources(const Arguments& a, std::ostream& out, std::ostream& err, bool progress) {
   DatabaseInput settings;
   SourceOptions options;
@@ -206,5 +207,93 @@ int BuildFromSources(const Arguments& a, std::ostream& out, std::ostream& err, b
   SummarizeDatabase(result, dir, out, a.flags.count("--verbose") != 0);
   return report.skipped > 0 ? kBuiltWithSkips : 0;
 }
+
+int RunBuild(const Arguments& a, std::ostream& out, std::ostream& err) {
+  if (!a.Has("--out") || a.positional.empty()) {
+    return Fail(err, "build needs SOURCE files and --out DIR", kBadUsage);
+  }
+  const bool terminal = &err == &std::cerr && isatty(STDERR_FILENO) != 0;
+  return BuildFromSources(a, out, err, terminal);
+}
+
+constexpr auto kBuildOptions = JoinOptions(std::array<Option, 11>{{
+                                               {"--out", true},
+                                               {"--synonyms", true},
+                                               {"--encoding", true},
+                                               {"--format", true},
+                                               {"--fields", true},
+                                               {"--layout", true},
+                                               {"--keys", true},
+                                               {"--capital-keys", false},
+                                               {"--strict", false},
+                                               {"--title-keys", false},
+                                               {"--verbose", false},
+                                           }},
+                                           kSettingOptions);
+
+}  // namespace
+
+constexpr Subcommand kBuildCommand = {
+    .name = "build",
+    .handler = RunBuild,
+    .options = kBuildOptions,
+    .usage =
+        "qxdb build SOURCE... --out DIR [--synonyms FILE] [--strict] [--title-keys]\n"
+        "                  [--keys LIST] [--fields LIST] [--layout labelled|plain]\n"
+        "                  [--format FORMAT] [--encoding latin1|cp1252]\n"
+        "                  [--capital-keys] [--verbose] [settings]\n",
+    .synopsis = "qxdb build SOURCE... --out DIR",
+    .summary = "a database from reference exports and qxt files",
+    .help =
+        "usage: qxdb build SOURCE... --out DIR [options] [settings]\n"
+        "\n"
+        "Builds DIR/QXSYS.COM and DIR/B/ from the sources, in the order given:\n"
+        "  .ris  RIS records TY ... ER          .bib  BibTeX entries\n"
+        "  .qxt  TITEL:/STICHWORTE: text files  .nbib .medline  MEDLINE\n"
+        "  .ciw .isi  Web of Science tagged     .json  CSL-JSON\n"
+        "  .xml  EndNote XML                    .csv  Scopus CSV\n"
+        "  .tsv  Web of Science tab-delimited   .txt  any of these by its content\n"
+        "Sources are UTF-8 (UTF-16 with a byte order mark is read too).\n"
+        "\n"
+        "options:\n"
+        "  --synonyms FILE        synonym groups, one per line, main synonym first;\n"
+        "                         at most 200 names a group\n"
+        "  --strict               stop at the first problem instead of skipping the\n"
+        "                         record with a warning\n"
+        "  --keys LIST            where the keys come from: keywords,authors,title\n"
+        "                         (default all three: the keywords, each word of the\n"
+        "                         authors' and editors' family names, the title's words\n"
+        "                         without German and English stop words); --keys\n"
+        "                         keywords keys by the keywords alone\n"
+        "  --title-keys           with --keys keywords: references without keywords are\n"
+        "                         indexed by the words of their title\n"
+        "  --fields LIST          what the document text holds after the title, from\n"
+        "                         authors,editors,year,source,publisher,place,isbn,doi,\n"
+        "                         url,language,type,keywords,abstract (default: all);\n"
+        "                         --fields authors,source (the year, journal, volume,\n"
+        "                         issue and pages) leaves the abstracts out, so that\n"
+        "                         some 20,000 references fit DOC.QX0\n"
+        "  --layout labelled|plain\n"
+        "                         labelled (default): a line per field behind its label\n"
+        "                         (Verfasser:, Jahr:, Quelle:, ...), an empty line, the\n"
+        "                         abstract; plain: the unlabelled text of earlier\n"
+        "                         builds (authors; year, journal; abstract)\n"
+        "  --format FORMAT        read every source in this format: ris, bib, qxt,\n"
+        "                         medline, wos, csl-json, endnote-xml, scopus-csv or\n"
+        "                         wos-tab\n"
+        "  --encoding latin1|cp1252\n"
+        "                         sources without a byte order mark are in this encoding\n"
+        "  --capital-keys         keys of capitals whatever the profile\n"
+        "  --verbose              the summary names the highest document number and the\n"
+        "                         index blocks\n"
+        "\n"
+        "An existing DIR is replaced only when it holds nothing but a database's own\n"
+        "files, and never when a source lies inside it.\n"
+        "\n"
+        "Exit status: 0 every record built, 3 built with records skipped (each named\n"
+        "with file and line on stderr), 1 failed (nothing written), 2 bad usage.\n"
+        "Settings (QXSYS.COM and the index shape): see qxdb --help.\n",
+};
+static_assert(WellFormed(kBuildCommand));
 
 }  // namespace qxdb

@@ -11,17 +11,14 @@
 #include <ostream>
 #include <string>
 
+#include "qxdb/base/subcommand.h"
 #include "qxdb/build/database_builder.h"
-#include "qxdb/command_line.h"
 
 namespace qxdb {
 
-inline constexpr int kFailed = 1;
-inline constexpr int kBadUsage = 2;
 inline constexpr int kBuiltWithSkips = 3;  // the database is written, records were skipped
 
-extern const std::set<std::string> kBuildOptions;
-extern const std::set<std::string> kBuildFlags;
+extern const Subcommand kBuildCommand;
 
 // "68 documents, 204 keys", with verbose the highest document number and the
 // index blocks, then "database in DIR; open it with: qxsuche DIR" (DIR quoted
@@ -33,9 +30,5 @@ void SummarizeDatabase(const BuildResult& r, const std::string& dir, std::ostrea
 // holds only characters that need no quoting (with "./" before a leading
 // "-"), else in single quotes.
 std::string ShellWord(const std::string& text);
-
-// a: the parsed arguments of build; progress: stderr is a terminal, so a
-// progress line may be shown there.
-int BuildFromSources(const Arguments& a, std::ostream& out, std::ostream& err, bool progress);
 
 }  // namespace qxdb

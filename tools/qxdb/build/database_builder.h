@@ -29,9 +29,9 @@
 #include <string>
 #include <vector>
 
+#include "qxdb/base/status.h"
 #include "qxdb/build/database_input.h"
 #include "qxdb/build/index_writer.h"
-#include "qxdb/status.h"
 
 namespace qxdb {
 

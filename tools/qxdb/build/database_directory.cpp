@@ -5,8 +5,8 @@
 #include <cctype>
 #include <filesystem>
 
+#include "qxdb/base/new_file.h"
 #include "qxdb/build/replaced_directory.h"
-#include "qxdb/database/new_file.h"
 
 namespace qxdb {
 namespace {

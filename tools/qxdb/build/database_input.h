@@ -1,57 +1,19 @@
-// What a database is built from: documents with their keywords, synonym
-// groups, the settings of QXSYS.COM and the shape of the keyword index.
-//
-// Texts (titles, lines, keywords, synonym names) are UTF-8 and are converted
-// to code page 437; the byte fields of SystemSettings are taken as they are.
+// What a database is built from: the documents and synonym groups the
+// sources give (source_document.h), the settings of QXSYS.COM and the shape
+// of the keyword index. The byte fields of SystemSettings are taken as they
+// are.
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "qxdb/build/profiles.h"
-#include "qxdb/status.h"
+#include "qxdb/base/status.h"
+#include "qxdb/sources/source_document.h"
+#include "qxdb/text/profiles.h"
 
 namespace qxdb {
-
-// Where a piece of input came from, for messages ("FILE:LINE: ...").
-struct Origin {
-  std::string file = "<input>";
-  int line = 0;
-};
-
-struct SourceKeyword {
-  std::string text;  // one keyword field; each word of it becomes a key
-  Origin origin;
-};
-
-struct SourceDocument {
-  std::string title;               // first line of the text
-  std::vector<std::string> lines;  // the text lines after the title
-  std::vector<SourceKeyword> keywords;
-  // Words of other fields (family names, title words) that give keys where
-  // they can: one that leaves no character a user can type is passed over
-  // without a warning, as it is no keyword anyone gave.
-  std::vector<SourceKeyword> fieldKeywords;
-  std::vector<std::string> exactKeys;  // code page 437 keys used as they are (1-20 bytes)
-  Origin origin;
-  // Where the title and each line came from, for warnings about them; when
-  // titleOrigin has no line or lineOrigins is not one per line, origin stands.
-  Origin titleOrigin;
-  std::vector<Origin> lineOrigins;
-};
-
-// Takes the documents of the sources one at a time, in order; an error stops
-// the reading. The document may be taken apart.
-using DocumentSink = std::function<Status(SourceDocument&)>;
-
-// Main synonym first, then the other members.
-struct SynonymGroup {
-  std::vector<std::string> names;
-  Origin origin;
-};
 
 struct SystemSettings {
   char drive = 'B';

@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "qxdb/status.h"
+#include "qxdb/base/status.h"
 
 namespace qxdb {
 

@@ -9,7 +9,7 @@
 
 #include <string>
 
-#include "qxdb/status.h"
+#include "qxdb/base/status.h"
 
 namespace qxdb {
 

@@ -1,5 +1,6 @@
 #include "qxdb/build/index_writer.h"
 
+#include <algorithm>
 #include <string>
 
 #include "qxdb/build/progress_line.h"
@@ -44,14 +45,21 @@ size_t FitUnits(const KeywordEntry& e, size_t from, size_t room, size_t& units) 
   return to;
 }
 
+// The length byte, the key and the fields behind it: what a part takes
+// besides its data.
+static_assert(ix::kKeywordEntryOverhead == 1 + ix::kEntryDataAfterKey);
+
 void AppendPart(std::vector<uint8_t>& area, const KeywordEntry& e, size_t from, size_t to,
                 size_t runningUnits, bool more) {
-  area.push_back(static_cast<uint8_t>(e.key.size()));
-  area.insert(area.end(), e.key.begin(), e.key.end());
-  area.push_back(e.kind);
-  qx::AppendBE16(area, static_cast<uint16_t>(runningUnits));
-  qx::AppendBE16(area, more ? ix::kContinues : 0);
-  qx::AppendBE16(area, static_cast<uint16_t>(to - from));
+  const size_t at = area.size();
+  const size_t afterKey = at + 1 + e.key.size();
+  area.resize(afterKey + ix::kEntryDataAfterKey);
+  area[at] = static_cast<uint8_t>(e.key.size());
+  std::copy(e.key.begin(), e.key.end(), area.begin() + static_cast<ptrdiff_t>(at + 1));
+  area[afterKey + ix::kEntryKindAfterKey] = e.kind;
+  qx::PutBE16(&area[afterKey + ix::kDocumentCountAfterKey], static_cast<uint16_t>(runningUnits));
+  qx::PutBE16(&area[afterKey + ix::kContinuationAfterKey], more ? ix::kContinues : 0);
+  qx::PutBE16(&area[afterKey + ix::kListLengthAfterKey], static_cast<uint16_t>(to - from));
   area.insert(area.end(), e.data.begin() + from, e.data.begin() + to);
 }
 

@@ -2,10 +2,13 @@
 
 #include <algorithm>
 
+#include "search/index_format.h"
 #include "storage/byte_order.h"
 
 namespace qxdb {
 namespace {
+
+namespace ix = qx::indexfmt;
 
 void PutName(std::vector<uint8_t>& data, const std::string& name) {
   data.push_back(static_cast<uint8_t>(name.size()));
@@ -83,7 +86,7 @@ std::vector<KeywordEntry> KeywordTable::Entries() const {
   for (uint32_t id : order) {
     const std::string& key = *names_[id];
     if (start[id + 1] > start[id]) {
-      KeywordEntry e{key, 0, {}};
+      KeywordEntry e{key, ix::kEntryDocuments, {}};
       e.data.reserve(2 * (start[id + 1] - start[id]));
       for (uint32_t p = start[id]; p < start[id + 1]; ++p) qx::AppendBE16(e.data, documents[p]);
       entries.push_back(std::move(e));
@@ -91,11 +94,11 @@ std::vector<KeywordEntry> KeywordTable::Entries() const {
     const auto role = groups_.find(id);
     if (role == groups_.end()) continue;
     if (!role->second.others.empty()) {
-      KeywordEntry e{key, 2, {}};
+      KeywordEntry e{key, ix::kEntryMainSynonym, {}};
       for (uint32_t other : role->second.others) PutName(e.data, *names_[other]);
       entries.push_back(std::move(e));
     } else {
-      KeywordEntry e{key, 3, {}};
+      KeywordEntry e{key, ix::kEntrySynonym, {}};
       PutName(e.data, *names_[role->second.mainSynonym]);
       entries.push_back(std::move(e));
     }

@@ -15,9 +15,9 @@
 #include <unordered_map>
 #include <vector>
 
+#include "qxdb/base/status.h"
 #include "qxdb/build/database_input.h"
 #include "qxdb/build/keyword_entry.h"
-#include "qxdb/status.h"
 
 namespace qxdb {
 

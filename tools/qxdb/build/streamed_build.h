@@ -17,10 +17,10 @@
 #include <optional>
 #include <string>
 
+#include "qxdb/base/new_file.h"
 #include "qxdb/build/database_assembler.h"
 #include "qxdb/build/database_builder.h"
 #include "qxdb/build/database_directory.h"
-#include "qxdb/database/new_file.h"
 
 namespace qxdb {
 

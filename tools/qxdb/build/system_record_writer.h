@@ -8,8 +8,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "qxdb/base/status.h"
 #include "qxdb/build/database_input.h"
-#include "qxdb/status.h"
 
 namespace qxdb {
 

@@ -22,7 +22,7 @@
 #include "documents/document_files.h"
 #include "platform/host_file_system.h"
 #include "platform/scripted_console.h"
-#include "qxdb/status.h"
+#include "qxdb/base/status.h"
 #include "storage/storage.h"
 #include "storage/system_record.h"
 

@@ -8,7 +8,7 @@
 #include <cerrno>
 #include <filesystem>
 
-#include "qxdb/database/new_file.h"
+#include "qxdb/base/new_file.h"
 #include "storage/record_file.h"
 #include "storage/system_record_layout.h"
 

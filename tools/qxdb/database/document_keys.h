@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "qxdb/status.h"
+#include "qxdb/base/status.h"
 #include "storage/storage.h"
 
 namespace qxdb {

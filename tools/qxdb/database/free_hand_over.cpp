@@ -14,8 +14,8 @@
 
 #include "documents/access_register.h"
 #include "history/history_format.h"
+#include "qxdb/base/new_file.h"
 #include "qxdb/database/database_files.h"
-#include "qxdb/database/new_file.h"
 #include "storage/command_codes.h"
 #include "storage/system_record_layout.h"
 

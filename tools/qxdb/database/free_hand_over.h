@@ -13,7 +13,7 @@
 
 #include <string>
 
-#include "qxdb/status.h"
+#include "qxdb/base/status.h"
 
 namespace qxdb {
 

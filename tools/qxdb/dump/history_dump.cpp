@@ -1,46 +1,59 @@
-// Listing of BOOL.QX0: the control record and every step-list record.
+// Listing of BOOL.QX0: the control record and every step-list record, read
+// by the program's own decoders.
+#include <algorithm>
+
+#include "history/control_record.h"
 #include "history/history_format.h"
+#include "history/step_list_record.h"
 #include "platform/cp437.h"
 #include "qxdb/dump/database_dump.h"
 #include "storage/byte_order.h"
 
 namespace qxdb {
+namespace {
 
 namespace hf = qx::histfmt;
+
+void DumpStepRecord(const uint8_t* rec, size_t r, std::ostream& out) {
+  out << "record " << r << ": own " << qx::GetLE16(rec + hf::kOwnRecord) << ", command "
+      << int{rec[hf::kCommand]} << ", cumulative " << qx::GetLE16(rec + hf::kCumulativeCount);
+  qx::StepListFrame frame;
+  if (!qx::DecodeStepListFrame(rec, frame)) {
+    out << ": the key or the list does not fit the record\n";
+    return;
+  }
+  const size_t keyLength = frame.dataStart - hf::EntryDataStart(0);
+  const uint8_t* afterKey = rec + hf::kKey + keyLength;
+  out << ", value '"
+      << qx::Cp437ToUtf8(std::string(reinterpret_cast<const char*>(rec + hf::kKey), keyLength))
+      << "', count " << qx::GetBE16(afterKey + hf::kDocumentCountAfterKey) << ", mark "
+      << frame.continuation << ", list " << frame.listLength << ":";
+  for (size_t p = frame.dataStart; p < frame.dataStart + frame.listLength; p += 2) {
+    out << ' ' << qx::GetBE16(rec + p);
+  }
+  out << '\n';
+}
+
+}  // namespace
 
 void DumpHistory(const std::vector<uint8_t>& history, std::ostream& out) {
   const size_t records = history.size() / hf::kRecordSize;
   out << "BOOL.QX0: " << records << " records of 512 bytes\n";
   if (records == 0) return;
-  const uint8_t* c = history.data();
-  out << "control: state " << int{c[hf::kState]} << ", synonymSearch " << int{c[hf::kSynonymSearch]}
-      << ", current " << qx::GetLE16(c + hf::kCurrentFirst) << "+"
-      << qx::GetLE16(c + hf::kCurrentCount) << ", handedOverDocument "
-      << qx::GetLE16(c + hf::kHandedOverDocument) << ", resume "
-      << qx::GetLE16(c + hf::kResumeRecord) << "/" << qx::GetLE16(c + hf::kResumeOffset)
-      << ", historyCount " << int{c[hf::kHistoryCount]} << '\n';
-  for (size_t i = 0; i < std::min<size_t>(c[hf::kHistoryCount], hf::kHistoryMax); ++i) {
-    const uint8_t* ref = c + hf::kHistory + i * hf::kStepRefSize;
-    out << "history " << i + 1 << ": records " << qx::GetLE16(ref) << "+" << qx::GetLE16(ref + 2)
-        << '\n';
+  qx::ControlRecord c;
+  std::copy_n(history.begin(), hf::kRecordSize, c.bytes.begin());
+  const qx::StepRef current = qx::GetCurrentStep(c);
+  // synonymSearch as the byte stands, not the switch the program makes of it.
+  out << "control: state " << int{qx::GetState(c)} << ", synonymSearch "
+      << int{c.bytes[hf::kSynonymSearch]} << ", current " << current.first << "+" << current.records
+      << ", handedOverDocument " << qx::GetHandedOverDocument(c) << ", resume "
+      << qx::GetResumeRecord(c) << "/" << qx::GetResumeOffset(c) << ", historyCount "
+      << int{qx::GetHistoryCount(c)} << '\n';
+  for (int entry = 1; entry <= std::min<int>(qx::GetHistoryCount(c), hf::kHistoryMax); ++entry) {
+    const qx::StepRef step = qx::GetHistoryEntry(c, entry);
+    out << "history " << entry << ": records " << step.first << "+" << step.records << '\n';
   }
-  for (size_t r = 1; r < records; ++r) {
-    const uint8_t* rec = &history[r * hf::kRecordSize];
-    const size_t L = std::min<size_t>(rec[hf::kKeyLength], hf::kMaxKeyLength);
-    const size_t after = hf::kKey + L;
-    const size_t length = qx::GetBE16(rec + after + hf::kListLengthAfterKey);
-    out << "record " << r << ": own " << qx::GetLE16(rec + hf::kOwnRecord) << ", command "
-        << int{rec[hf::kCommand]} << ", cumulative " << qx::GetLE16(rec + hf::kCumulativeCount)
-        << ", value '"
-        << qx::Cp437ToUtf8(std::string(reinterpret_cast<const char*>(rec + hf::kKey), L))
-        << "', count " << qx::GetBE16(rec + after + hf::kDocumentCountAfterKey) << ", mark "
-        << qx::GetBE16(rec + after + hf::kContinuationAfterKey) << ", list " << length << ":";
-    for (size_t p = hf::EntryDataStart(L);
-         p + 1 < hf::kRecordSize && p + 1 < hf::EntryDataStart(L) + length; p += 2) {
-      out << ' ' << qx::GetBE16(rec + p);
-    }
-    out << '\n';
-  }
+  for (size_t r = 1; r < records; ++r) DumpStepRecord(&history[r * hf::kRecordSize], r, out);
 }
 
 }  // namespace qxdb

@@ -8,9 +8,9 @@
 
 #include "documents/access_register.h"
 #include "documents/document_header.h"
+#include "qxdb/base/new_file.h"
 #include "qxdb/database/current_documents.h"
 #include "qxdb/database/document_keys.h"
-#include "qxdb/database/new_file.h"
 #include "qxdb/export/ris_writer.h"
 #include "search/index_check.h"
 #include "storage/file_checks.h"

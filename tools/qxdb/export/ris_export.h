@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "qxdb/status.h"
+#include "qxdb/base/status.h"
 
 namespace qxdb {
 

@@ -15,9 +15,9 @@
 
 #include <string>
 
+#include "qxdb/base/new_file.h"
+#include "qxdb/base/status.h"
 #include "qxdb/build/database_input.h"
-#include "qxdb/database/new_file.h"
-#include "qxdb/status.h"
 
 namespace qxdb {
 

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "qxdb/base/status.h"
 #include "qxdb/build/database_input.h"
-#include "qxdb/status.h"
 
 namespace qxdb {
 

@@ -399,4 +399,23 @@ Status ReadBibtexSource(const std::string& text, const std::string& file, bool s
   return Ok();
 }
 
+bool IsBibtexMarkLine(const std::string& line) {
+  const std::string t = Trim(line);
+  if (t.size() < 3 || t[0] != '@') return false;
+  size_t i = 1;
+  while (i < t.size() && std::isalpha(static_cast<unsigned char>(t[i]))) ++i;
+  while (i < t.size() && t[i] == ' ') ++i;
+  return i > 1 && i < t.size() && (t[i] == '{' || t[i] == '(');
+}
+
+Status ReadBibtexFile(const std::string& text, const std::string& file,
+                      const SourceOptions& options, const ReadDocumentSink& take,
+                      SourceReport& report) {
+  std::vector<Reference> references;
+  if (Status st = ReadBibtexSource(text, file, options.strict, references, report); !st.ok) {
+    return st;
+  }
+  return TakeReferences(references, options.fields, take);
+}
+
 }  // namespace qxdb

@@ -27,13 +27,21 @@
 #include <string>
 #include <vector>
 
+#include "qxdb/base/status.h"
 #include "qxdb/sources/reference.h"
+#include "qxdb/sources/source_format.h"
 #include "qxdb/sources/source_report.h"
-#include "qxdb/status.h"
 
 namespace qxdb {
 
 Status ReadBibtexSource(const std::string& text, const std::string& file, bool strict,
                         std::vector<Reference>& references, SourceReport& report);
+
+// Its row of the table of formats: an "@type{" line tells a BibTeX file, and
+// each entry becomes a document.
+bool IsBibtexMarkLine(const std::string& line);
+Status ReadBibtexFile(const std::string& text, const std::string& file,
+                      const SourceOptions& options, const ReadDocumentSink& take,
+                      SourceReport& report);
 
 }  // namespace qxdb

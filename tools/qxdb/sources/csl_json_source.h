@@ -34,7 +34,7 @@
 
 #include "qxdb/sources/reference_sink.h"
 #include "qxdb/sources/source_report.h"
-#include "qxdb/status.h"
+#include "qxdb/base/status.h"
 
 namespace qxdb {
 

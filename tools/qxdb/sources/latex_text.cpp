@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "platform/utf8.h"
 #include "qxdb/text/text_lines.h"
-#include "qxdb/text/utf8_text.h"
 
 namespace qxdb {
 namespace {
@@ -241,7 +241,8 @@ class Converter {
     } else if (in_[at] == '\\' && depth < kMostNesting) {
       Command(at, end, letter, depth + 1);
     } else {
-      size_t n = Utf8SequenceAt(in_, at);
+      char32_t cp;
+      size_t n = qx::DecodeUtf8(in_, at, cp);
       if (n == 0) n = 1;
       letter = in_.substr(at, n);
       at += n;
@@ -251,10 +252,11 @@ class Converter {
       if (mark == 0x0302) out += '^';
       return;
     }
-    size_t first = Utf8SequenceAt(letter, 0);
+    char32_t cp;
+    size_t first = qx::DecodeUtf8(letter, 0, cp);
     if (first == 0) first = 1;
     out += letter.substr(0, first);
-    if (mark != 0x0361) AppendUtf8(mark, out);
+    if (mark != 0x0361) qx::AppendUtf8(out, mark);
     out += letter.substr(first);
   }
 

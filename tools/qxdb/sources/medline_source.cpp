@@ -225,4 +225,15 @@ bool IsMedlineMarkLine(const std::string& line) {
   return t.kind == TaggedLineKind::kField && t.tag.size() >= 3;
 }
 
+Status ReadMedlineFile(const std::string& text, const std::string& file, const SourceOptions& options,
+                   const ReadDocumentSink& take, SourceReport& report) {
+  return ReadMedlineSource(
+      text, file, options.strict,
+      [&](Reference& r) {
+        SourceDocument d = DocumentOfReference(r, options.fields);
+        return take(d, r);
+      },
+      report);
+}
+
 }  // namespace qxdb

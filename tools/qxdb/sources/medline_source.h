@@ -35,8 +35,9 @@
 #include <string>
 
 #include "qxdb/sources/reference_sink.h"
+#include "qxdb/sources/source_format.h"
 #include "qxdb/sources/source_report.h"
-#include "qxdb/status.h"
+#include "qxdb/base/status.h"
 
 namespace qxdb {
 
@@ -48,5 +49,10 @@ Status ReadMedlineSource(const std::string& text, const std::string& file, bool 
 // characters ("PMID- 1", "FAU - Name", "OWN - NLM"); two-letter tags look
 // like RIS.
 bool IsMedlineMarkLine(const std::string& line);
+
+// The reader of the table of formats: each reference as a document with the
+// chosen text fields.
+Status ReadMedlineFile(const std::string& text, const std::string& file, const SourceOptions& options,
+                   const ReadDocumentSink& take, SourceReport& report);
 
 }  // namespace qxdb

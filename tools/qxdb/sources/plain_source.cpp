@@ -224,4 +224,19 @@ Status ParsePlainSource(const std::string& text, const std::string& file,
   });
 }
 
+bool IsPlainMarkLine(const std::string& line) { return StartsWith(line, kTitleTag); }
+
+Status ReadPlainFile(const std::string& text, const std::string& file, const SourceOptions& options,
+                     const ReadDocumentSink& take, SourceReport& report) {
+  size_t documents = 0;
+  const Status st = ReadPlainDocuments(text, file, [&](PlainDocument& p) {
+    ++documents;
+    SourceDocument d = DocumentOfPlain(p, options.fields);
+    return take(d, p.reference);
+  });
+  if (!st.ok) return st;
+  report.files.push_back({file, documents, {}});
+  return Ok();
+}
+
 }  // namespace qxdb

@@ -25,10 +25,11 @@
 #include <string>
 #include <vector>
 
-#include "qxdb/build/database_input.h"
+#include "qxdb/base/status.h"
 #include "qxdb/sources/reference.h"
 #include "qxdb/sources/reference_document.h"
-#include "qxdb/status.h"
+#include "qxdb/sources/source_document.h"
+#include "qxdb/sources/source_format.h"
 
 namespace qxdb {
 
@@ -58,6 +59,11 @@ SourceDocument DocumentOfPlain(const PlainDocument& p, const TextFields& fields)
 
 // Documents in the plain layout, each handed to the sink.
 Status ReadPlainSource(const std::string& text, const std::string& file, const DocumentSink& sink);
+
+// Its row of the table of formats: a "TITEL:" line tells a qxt file.
+bool IsPlainMarkLine(const std::string& line);
+Status ReadPlainFile(const std::string& text, const std::string& file, const SourceOptions& options,
+                     const ReadDocumentSink& take, SourceReport& report);
 
 // The same into a list.
 Status ParsePlainSource(const std::string& text, const std::string& file,

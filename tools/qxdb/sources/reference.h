@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "qxdb/build/database_input.h"
+#include "qxdb/sources/source_document.h"
 
 namespace qxdb {
 

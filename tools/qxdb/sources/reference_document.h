@@ -14,8 +14,8 @@
 #include <optional>
 #include <string>
 
-#include "qxdb/build/database_input.h"
 #include "qxdb/sources/reference.h"
+#include "qxdb/sources/source_document.h"
 
 namespace qxdb {
 

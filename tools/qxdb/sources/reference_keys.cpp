@@ -3,8 +3,8 @@
 #include <cctype>
 
 #include "qxdb/sources/labelled_text.h"
+#include "qxdb/sources/title_keys.h"
 #include "qxdb/text/text_lines.h"
-#include "qxdb/text/title_keys.h"
 
 namespace qxdb {
 namespace {

@@ -16,8 +16,8 @@
 #include <string>
 #include <vector>
 
-#include "qxdb/build/database_input.h"
 #include "qxdb/sources/reference.h"
+#include "qxdb/sources/source_document.h"
 
 namespace qxdb {
 

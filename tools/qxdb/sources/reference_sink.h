@@ -5,7 +5,7 @@
 #include <functional>
 
 #include "qxdb/sources/reference.h"
-#include "qxdb/status.h"
+#include "qxdb/base/status.h"
 
 namespace qxdb {
 

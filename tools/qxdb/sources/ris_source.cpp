@@ -346,6 +346,18 @@ Status ReadRisSource(const std::string& text, const std::string& file, bool stri
   return reader.Read(SplitLines(text));
 }
 
+bool IsRisMarkLine(const std::string& line) {
+  const std::string t = Trim(line);
+  return t.rfind("TY ", 0) == 0 && t.find('-') != std::string::npos && t.find('-') <= 6;
+}
+
+Status ReadRisFile(const std::string& text, const std::string& file, const SourceOptions& options,
+                   const ReadDocumentSink& take, SourceReport& report) {
+  std::vector<Reference> references;
+  if (Status st = ReadRisSource(text, file, options.strict, references, report); !st.ok) return st;
+  return TakeReferences(references, options.fields, take);
+}
+
 Status ParseRisSource(const std::string& text, const std::string& file,
                       std::vector<SourceDocument>& documents) {
   std::vector<Reference> references;

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "qxdb/text/utf8_text.h"
+#include "platform/utf8.h"
 
 namespace qxdb {
 namespace {
@@ -40,7 +40,8 @@ Status ValidUtf8(const std::string& text, size_t from, const std::string& file) 
       return SourceError(file, LineAt(text, at),
                          "NUL byte: a UTF-16 file needs its byte order mark");
     }
-    const size_t n = Utf8SequenceAt(text, at);
+    char32_t cp;
+    const size_t n = qx::DecodeUtf8(text, at, cp);
     if (n == 0) {
       return SourceError(file, LineAt(text, at),
                          "byte " + Hex(static_cast<uint8_t>(text[at])) +
@@ -52,30 +53,56 @@ Status ValidUtf8(const std::string& text, size_t from, const std::string& file) 
   return Ok();
 }
 
+enum class Converted { kWhole, kRefused, kNoConverter };
+
+// bytes from offset `from` on, converted by iconv from encoding to UTF-8 into
+// out. When a byte is refused, out holds what came before it and failedAt is
+// its offset in bytes.
+Converted Convert(const std::string& bytes, size_t from, const char* encoding, std::string& out,
+                  size_t& failedAt) {
+  out.clear();
+  iconv_t cd = iconv_open("UTF-8", encoding);
+  if (cd == reinterpret_cast<iconv_t>(-1)) return Converted::kNoConverter;
+  // A byte gives at most three bytes of UTF-8, two bytes of UTF-16 at most
+  // three, four (a surrogate pair) four.
+  out.assign((bytes.size() - from) * 3, '\0');
+  char* in = const_cast<char*>(bytes.data()) + from;
+  size_t inLeft = bytes.size() - from;
+  char* to = out.data();
+  size_t toLeft = out.size();
+  const size_t done = iconv(cd, &in, &inLeft, &to, &toLeft);
+  iconv_close(cd);
+  out.resize(out.size() - toLeft);
+  if (done != static_cast<size_t>(-1)) return Converted::kWhole;
+  failedAt = static_cast<size_t>(in - bytes.data());
+  return Converted::kRefused;
+}
+
 // UTF-16 after its byte order mark; the line of an error counts the lines
-// already converted.
+// already converted, and a NUL is refused before a fault behind it.
 Status FromUtf16(const std::string& bytes, bool bigEndian, const std::string& file,
                  std::string& out) {
-  const auto unit = [&](size_t at) {
-    const uint8_t a = static_cast<uint8_t>(bytes[at]), b = static_cast<uint8_t>(bytes[at + 1]);
-    return static_cast<uint32_t>(bigEndian ? (a << 8) | b : (b << 8) | a);
-  };
   out.clear();
   const auto fail = [&](const std::string& what) {
     return SourceError(file, LineAt(out, out.size()), what);
   };
   if (bytes.size() % 2 != 0) return fail("UTF-16 file of an odd number of bytes");
-  for (size_t at = 2; at < bytes.size(); at += 2) {
-    uint32_t cp = unit(at);
-    if (cp >= 0xDC00 && cp <= 0xDFFF) return fail("UTF-16 low surrogate without its high one");
-    if (cp >= 0xD800 && cp <= 0xDBFF) {
-      const uint32_t low = at + 3 < bytes.size() ? unit(at + 2) : 0;
-      if (low < 0xDC00 || low > 0xDFFF) return fail("UTF-16 high surrogate without its low one");
-      cp = 0x10000 + ((cp - 0xD800) << 10) + (low - 0xDC00);
-      at += 2;
-    }
-    if (cp == 0) return fail("NUL character");
-    AppendUtf8(cp, out);
+  const char* encoding = bigEndian ? "UTF-16BE" : "UTF-16LE";
+  size_t failedAt = 0;
+  const Converted converted = Convert(bytes, 2, encoding, out, failedAt);
+  if (converted == Converted::kNoConverter) {
+    return Error(file + ": this system cannot convert from " + encoding);
+  }
+  if (const size_t nul = out.find('\0'); nul != std::string::npos) {
+    out.resize(nul);
+    return fail("NUL character");
+  }
+  if (converted == Converted::kRefused) {
+    // Of an even number of bytes iconv refuses only a surrogate without its
+    // partner: a low one alone, or a high one before no low one.
+    const uint8_t high = static_cast<uint8_t>(bytes[failedAt + (bigEndian ? 0 : 1)]);
+    return fail(high >= 0xDC && high <= 0xDF ? "UTF-16 low surrogate without its high one"
+                                             : "UTF-16 high surrogate without its low one");
   }
   return Ok();
 }
@@ -83,24 +110,17 @@ Status FromUtf16(const std::string& bytes, bool bigEndian, const std::string& fi
 // A single-byte encoding through iconv; a byte it does not define is refused.
 Status FromSingleByte(const std::string& bytes, const char* encoding, const std::string& file,
                       std::string& out) {
-  iconv_t cd = iconv_open("UTF-8", encoding);
-  if (cd == reinterpret_cast<iconv_t>(-1)) {
+  size_t failedAt = 0;
+  const Converted converted = Convert(bytes, 0, encoding, out, failedAt);
+  if (converted == Converted::kNoConverter) {
     return Error(file + ": this system cannot convert from " + encoding);
   }
-  out.assign(bytes.size() * 3, '\0');
-  char* in = const_cast<char*>(bytes.data());
-  size_t inLeft = bytes.size();
-  char* to = out.data();
-  size_t toLeft = out.size();
-  const size_t done = iconv(cd, &in, &inLeft, &to, &toLeft);
-  iconv_close(cd);
-  if (done == static_cast<size_t>(-1)) {
-    const size_t at = static_cast<size_t>(in - bytes.data());
+  if (converted == Converted::kRefused) {
     out.clear();
-    return SourceError(file, LineAt(bytes, at),
-                       "byte " + Hex(static_cast<uint8_t>(bytes[at])) + " is not " + encoding);
+    return SourceError(
+        file, LineAt(bytes, failedAt),
+        "byte " + Hex(static_cast<uint8_t>(bytes[failedAt])) + " is not " + encoding);
   }
-  out.resize(out.size() - toLeft);
   for (size_t at = 0; at < out.size(); ++at) {
     if (out[at] == '\0') return SourceError(file, LineAt(out, at), "NUL byte");
   }

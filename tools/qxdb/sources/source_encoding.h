@@ -11,7 +11,7 @@
 #include <optional>
 #include <string>
 
-#include "qxdb/status.h"
+#include "qxdb/base/status.h"
 
 namespace qxdb {
 

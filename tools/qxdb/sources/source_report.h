@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "qxdb/build/warning_log.h"
+#include "qxdb/sources/warning_log.h"
 
 namespace qxdb {
 

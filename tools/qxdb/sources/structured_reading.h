@@ -9,10 +9,12 @@
 #include <string>
 #include <string_view>
 
+#include "qxdb/base/status.h"
+#include "qxdb/sources/reference_document.h"
 #include "qxdb/sources/reference_sink.h"
+#include "qxdb/sources/source_format.h"
 #include "qxdb/sources/source_report.h"
 #include "qxdb/sources/tagged_lines.h"  // YearIn, shared with the tagged readers
-#include "qxdb/status.h"
 
 namespace qxdb {
 
@@ -57,5 +59,22 @@ std::string DoiIn(const std::string& text);
 
 // The keywords of text separated by any of the separators, each with line.
 void AddKeywords(Reference& r, const std::string& text, const std::string& separators, int line);
+
+// A reader that hands on references as the table of formats' reader: each
+// reference as a document with the chosen text fields.
+using StreamingReader = Status (*)(const std::string& text, const std::string& file, bool strict,
+                                   const ReferenceSink& take, SourceReport& report);
+template <StreamingReader read>
+Status ReadAsDocuments(const std::string& text, const std::string& file,
+                       const SourceOptions& options, const ReadDocumentSink& take,
+                       SourceReport& report) {
+  return read(
+      text, file, options.strict,
+      [&](Reference& r) {
+        SourceDocument d = DocumentOfReference(r, options.fields);
+        return take(d, r);
+      },
+      report);
+}
 
 }  // namespace qxdb

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "qxdb/build/database_input.h"
-#include "qxdb/status.h"
+#include "qxdb/base/status.h"
+#include "qxdb/sources/source_document.h"
 
 namespace qxdb {
 

@@ -227,4 +227,15 @@ bool IsWosMarkLine(const std::string& line) {
   return t.tag == "PT" && t.value.size() == 1 && line.size() == 4;
 }
 
+Status ReadWosFile(const std::string& text, const std::string& file, const SourceOptions& options,
+                   const ReadDocumentSink& take, SourceReport& report) {
+  return ReadWosSource(
+      text, file, options.strict,
+      [&](Reference& r) {
+        SourceDocument d = DocumentOfReference(r, options.fields);
+        return take(d, r);
+      },
+      report);
+}
+
 }  // namespace qxdb

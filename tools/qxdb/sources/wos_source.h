@@ -33,8 +33,9 @@
 #include <string>
 
 #include "qxdb/sources/reference_sink.h"
+#include "qxdb/sources/source_format.h"
 #include "qxdb/sources/source_report.h"
-#include "qxdb/status.h"
+#include "qxdb/base/status.h"
 
 namespace qxdb {
 
@@ -45,5 +46,10 @@ Status ReadWosSource(const std::string& text, const std::string& file, bool stri
 // A line that only such a file has: its header "FN ..." or "VR ...", or a
 // record's first line "PT J" (a single letter).
 bool IsWosMarkLine(const std::string& line);
+
+// The reader of the table of formats: each reference as a document with the
+// chosen text fields.
+Status ReadWosFile(const std::string& text, const std::string& file, const SourceOptions& options,
+                   const ReadDocumentSink& take, SourceReport& report);
 
 }  // namespace qxdb

@@ -8,7 +8,7 @@
 #include <memory>
 
 #include "platform/cp437.h"
-#include "qxdb/text/utf8_text.h"
+#include "platform/utf8.h"
 
 namespace qxdb {
 namespace {
@@ -71,8 +71,8 @@ void AppendConverted(const std::string& utf8, Cp437Text& out, bool transliterate
     runChars = 0;
   };
   for (size_t at = 0; at < utf8.size();) {
-    uint32_t cp = 0;
-    size_t n = Utf8SequenceAt(utf8, at, &cp);
+    char32_t cp = 0;
+    size_t n = qx::DecodeUtf8(utf8, at, cp);
     if (n == 0) n = 1, cp = 0xFFFD;
     int byte = LookAlike(cp);
     if (byte < 0) byte = qx::UnicodeToCp437(cp);
@@ -101,7 +101,8 @@ Cp437Text ToCp437(const std::string& utf8) {
   // Valid stretches are composed and converted; a stray byte stays as it is.
   std::string valid;
   for (size_t at = 0; at < utf8.size();) {
-    const size_t n = Utf8SequenceAt(utf8, at);
+    char32_t cp;
+    const size_t n = qx::DecodeUtf8(utf8, at, cp);
     if (n > 0) {
       valid.append(utf8, at, n);
       at += n;

@@ -5,7 +5,9 @@
 // character; digits pass unchanged), then the command reader drops hyphens,
 // ends the word at a blank and keeps at most 20 characters. A key is made the
 // same way, so that typing the keyword finds it, and a keyword of several
-// words gives one key per word. On top of that a key holds only what a user
+// words gives one key per word (the reader table also gives a letter whose
+// capital the code page lacks its base letter's capital, so that REVISIÓN,
+// revisión and REVISION all give REVISION). On top of that a key holds only what a user
 // would type for the word:
 //   - "*" and "?" are left out: typed, they are the search's wildcards (a
 //     major-topic star "*Athletes" gives ATHLETES);
@@ -22,7 +24,7 @@
 #include <string>
 #include <vector>
 
-#include "qxdb/build/profiles.h"
+#include "qxdb/text/profiles.h"
 
 namespace qxdb {
 

@@ -6,7 +6,7 @@
 #include <cctype>
 #include <cstdint>
 
-#include "qxdb/text/utf8_text.h"
+#include "platform/utf8.h"
 
 namespace qxdb {
 namespace {
@@ -108,7 +108,7 @@ std::string DecodeHtmlEntities(std::string_view text) {
     uint32_t cp = 0;
     if (semicolon != std::string_view::npos && semicolon - i - 1 <= kLongestEntity &&
         EntityCodePoint(text.substr(i + 1, semicolon - i - 1), cp)) {
-      AppendUtf8(cp, out);
+      qx::AppendUtf8(out, static_cast<char32_t>(cp));
       i = semicolon;
     } else {
       out += '&';

@@ -1,0 +1,159 @@
+// Where qxdb writes: a build replaces its --out directory only when that
+// holds nothing but a database's own files and none of the build's sources,
+// and an export never writes into the database it reads.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <map>
+
+#include "tools/qxdb/qxdb_process.h"
+#include "tools/qxdb/scratch_directory.h"
+
+namespace qxdb {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::ReadBytes;
+using testing::RunQxdb;
+using testing::ScratchDirectory;
+using testing::WriteText;
+
+constexpr char kSource[] = "TITEL: Haus\nSTICHWORTE: Haus\n";
+
+// Every regular file under dir with its bytes, links not followed.
+std::map<std::string, std::string> Tree(const std::string& dir) {
+  std::map<std::string, std::string> files;
+  for (const fs::directory_entry& e : fs::recursive_directory_iterator(dir)) {
+    const std::string rel = fs::relative(e.path(), dir).string();
+    if (e.is_symlink()) {
+      files[rel] = "-> " + fs::read_symlink(e.path()).string();
+    } else if (e.is_regular_file()) {
+      const std::vector<uint8_t> b = ReadBytes(e.path().string());
+      files[rel] = std::string(b.begin(), b.end());
+    }
+  }
+  files.erase("qxdb.out");
+  files.erase("qxdb.err");
+  return files;
+}
+
+TEST(BuildOutput, RefusesADirectoryWithFilesNotItsOwnOrTheSourcesAndTouchesNothing) {
+  const struct {
+    const char* name;
+    std::function<void(const ScratchDirectory&)> setup;
+    const char* args;
+    const char* message;
+  } cases[] = {
+      {"the current directory, which holds the source",
+       [](const ScratchDirectory& t) {
+         fs::create_directory(t / "B");
+         WriteText(t / "QXSYS.COM", std::string(1280, 'B'));
+       },
+       "build a.qxt --out .",
+       "qxdb: a.qxt lies inside ., which the build replaces whole; write the database elsewhere\n"},
+      {"a source in the drive directory",
+       [](const ScratchDirectory& t) { fs::rename(t / "a.qxt", t / "db/B/a.qxt"); },
+       "build db/B/a.qxt --out db", "qxdb: db/B/a.qxt lies inside db"},
+      {"the synonym file inside",
+       [](const ScratchDirectory& t) { WriteText(t / "db/syn.txt", "HAUS HEIM\n"); },
+       "build a.qxt --synonyms db/syn.txt --out db", "qxdb: db/syn.txt lies inside db"},
+      {"a source linked into it",
+       [](const ScratchDirectory& t) {
+         fs::rename(t / "a.qxt", t / "db/B/SAVE0001.QX0");
+         fs::create_symlink("db/B/SAVE0001.QX0", t / "a.qxt");
+       },
+       "build a.qxt --format qxt --out db", "qxdb: a.qxt lies inside db"},
+      {"a source hard-linked into it",
+       [](const ScratchDirectory& t) {
+         fs::create_hard_link(t / "a.qxt", t / "db/B/SAVE0001.QX0");
+       },
+       "build a.qxt --out db", "qxdb: a.qxt lies inside db"},
+      {"a foreign file beside QXSYS.COM",
+       [](const ScratchDirectory& t) { WriteText(t / "db/notes.txt", "mine\n"); },
+       "build a.qxt --out db",
+       "qxdb: db: holds notes.txt, which is not a file of a database; not replaced\n"},
+      {"a foreign file in the drive directory",
+       [](const ScratchDirectory& t) { WriteText(t / "db/B/brief.doc", "mine\n"); },
+       "build a.qxt --out db",
+       "qxdb: db: holds B/brief.doc, which is not a file of a database; not replaced\n"},
+      {"a folder of its own", [](const ScratchDirectory& t) { fs::create_directory(t / "db/C"); },
+       "build a.qxt --out db", "qxdb: db: holds C, which is not a file of a database"},
+      {"a link in place of a database file",
+       [](const ScratchDirectory& t) { fs::create_symlink("../../a.qxt", t / "db/B/BOOL.QX0"); },
+       "build b.qxt --out db", "qxdb: db: holds B/BOOL.QX0, which is not a file of a database"},
+      {"the directory a link",
+       [](const ScratchDirectory& t) { fs::create_directory_symlink("db", t / "link"); },
+       "build a.qxt --out link",
+       "qxdb: link: is a symbolic link; give the directory itself as --out\n"},
+  };
+  for (const auto& c : cases) {
+    ScratchDirectory tmp;
+    WriteText(tmp / "a.qxt", kSource);
+    WriteText(tmp / "b.qxt", kSource);
+    ASSERT_EQ(RunQxdb("build a.qxt --out db", tmp), 0) << c.name;
+    c.setup(tmp);
+    const auto before = Tree(tmp.path());
+    std::string err;
+    EXPECT_EQ(RunQxdb(c.args, tmp, &err), 1) << c.name;
+    EXPECT_EQ(err.find(c.message), 0u) << c.name << ": " << err;
+    EXPECT_EQ(Tree(tmp.path()), before) << c.name;
+  }
+}
+
+TEST(BuildOutput, ReplacesADatabaseWithTheFilesOfItsRuns) {
+  ScratchDirectory tmp;
+  WriteText(tmp / "a.qxt", kSource);
+  WriteText(tmp / "b.qxt", "TITEL: Hof\nSTICHWORTE: Hof\n");
+  ASSERT_EQ(RunQxdb("build a.qxt --out db", tmp), 0);
+  for (const char* name :
+       {"QX1.BAT", "B/BOOL.QX0", "B/DUMMY1.QX0", "B/WORK0.TXT", "B/WORK0.TXT$", "B/save0001.qx0"}) {
+    WriteText(tmp / ("db/" + std::string(name)), "of a run");
+  }
+  std::string err;
+  ASSERT_EQ(RunQxdb("build b.qxt --out db", tmp, &err), 0) << err;
+  EXPECT_EQ(Tree(tmp / "db").size(), 5u) << "only the new database's files";
+  const std::vector<uint8_t> doc = ReadBytes(tmp / "db/B/DOC.QX0");
+  EXPECT_NE(std::string(doc.begin(), doc.end()).find("Hof"), std::string::npos);
+}
+
+TEST(ExportOutput, NeverWritesIntoTheDatabaseItReads) {
+  const struct {
+    const char* name;
+    const char* out;
+  } cases[] = {
+      {"a database file", "db/B/DOC.QX0"},
+      {"a new file in the drive directory", "db/B/x.ris"},
+      {"a new file beside QXSYS.COM", "db/x.ris"},
+      {"through a dot-dot", "elsewhere/../db/B/TERM.QX0"},
+      {"through the drive directory's link", "data/INV.QX0"},
+      {"a link to a database file", "link.ris"},
+      {"a hard link to a database file", "hard.ris"},
+  };
+  for (const auto& c : cases) {
+    ScratchDirectory tmp;
+    WriteText(tmp / "a.qxt", kSource);
+    ASSERT_EQ(RunQxdb("build a.qxt --out db", tmp), 0);
+    fs::create_directory(tmp / "elsewhere");
+    // The drive directory lies elsewhere, reached by a link.
+    fs::rename(tmp / "db/B", tmp / "data");
+    fs::create_directory_symlink("../data", tmp / "db/B");
+    fs::create_symlink("data/ACCESS.QX0", tmp / "link.ris");
+    fs::create_hard_link(tmp / "data/ACCESS.QX0", tmp / "hard.ris");
+    const auto before = Tree(tmp.path());
+    std::string err;
+    EXPECT_EQ(RunQxdb(std::string("export db --ris --out ") + c.out, tmp, &err), 1) << c.name;
+    EXPECT_EQ(err, std::string("qxdb: ") + c.out +
+                       " lies inside the database db, which the export reads; write it "
+                       "elsewhere\n")
+        << c.name;
+    EXPECT_EQ(Tree(tmp.path()), before) << c.name;
+  }
+  ScratchDirectory tmp;
+  WriteText(tmp / "a.qxt", kSource);
+  ASSERT_EQ(RunQxdb("build a.qxt --out db", tmp), 0);
+  EXPECT_EQ(RunQxdb("export db --ris --out db.ris", tmp), 0) << "a name that only begins alike";
+}
+
+}  // namespace
+}  // namespace qxdb

@@ -1,0 +1,10 @@
+// qxdb export: a database's documents written as RIS.
+#pragma once
+
+#include "qxdb/base/subcommand.h"
+
+namespace qxdb {
+
+extern const Subcommand kExportCommand;
+
+}  // namespace qxdb
