@@ -161,10 +161,24 @@ uint16_t HostFileSystem::ReadExactly(int fd, uint64_t offset, uint8_t* data, siz
   return kStatusOk;
 }
 
-uint16_t HostFileSystem::Read(FileHandle handle, uint64_t offset, uint8_t* data, size_t size) {
+HostFileSystem::OpenFile* HostFileSystem::Find(FileHandle handle) {
+  if (lastFile_ != nullptr && handle == lastHandle_) return lastFile_;
   auto it = files_.find(handle);
-  if (it == files_.end()) return kStatusNotOpen;
-  OpenFile& file = it->second;
+  if (it == files_.end()) return nullptr;
+  lastHandle_ = handle;
+  lastFile_ = &it->second;  // a map's element stays where it is until erased
+  return lastFile_;
+}
+
+void HostFileSystem::Forget(std::map<FileHandle, OpenFile>::iterator it) {
+  if (&it->second == lastFile_) lastFile_ = nullptr;
+  files_.erase(it);
+}
+
+uint16_t HostFileSystem::Read(FileHandle handle, uint64_t offset, uint8_t* data, size_t size) {
+  OpenFile* found = Find(handle);
+  if (found == nullptr) return kStatusNotOpen;
+  OpenFile& file = *found;
   ReadAhead& ahead = file.ahead;
   if (ahead.allowed) {
     if (offset >= ahead.start && offset - ahead.start <= ahead.length &&
@@ -247,7 +261,7 @@ uint16_t HostFileSystem::Close(FileHandle handle) {
   auto it = files_.find(handle);
   if (it == files_.end()) return kStatusOpenFailed;
   const int rc = ::close(it->second.fd);
-  files_.erase(it);
+  Forget(it);
   return rc == 0 ? kStatusOk : kStatusOpenFailed;
 }
 
@@ -259,7 +273,7 @@ uint16_t HostFileSystem::CloseAndDelete(FileHandle handle) {
   // unlocked and about to go.
   const bool removed = StillNamed(it->second) && ::unlink(it->second.path.c_str()) == 0;
   const int rc = ::close(it->second.fd);
-  files_.erase(it);
+  Forget(it);
   return rc == 0 && removed ? kStatusOk : kStatusOpenFailed;
 }
 

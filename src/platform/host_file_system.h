@@ -76,8 +76,16 @@ class HostFileSystem : public FileSystem {
   static bool StillNamed(const OpenFile& file);
   FileHandle Adopt(int fd, const std::string& path);
 
+  // The open file of a handle, nullptr when none is open under it. The file
+  // found last is kept: a walk over the index reads the same file thousands
+  // of times in a row.
+  OpenFile* Find(FileHandle handle);
+  void Forget(std::map<FileHandle, OpenFile>::iterator it);
+
   std::string base_;
   std::map<FileHandle, OpenFile> files_;
+  FileHandle lastHandle_ = 0;
+  OpenFile* lastFile_ = nullptr;
   FileHandle nextHandle_ = 1;
   unsigned replacements_ = 0;  // makes the name of each replacement its own
 };

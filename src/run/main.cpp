@@ -55,6 +55,9 @@ int main(int argc, char** argv) {
   // program again after every hand-over): a run reads no further ahead in it
   // than the lines it takes.
   std::setvbuf(stdin, nullptr, _IONBF, 0);
+  // The console hands its output over in pieces of its own: passed through
+  // the stream's small buffer, every piece would take two writes.
+  std::setvbuf(stdout, nullptr, _IONBF, 0);
   qx::HostFileSystem host(".");
   qx::HostConsole console;
 #ifdef QX_FAULT_PLAN_HOOK

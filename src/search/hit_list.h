@@ -52,6 +52,8 @@ class HitPieces : public Console {
 
  private:
   Console& console_;
+  // Small: a larger piece on the stack raises the peak resident set, and
+  // the console gathers the pieces into writes of its own size anyway.
   char piece_[4 * kMaxItem];
   size_t length_ = 0;
 };
@@ -81,12 +83,21 @@ inline char* FormatHit(char* out, HitList& hits, std::string_view key, uint16_t 
   end[0] = ' ';
   end[1] = '(';
   end += 2;
-  // The digits from the last one back.
+  // The digits from the last one back, two at a time.
+  static constexpr char kPairs[] =
+      "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+      "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+      "8081828384858687888990919293949596979899";
   unsigned rest = count;
-  for (size_t d = digits; d > 0; --d) {
-    end[d - 1] = static_cast<char>('0' + rest % 10);
-    rest /= 10;
+  size_t d = digits;
+  while (d >= 2) {
+    const unsigned pair = rest % 100;
+    rest /= 100;
+    end[d - 1] = kPairs[2 * pair + 1];
+    end[d - 2] = kPairs[2 * pair];
+    d -= 2;
   }
+  if (d == 1) end[0] = static_cast<char>('0' + rest);
   end += digits;
   *end++ = ')';
   hits.column = static_cast<uint8_t>(column + 3 + width + 3);

@@ -86,7 +86,7 @@ bool RefuseKeywordEntry(const uint8_t* block, uint16_t used, size_t position, In
 // the position of the following entry, which is all that a walk needs of an
 // entry it passes over.
 inline bool KeywordFrameFits(const uint8_t* block, uint16_t used, size_t position,
-                             uint8_t& keyLength, uint16_t& next) {
+                             uint8_t& keyLength, size_t& next) {
   namespace ix = indexfmt;
   if (used > ix::kDataAreaSize || position < 1 || position > used) return false;
   const size_t k = block[ix::PositionOffset(position)];
@@ -101,7 +101,7 @@ inline bool KeywordFrameFits(const uint8_t* block, uint16_t used, size_t positio
   const size_t dataPosition = afterKey + ix::kEntryDataAfterKey;
   if (dataPosition + listLength - 1 > used) return false;
   keyLength = static_cast<uint8_t>(k);
-  next = static_cast<uint16_t>(dataPosition + listLength);
+  next = dataPosition + listLength;  // at most 501
   return true;
 }
 
@@ -109,7 +109,7 @@ inline bool DecodeKeywordEntry(const uint8_t* block, uint16_t used, size_t posit
                                KeywordEntryView& entry, IndexFault& fault) {
   namespace ix = indexfmt;
   uint8_t k = 0;
-  uint16_t next = 0;
+  size_t next = 0;
   if (!KeywordFrameFits(block, used, position, k, next)) {
     return RefuseKeywordEntry(block, used, position, fault);
   }
@@ -124,7 +124,7 @@ inline bool DecodeKeywordEntry(const uint8_t* block, uint16_t used, size_t posit
   entry.continuation = word(ix::kContinuationAfterKey);
   entry.listLength = word(ix::kListLengthAfterKey);
   entry.dataPosition = static_cast<uint16_t>(position + k + 1 + ix::kEntryDataAfterKey);
-  entry.next = next;
+  entry.next = static_cast<uint16_t>(next);
   return true;
 }
 

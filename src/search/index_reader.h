@@ -94,7 +94,7 @@ bool NextEntryPassing(Storage& st, IndexFile& index, PassOver passOver) {
     const uint16_t used = s.endPosition;
     size_t position = s.entry.next;
     uint8_t keyLength = 0;
-    uint16_t next = 0;
+    size_t next = 0;
     while (position <= used && KeywordFrameFits(block, used, position, keyLength, next) &&
            passOver(std::string_view(
                reinterpret_cast<const char*>(block + indexfmt::PositionOffset(position + 1)),

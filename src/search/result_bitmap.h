@@ -60,6 +60,18 @@ inline void AddListDocuments(ResultBitmap& bitmap, const uint8_t* words, size_t 
   const auto group = static_cast<uint8_t>(highest >> 8);
   if (group > bitmap.highestGroup) bitmap.highestGroup = group;
 }
+// The same for numbers already checked to be 1 to 32767, as the checked
+// decoders give them: nothing to pass over.
+inline void AddCheckedListDocuments(ResultBitmap& bitmap, const uint8_t* words, size_t count) {
+  uint32_t highest = 0;
+  for (size_t i = 0; i < count; ++i) {
+    const uint32_t document = BigEndianWord(words + 2 * i) & kLastBitmapDocument;
+    bitmap.words[document / 64] |= uint64_t{1} << (document % 64);
+    highest = document > highest ? document : highest;
+  }
+  const auto group = static_cast<uint8_t>(highest >> 8);
+  if (group > bitmap.highestGroup) bitmap.highestGroup = group;
+}
 inline void RemoveListDocuments(ResultBitmap& bitmap, const uint8_t* words, size_t count) {
   for (size_t i = 0; i < count; ++i) {
     const uint32_t document = BigEndianWord(words + 2 * i);

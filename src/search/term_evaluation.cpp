@@ -55,13 +55,30 @@ void Walk(TermEvaluation& e, const SearchValue& value, bool synonymSearch) {
   // walk, which has none to pass over.
   const bool takesEveryKey =
       pattern.hasStar && pattern.onlyStars && pattern.tail.empty() && pattern.head == prefix;
+  // Without a prefix, such a pattern matches every key there is.
+  const bool matchesEveryKey = takesEveryKey && prefix.empty();
+  // A pattern of stars and a fixed end without "?" ("*XYZ") passes over
+  // every key that does not end in its end, and nothing else: the key's
+  // last characters alone decide, the last one first.
+  const bool fixedEndOnly = pattern.hasStar && pattern.head.empty() && pattern.onlyStars &&
+                            pattern.lastFixed && pattern.tail.find('?') == std::string_view::npos;
+  const std::string_view fixedEnd = pattern.tail;
+  const auto lacksFixedEnd = [fixedEnd](std::string_view key) {
+    const size_t n = fixedEnd.size();
+    if (key.size() < n || key.back() != fixedEnd.back()) return true;
+    const char* keyEnd = key.data() + key.size() - n;
+    for (size_t i = n - 1; i-- > 0;) {
+      if (keyEnd[i] != fixedEnd[i]) return true;
+    }
+    return false;
+  };
   // Whether the walk goes on behind a key it does not take.
   const auto goesOnBehind = [&](std::string_view key) {
     return wildcard && (prefix.empty() || key.starts_with(prefix));
   };
   while (true) {
     const std::string_view key = CurrentKey(e.index.scan);
-    const bool match = MatchPattern(pattern, key);
+    const bool match = matchesEveryKey || MatchPattern(pattern, key);
     const bool goesOn = match || goesOnBehind(key);
     // Only taking an entry and the step to the next one read further.
     if (match) {
@@ -76,11 +93,16 @@ void Walk(TermEvaluation& e, const SearchValue& value, bool synonymSearch) {
       NextEntry(e.st, e.index);
       return;
     }
-    const bool stepped = takesEveryKey
-                             ? NextEntry(e.st, e.index)
-                             : NextEntryPassing(e.st, e.index, [&](std::string_view passed) {
-                                 return !MatchPattern(pattern, passed) && goesOnBehind(passed);
-                               });
+    bool stepped = false;
+    if (takesEveryKey) {
+      stepped = NextEntry(e.st, e.index);
+    } else if (fixedEndOnly) {
+      stepped = NextEntryPassing(e.st, e.index, lacksFixedEnd);
+    } else {
+      stepped = NextEntryPassing(e.st, e.index, [&](std::string_view passed) {
+        return !MatchPattern(pattern, passed) && goesOnBehind(passed);
+      });
+    }
     if (!stepped || !OnLeaf(e.index.scan)) return;
   }
 }
@@ -105,7 +127,7 @@ void CollectDocuments(TermEvaluation& e) {
         if (remove) {
           RemoveListDocuments(bitmap, words, count);
         } else {
-          AddListDocuments(bitmap, words, count);
+          AddCheckedListDocuments(bitmap, words, count);
         }
       });
   if (!whole || e.st.fatalFlag) return;

@@ -116,6 +116,32 @@ TEST_F(HostFileSystemTest, PositionedRecordsAndReadsPastTheEnd) {
   EXPECT_NE(fs.Close(h), 0);
 }
 
+// Reads that change between open files, and a file opened after another
+// was closed, each get their own file's bytes; with read-ahead allowed too.
+TEST_F(HostFileSystemTest, ReadsAlternatingBetweenFilesGetEachFilesBytes) {
+  dir.Write("a.qx0", std::string(1024, 'a'));
+  dir.Write("b.qx0", std::string(1024, 'b'));
+  dir.Write("c.qx0", std::string(1024, 'c'));
+  FileHandle a = -1, b = -1, c = -1;
+  ASSERT_EQ(fs.Open("A.QX0", OpenMode::kExisting, a), 0);
+  ASSERT_EQ(fs.Open("B.QX0", OpenMode::kExisting, b), 0);
+  fs.AllowReadAhead(b);
+  uint16_t status = 0;
+  for (uint64_t offset = 0; offset < 1024; offset += 256) {
+    EXPECT_EQ(ReadAt(a, offset, 256, status), std::string(256, 'a'));
+    EXPECT_EQ(ReadAt(b, offset, 256, status), std::string(256, 'b'));
+    EXPECT_EQ(ReadAt(a, offset, 256, status), std::string(256, 'a'));
+  }
+  EXPECT_EQ(fs.Close(b), 0);
+  ReadAt(b, 0, 1, status);
+  EXPECT_NE(status, 0);
+  ASSERT_EQ(fs.Open("C.QX0", OpenMode::kExisting, c), 0);
+  EXPECT_EQ(ReadAt(c, 512, 256, status), std::string(256, 'c'));
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(ReadAt(a, 512, 256, status), std::string(256, 'a'));
+  EXPECT_EQ(status, 0);
+}
+
 TEST_F(HostFileSystemTest, CloseAndDeleteRemovesTheFile) {
   dir.Write("bool.qx0", "h");
   FileHandle h = -1;

@@ -2,8 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "search/hit_list.h"
 #include "search/search_bench.h"
+#include "search/wildcard_match.h"
 #include "storage/command_codes.h"
 #include "support/database_fixture.h"
 
@@ -70,6 +74,40 @@ TEST(EvaluateSearchValue, ReadsTheBlocksDownToTheKeysAndAcrossThemOnly) {
     EXPECT_EQ(r.output, c.hits);
     EXPECT_EQ(r.reads, c.reads);
     EXPECT_EQ(r.bitmap.found, !c.hits.empty());
+  }
+}
+
+// A walk without a prefix passes over the keys it does not take, by their
+// end alone where the pattern is stars and a fixed end: it takes exactly
+// the keys the plain match takes, and reads the same blocks to the end.
+TEST(EvaluateSearchValue, PatternsWithoutAPrefixTakeTheKeysTheMatchTakes) {
+  const std::vector<std::string> keys = {"AAB", "AB", "AXB", "B", "BAB", "XAB", "XYAB", "YB"};
+  std::string leaf;
+  for (size_t i = 0; i < keys.size(); ++i) {
+    leaf += KeywordEntryBytes({keys[i], 0, {static_cast<uint16_t>(i + 1)}});
+  }
+  const std::string layout =
+      IndexBlock(0, Entry("AAB", 1)) + IndexBlock(2, leaf) + IndexBlock(0, "");
+  for (const std::string pattern :
+       {"*AB", "*B", "**AB", "*A*B", "*?B", "*A?", "*XYAB", "*YXAB", "*AAAB", "*Z"}) {
+    SCOPED_TRACE(pattern);
+    std::string expected;
+    for (const std::string& key : keys) {
+      if (!qx::MatchPattern(pattern, key)) continue;
+      expected += (expected.empty() ? "   " : ", ") + key + " (1)";
+    }
+    SearchBench b(layout, "# every operation logged");
+    qx::ResultBitmap bitmap;
+    qx::ClearBitmap(bitmap);
+    qx::TermEvaluation e{b.st, b.index, bitmap, qx::kCmdFinden, {}};
+    qx::EvaluateSearchValue(e, qx::SearchValueOf(pattern), false);
+    EXPECT_EQ(b.console.Output(), expected);
+    EXPECT_EQ(b.Count("read B:INV.QX0"), 3u);  // root, leaf, end block
+    for (size_t i = 0; i < keys.size(); ++i) {
+      EXPECT_EQ(qx::HasDocument(bitmap, static_cast<uint16_t>(i + 1)),
+                qx::MatchPattern(pattern, keys[i]))
+          << keys[i];
+    }
   }
 }
 
