@@ -45,7 +45,11 @@ for program in qxdb qxsuite; do
     grep -q -- "$spelled" "$src/man/$program.1" || fail "$program.1 does not name $option"
   done
 done
-for command in build generate dump check export; do
-  grep -q "^\.SS $command\$" "$src/man/qxdb.1" || fail "qxdb.1 has no section for $command"
+# A section for every subcommand of the overview (its lines "  qxdb NAME ...").
+commands=$("$bin/qxdb" --help 2>&1 | sed -n 's/^  qxdb \([a-z][a-z-]*\) .*/\1/p')
+[ -n "$commands" ] || fail "qxdb --help names no subcommand"
+for command in $commands; do
+  spelled=$(printf '%s' "$command" | sed 's/-/\\\\-/g')
+  grep -q "^\.SS $spelled\$" "$src/man/qxdb.1" || fail "qxdb.1 has no section for $command"
 done
 exit $status

@@ -41,10 +41,10 @@ TranscriptResult RunSearch(const Files& files, const std::string& input) {
   return RunTranscript(c);
 }
 
-TranscriptResult Export(const Files& files) {
+TranscriptResult Export(const Files& files, const std::string& format = "--ris") {
   TranscriptCase c;
   c.program = "qxdb";
-  c.arguments = {"export", ".", "--ris"};
+  c.arguments = {"export", ".", format};
   c.files = files;
   return RunTranscript(c);
 }
@@ -89,6 +89,20 @@ TEST(RisExportRun, ExportsWhatTheProgramChanged) {
             "qxdb: 3 documents from . (1 deleted, 1 with a replacement text)\n");
   // Exporting only reads.
   EXPECT_EQ(Left(exported), Left(stored));
+  // The other formats mark the deletion in their annotation field.
+  const TranscriptResult bibtex = Export(Left(stored), "--bibtex");
+  EXPECT_EQ(bibtex.exitStatus, 0);
+  EXPECT_NE(bibtex.output.find("@misc{qx6,\n  title = {Bahnhof der Stadt},\n"
+                               "  keywords = {BAHNHOF; STADT},\n  note = {Lutz, Bernd},\n"
+                               "  annote = {deleted (status D)},\n}\n"),
+            std::string::npos)
+      << bibtex.output;
+  const TranscriptResult json = Export(Left(stored), "--csl-json");
+  EXPECT_EQ(json.exitStatus, 0);
+  EXPECT_NE(json.output.find("\"note\": \"Lutz, Bernd\",\n   \"annote\": \"deleted (status D)\"}"),
+            std::string::npos)
+      << json.output;
+  EXPECT_EQ(json.output.find("annote", json.output.find("annote") + 1), std::string::npos);
 
   // Read back, the deletion is gone and everything else stays.
   const TranscriptResult again = Export(DatabaseOf(exported.output));

@@ -141,13 +141,21 @@ int main(int argc, char** argv) {
          "#pragma once\n\n#include <cstdint>\n\nnamespace qx::cp437_table {\n\n";
   ListWriter list(out);
 
+  // The tables lie in a section of their own that starts on a 64 KiB
+  // boundary: the host maps the pages of a file around each one a program
+  // touches, 64 KiB at a time, and a run that is typed nothing outside the
+  // code page should not hold the tables' pages beside its other constants.
+  out << "// The tables' own section, apart from the program's other constants.\n"
+         "#define QX_INPUT_TABLE [[gnu::section(\".qx_input_table\"), gnu::aligned(64)]]\n"
+         "#define QX_INPUT_TABLE_START \\\n"
+         "  [[gnu::section(\".qx_input_table\"), gnu::aligned(65536)]]\n\n";
   out << "// Characters the code page lacks, ascending; the code page 437 form of\n"
          "// kTransliterated[i] is kTransliteration[kTransliterationStart[i]] up to\n"
          "// kTransliterationStart[i + 1].\n";
-  out << "inline constexpr char32_t kTransliterated[] = {\n";
+  out << "QX_INPUT_TABLE_START inline constexpr char32_t kTransliterated[] = {\n";
   for (const Transliteration& t : transliterations) list.Item(Hex(t.codePoint));
   list.End();
-  out << "};\n\ninline constexpr uint32_t kTransliterationStart[] = {\n";
+  out << "};\n\nQX_INPUT_TABLE inline constexpr uint32_t kTransliterationStart[] = {\n";
   uint32_t at = 0;
   for (const Transliteration& t : transliterations) {
     list.Item(std::to_string(at));
@@ -155,7 +163,7 @@ int main(int argc, char** argv) {
   }
   list.Item(std::to_string(at));
   list.End();
-  out << "};\n\ninline constexpr uint8_t kTransliteration[] = {\n";
+  out << "};\n\nQX_INPUT_TABLE inline constexpr uint8_t kTransliteration[] = {\n";
   for (const Transliteration& t : transliterations) {
     for (char c : t.cp437) list.Item(std::to_string(static_cast<uint8_t>(c)));
   }
@@ -163,7 +171,7 @@ int main(int argc, char** argv) {
 
   out << "};\n\nstruct Composition {\n  char32_t first, second, composed;\n};\n\n"
          "// Canonical compositions of two characters, ascending by (first, second).\n"
-         "inline constexpr Composition kCompositions[] = {\n";
+         "QX_INPUT_TABLE inline constexpr Composition kCompositions[] = {\n";
   for (const Composition& c : compositions) {
     list.Item("{" + Hex(c.first) + ", " + Hex(c.second) + ", " + Hex(c.composed) + "}");
   }
@@ -172,7 +180,7 @@ int main(int argc, char** argv) {
   out << "};\n\nstruct CombiningClassRange {\n  char32_t first, last;\n  uint8_t "
          "combiningClass;\n};\n\n"
          "// The characters with a combining class other than 0, ascending.\n"
-         "inline constexpr CombiningClassRange kCombiningClasses[] = {\n";
+         "QX_INPUT_TABLE inline constexpr CombiningClassRange kCombiningClasses[] = {\n";
   for (const ClassRange& r : classes) {
     list.Item("{" + Hex(r.first) + ", " + Hex(r.last) + ", " + std::to_string(r.combiningClass) +
               "}");

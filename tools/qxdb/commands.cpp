@@ -8,6 +8,7 @@
 #include "qxdb/check/check_command.h"
 #include "qxdb/database/free_hand_over_command.h"
 #include "qxdb/dump/dump_command.h"
+#include "qxdb/export/convert_command.h"
 #include "qxdb/export/export_command.h"
 #include "qxdb/generate/generate_command.h"
 
@@ -15,9 +16,9 @@ namespace qxdb {
 namespace {
 
 // A new subcommand is a row in its room and a pointer here.
-constexpr std::array<const Subcommand*, 6> kSubcommands = {
-    &kBuildCommand, &kGenerateCommand, &kDumpCommand,
-    &kCheckCommand, &kExportCommand,   &kFreeHandOverCommand,
+constexpr std::array<const Subcommand*, 7> kSubcommands = {
+    &kBuildCommand,  &kGenerateCommand, &kDumpCommand,         &kCheckCommand,
+    &kExportCommand, &kConvertCommand,  &kFreeHandOverCommand,
 };
 
 // Where the overview's descriptions begin, behind "  " and the synopsis.

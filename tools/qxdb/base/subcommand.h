@@ -14,7 +14,7 @@
 namespace qxdb {
 
 // Exit statuses of every subcommand; a subcommand that writes with records
-// skipped says so with 3 (build/build_command.h, export/ris_export.h).
+// skipped says so with 3 (build/build_command.h, export/database_export.h).
 inline constexpr int kSucceeded = 0;
 inline constexpr int kFailed = 1;  // also: violations found by check
 inline constexpr int kBadUsage = 2;

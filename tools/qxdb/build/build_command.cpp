@@ -243,13 +243,13 @@ constexpr Subcommand kBuildCommand = {
         "                  [--format FORMAT] [--encoding latin1|cp1252]\n"
         "                  [--capital-keys] [--verbose] [settings]\n",
     .synopsis = "qxdb build SOURCE... --out DIR",
-    .summary = "a database from reference exports and qxt files",
+    .summary = "a database from reference exports",
     .help =
         "usage: qxdb build SOURCE... --out DIR [options] [settings]\n"
         "\n"
         "Builds DIR/QXSYS.COM and DIR/B/ from the sources, in the order given:\n"
         "  .ris  RIS records TY ... ER          .bib  BibTeX entries\n"
-        "  .qxt  TITEL:/STICHWORTE: text files  .nbib .medline  MEDLINE\n"
+        "  .qxt  TITEL:/STICHWORTE: text files  .nbib .medline  MEDLINE (PubMed)\n"
         "  .ciw .isi  Web of Science tagged     .json  CSL-JSON\n"
         "  .xml  EndNote XML                    .csv  Scopus CSV\n"
         "  .tsv  Web of Science tab-delimited   .txt  any of these by its content\n"

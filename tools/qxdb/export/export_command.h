@@ -1,4 +1,4 @@
-// qxdb export: a database's documents written as RIS.
+// qxdb export: a database's documents written as RIS, BibTeX or CSL-JSON.
 #pragma once
 
 #include "qxdb/base/subcommand.h"

@@ -304,6 +304,64 @@ const BibValue* FirstField(const BibEntry& e, std::initializer_list<const char*>
   return nullptr;
 }
 
+// An entry that brings its document text whole, as qxdb export writes a text
+// without the labelled layout: @misc with the title, the further lines in
+// note, the keys in keywords, and annote for a deletion, and nothing else.
+bool BringsWholeText(const BibEntry& e) {
+  if (Lower(e.type) != "misc") return false;
+  for (const auto& [name, value] : e.fields) {
+    if (name != "title" && name != "note" && name != "keywords" && name != "annote") return false;
+  }
+  return true;
+}
+
+// The lines of such a note as they stand: only the escapes the export writes
+// are undone (\$ \& \% \# \_, \textbackslash{}, \textasciigrave{},
+// \textbraceleft{}, \textbraceright{}, \textasciitilde{}, \textasciicircum{},
+// and the "{}" that parts "--" and "''"); blanks are kept.
+std::vector<std::string> VerbatimLines(const std::string& latex) {
+  static const std::pair<const char*, char> kWords[] = {
+      {"\\textbackslash{}", '\\'}, {"\\textasciigrave{}", '`'}, {"\\textbraceleft{}", '{'},
+      {"\\textbraceright{}", '}'}, {"\\textasciitilde{}", '~'}, {"\\textasciicircum{}", '^'}};
+  std::vector<std::string> lines(1);
+  for (size_t i = 0; i < latex.size();) {
+    const char c = latex[i];
+    if (c == '\n') {
+      lines.emplace_back();
+      ++i;
+      continue;
+    }
+    if (c == '\r') {
+      ++i;
+      continue;
+    }
+    if (latex.compare(i, 2, "{}") == 0) {
+      i += 2;
+      continue;
+    }
+    bool word = false;
+    for (const auto& [escape, character] : kWords) {
+      const size_t n = std::char_traits<char>::length(escape);
+      if (latex.compare(i, n, escape) == 0) {
+        lines.back() += character;
+        i += n;
+        word = true;
+        break;
+      }
+    }
+    if (word) continue;
+    if (c == '\\' && i + 1 < latex.size() &&
+        std::string_view("$&%#_").find(latex[i + 1]) != std::string_view::npos) {
+      lines.back() += latex[i + 1];
+      i += 2;
+      continue;
+    }
+    lines.back() += c;
+    ++i;
+  }
+  return lines;
+}
+
 // The kind of work by the entry types of BibTeX and biblatex.
 ReferenceType BibtexType(const std::string& type) {
   static const std::map<std::string, ReferenceType> types = {
@@ -393,6 +451,14 @@ Status ReadBibtexSource(const std::string& text, const std::string& file, bool s
       }
     }
     r.language = field(FirstField(e, {"language", "langid"})).text;
+    if (BringsWholeText(e)) {
+      r.wholeText = true;
+      if (const auto note = e.fields.find("note"); note != e.fields.end()) {
+        for (std::string& l : VerbatimLines(note->second.text)) {
+          r.textLines.push_back({std::move(l), note->second.line});
+        }
+      }
+    }
     references.push_back(std::move(r));
     ++report.files.back().records;
   }

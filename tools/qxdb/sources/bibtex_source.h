@@ -18,6 +18,10 @@
 //   volume, number or issue, pages ("45--67" gives "45-67"), publisher,
 //   address or location, doi (without a resolver) and url (as they stand,
 //   not LaTeX), isbn or issn
+// An @misc entry with no field but title, note, keywords and annote is what
+// qxdb export writes for a text without the labelled layout: it brings its
+// text and keys whole (Reference::wholeText), the note's lines as they stand
+// (only the escapes of the export undone) behind the title.
 // An entry without a title, or one the file breaks off, is skipped with its
 // line and the reason; in strict mode that stops the reading. So is one with
 // a value longer than the file and than 64 KiB (which only @string names

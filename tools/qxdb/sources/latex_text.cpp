@@ -27,6 +27,12 @@ constexpr Accent kAccents[] = {{"'", 0x0301}, {"`", 0x0300}, {"^", 0x0302}, {"\"
                                {"r", 0x030A}, {"d", 0x0323}, {"b", 0x0331}, {"t", 0x0361}};
 
 constexpr Named kCommands[] = {
+    {"textbackslash", "\\"},
+    {"textasciigrave", "`"},
+    {"textasciitilde", "~"},
+    {"textasciicircum", "^"},
+    {"textbraceleft", "{"},
+    {"textbraceright", "}"},
     {"ss", "ß"},
     {"SS", "SS"},
     {"o", "ø"},

@@ -5,6 +5,8 @@
 // \.{z}, \~{n}, \^{o}, \`{a}, \d{s}, \b{t}), as do the letter commands (\ss
 // ß, \o ø, \O Ø, \aa å, \AA Å, \ae æ, \AE Æ, \oe œ, \OE Œ, \l ł, \L Ł, \i ı
 // as the base of an accent i), escaped characters (\& \% \$ \# \_ \{ \}),
+// \textbackslash, \textasciigrave, \textasciitilde, \textasciicircum,
+// \textbraceleft and \textbraceright,
 // dashes (-- –, --- —), quotes (`` “, '' ”), ~ a blank, the Greek letters
 // and common symbols of math mode ($\beta$ β, \pm ±, \leq ≤); text commands
 // (\emph, \textit, \textbf, ...) and unknown commands leave their argument,

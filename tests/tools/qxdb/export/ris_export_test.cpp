@@ -113,6 +113,78 @@ const char kRegisterExported[] =
     "TY  - GEN\nID  - 9\nTI  - NEUN\nKW  - ALT\nN1  - deleted (status D)\nER  - \n\n"
     "TY  - GEN\nID  - 10\nTI  - ZEHN\nER  - \n\n";
 
+// Texts of another layout than the labelled one, with what LaTeX would take
+// as markup and lines whose blanks count, through BibTeX and back.
+TEST(RisExport, BibtexRoundTripKeepsTitlesTextsAndKeys) {
+  ScratchDirectory tmp;
+  WriteText(tmp / "fixture.ris", std::string(kFixture) +
+                                     "\nTY  - GEN\nTI  - {Klammer -- 50% & $_x\n"
+                                     "U1  -   eingerückt  \\ ~ ^ `a` ''b''\nU1  - \n"
+                                     "U1  - Ende } \nKW  - C++\nER  - \n");
+  std::string text;
+  ASSERT_EQ(RunQxdb("build fixture.ris --out db", tmp, &text), 0) << text;
+  ASSERT_EQ(RunQxdb("export db --bibtex --out first.bib", tmp, &text), 0) << text;
+  ASSERT_EQ(RunQxdb("build first.bib --out again", tmp, &text), 0) << text;
+  for (const char* file : {"B/DOC.QX0", "B/INV.QX0", "B/ACCESS.QX0", "QXSYS.COM"}) {
+    EXPECT_EQ(ReadBytes(tmp / ("db/" + std::string(file))),
+              ReadBytes(tmp / ("again/" + std::string(file))))
+        << file;
+  }
+}
+
+// A catalogue's references, built into the labelled layout, come back from
+// each format build reads into the same texts and keys: every field, a
+// wrapped author list and abstract, a keyword with a comma, a text without
+// the layout and a title with keys alone. Lines given as they stand behind
+// the fields come back through RIS (U1); BibTeX gives them to the reference
+// manager as a note only.
+TEST(RisExport, LabelledRoundTripThroughEachFormat) {
+  const std::string catalogue =
+      "TY  - JOUR\nTI  - Die Stadtbibliothek: {Klammern} -- 50% & $ \\ ~ ^ `x` \"y\"\n"
+      "AU  - Neubauer, Karin\nAU  - Hofmann-Kranz, Clemens Maria\nAU  - van der Berg, Jan\n"
+      "AU  - Oberhauser-Weidenfeld, Theodora\nPY  - 1998\nJO  - Ärztliche Praxisblätter, N. F.\n"
+      "VL  - 12\nIS  - 3\nSP  - 45\nEP  - 67\nDO  - https://doi.org/10.1000/xyz_1\n"
+      "UR  - https://example.org/a?b=c&d=50%25\nLA  - German\nKW  - Stadt\n"
+      "KW  - Heart, artificial\nAB  - Die Verfasser beschreiben, wie eine Bibliothek sich "
+      "wandelt, und zwar über viele Zeilen hinweg, damit das Abstract umbrochen wird.\nER  - \n\n"
+      "TY  - CHAP\nTI  - Ein Kapitel\nAU  - Lutz, Bernd\nA2  - Berg, Uta\nT2  - Sammelband\n"
+      "SP  - 7\nPB  - Hanser\nCY  - München\nSN  - 3-446-12345-6\nER  - \n\n"
+      "TY  - THES\nTI  - Eine Arbeit\nAU  - Kern, Anna\nPY  - 2001\nKW  - Heart, artificial\n"
+      "ER  - \n\n"
+      "TY  - GEN\nTI  - Alte Notiz\nU1  - Lutz, Bernd\nU1  -   1990,  Stadtbote\nKW  - STADT\n"
+      "ER  - \n\n"
+      "TY  - GEN\nTI  - Nur Titel\nKW  - Titelwort\nER  - \n";
+  const std::string behind =
+      "TY  - ELEC\nTI  - Seite\nUR  - https://example.org\n"
+      "U1  - eine Zeile, wie sie steht\nER  - \n";
+  const struct {
+    const char* format;
+    const char* source;
+    std::string references;
+    const char* field;  // one the record of the first reference holds
+  } cases[] = {{"--ris", "again.ris", catalogue + "\n" + behind,
+                "\nT2  - Ärztliche Praxisblätter, N. F.\nVL  - 12\n"},
+               {"--bibtex", "again.bib", catalogue,
+                "\n  journal = {Ärztliche Praxisblätter, N. F.},\n  volume = {12},\n"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.format);
+    ScratchDirectory tmp;
+    WriteText(tmp / "catalogue.ris", c.references);
+    std::string text;
+    ASSERT_EQ(RunQxdb("build catalogue.ris --out db", tmp, &text), 0) << text;
+    ASSERT_EQ(RunQxdb(std::string("export db ") + c.format + " --out " + c.source, tmp, &text), 0)
+        << text;
+    EXPECT_NE(Read(tmp / c.source).find(c.field), std::string::npos) << Read(tmp / c.source);
+    ASSERT_EQ(RunQxdb(std::string("build ") + c.source + " --out again", tmp, &text), 0) << text;
+    for (const char* file : {"B/DOC.QX0", "B/INV.QX0"}) {
+      EXPECT_EQ(ReadBytes(tmp / ("db/" + std::string(file))),
+                ReadBytes(tmp / ("again/" + std::string(file))))
+          << file << "\n"
+          << Read(tmp / c.source);
+    }
+  }
+}
+
 TEST(RisExport, TextsComeThroughTheChangeRegister) {
   ScratchDirectory tmp;
   WriteDatabase(tmp / "db", RegisterDatabase());
@@ -249,13 +321,15 @@ TEST(RisExport, WarnsOfWhatTheProgramWouldNotUse) {
 TEST(RisExport, UsageErrors) {
   ScratchDirectory tmp;
   std::string text;
-  for (const char* args : {"export", "export db", "export --ris", "export a b --ris",
-                           "export db --ris --out", "export db --bib"}) {
+  for (const char* args :
+       {"export", "export db", "export --ris", "export a b --ris", "export db --ris --out",
+        "export db --bib", "export db --ris --bibtex", "export db --text"}) {
     EXPECT_EQ(RunQxdb(args, tmp, &text), 2) << args;
     EXPECT_NE(text, "") << args;
   }
   EXPECT_EQ(RunQxdb("export --help", tmp, &text, Shown::kAll), 0);
-  EXPECT_EQ(text.substr(0, text.find('\n')), "usage: qxdb export DIR --ris [--out FILE]");
+  EXPECT_EQ(text.substr(0, text.find('\n')),
+            "usage: qxdb export DIR --ris|--bibtex|--csl-json [--out FILE]");
 }
 
 }  // namespace

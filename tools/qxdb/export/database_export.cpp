@@ -1,4 +1,4 @@
-#include "qxdb/export/ris_export.h"
+#include "qxdb/export/database_export.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -8,6 +8,7 @@
 
 #include "documents/access_register.h"
 #include "documents/document_header.h"
+#include "platform/cp437.h"
 #include "qxdb/base/new_file.h"
 #include "qxdb/database/current_documents.h"
 #include "qxdb/database/document_keys.h"
@@ -87,9 +88,10 @@ bool Within(const fs::path& path, const fs::path& dir) {
   return true;
 }
 
-// The export is only read from the database: an output that lands in its
-// directory, by any name or link, would overwrite what it reads.
-Status CheckOutsideDatabase(const std::string& dir, const std::string& path) {
+}  // namespace
+
+Status CheckOutsideDatabase(const std::string& dir, const std::string& path,
+                            const std::string& what) {
   std::error_code ec;
   const fs::path out = fs::weakly_canonical(fs::absolute(path, ec), ec);
   const fs::path parent = fs::weakly_canonical(fs::absolute(path, ec).parent_path(), ec);
@@ -105,17 +107,31 @@ Status CheckOutsideDatabase(const std::string& dir, const std::string& path) {
       }
     }
     if (inside) {
-      return Error(path + " lies inside the database " + dir +
-                   ", which the export reads; write it elsewhere");
+      return Error(path + " lies inside the database " + dir + ", which " + what +
+                   " reads; write it elsewhere");
     }
   }
   return Ok();
 }
 
-// " (the system's reason)" of a message of new_file.h.
 std::string Reason(const Status& st) {
   const size_t open = st.message.rfind(" (");
   return open == std::string::npos ? "" : st.message.substr(open);
+}
+
+namespace {
+
+// The document with its keys in UTF-8, and its deletion state.
+ExportRecord RecordOf(const CurrentDocument& d, const DocumentKeys& keys) {
+  std::vector<std::string> lines;
+  for (const std::string& line : LinesOfText(d.text)) lines.push_back(qx::Cp437ToUtf8(line));
+  std::vector<std::string> found;
+  if (const auto k = keys.find(d.number); k != keys.end()) {
+    for (const std::string& key : k->second) found.push_back(qx::Cp437ToUtf8(key));
+  }
+  std::string status;
+  if (IsDeleted(d)) status = std::string("deleted (status ") + static_cast<char>(d.status) + ")";
+  return RecordOfText(std::to_string(d.number), lines, std::move(found), std::move(status));
 }
 
 bool HasTitle(const std::string& text) {
@@ -125,24 +141,26 @@ bool HasTitle(const std::string& text) {
 
 }  // namespace
 
-Status ExportRis(const std::string& dir, std::ostream& out, ExportSummary& summary) {
+Status ExportDatabase(const std::string& dir, RecordFormat format, std::ostream& out,
+                      ExportSummary& summary) {
   CurrentDocuments documents;
   if (Status st = documents.Open(dir); !st.ok) return st;
   WarnOfHeaders(documents, summary);
   WarnOfHandOvers(documents.accessHeader(), summary);
   DocumentKeys keys;
   if (Status st = ReadKeys(documents, keys, summary); !st.ok) return st;
-  static const std::vector<std::string> kNoKeys;
+  out << RecordsBegin(format);
   CurrentDocument d;
   std::string skipped;
+  bool first = true;
   while (documents.Next(d, skipped)) {
     if (!skipped.empty()) {
       ++summary.skipped;
       summary.warnings.push_back(skipped + "; skipped");
       continue;
     }
-    const auto k = keys.find(d.number);
-    out << RisRecordOf(d, k == keys.end() ? kNoKeys : k->second);
+    out << RecordText(format, RecordOf(d, keys), first);
+    first = false;
     ++summary.documents;
     if (IsDeleted(d)) ++summary.deleted;
     if (d.replacementRecord != 0) ++summary.replaced;
@@ -157,16 +175,18 @@ Status ExportRis(const std::string& dir, std::ostream& out, ExportSummary& summa
                                " document numbers up to highestDocument lie behind the end of "
                                "DOC.QX0 and have no text");
   }
+  out << RecordsEnd(format);
   out.flush();  // a full or closed standard output shows only here
-  if (!out) return Error("the RIS could not be written");
+  if (!out) return Error(std::string("the ") + FormatName(format) + " could not be written");
   return Ok();
 }
 
-Status ExportRisFile(const std::string& dir, const std::string& path, ExportSummary& summary) {
-  if (Status st = CheckOutsideDatabase(dir, path); !st.ok) return st;
+Status ExportDatabaseFile(const std::string& dir, RecordFormat format, const std::string& path,
+                          ExportSummary& summary) {
+  if (Status st = CheckOutsideDatabase(dir, path, "the export"); !st.ok) return st;
   NewFile file;
   if (Status st = file.CreateBeside(path); !st.ok) return Error(path + ": cannot be written");
-  const Status st = ExportRis(dir, file.out(), summary);
+  const Status st = ExportDatabase(dir, format, file.out(), summary);
   const bool written = static_cast<bool>(file.out());
   if (!st.ok && written) return st;
   if (Status closed = file.Close(); !closed.ok) {
