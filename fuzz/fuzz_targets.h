@@ -29,6 +29,14 @@ int FuzzBibtexSource(const uint8_t* data, size_t size);
 int FuzzMedlineSource(const uint8_t* data, size_t size);
 // A Web of Science tagged file, read leniently and strictly.
 int FuzzWosSource(const uint8_t* data, size_t size);
+// A CSL-JSON file, read leniently and strictly.
+int FuzzCslJsonSource(const uint8_t* data, size_t size);
+// An EndNote XML file, read leniently and strictly.
+int FuzzEndnoteXmlSource(const uint8_t* data, size_t size);
+// A Scopus CSV file, read leniently and strictly.
+int FuzzScopusCsvSource(const uint8_t* data, size_t size);
+// A Web of Science tab-delimited file, read leniently and strictly.
+int FuzzWosTabSource(const uint8_t* data, size_t size);
 // The LaTeX markup of a BibTeX value.
 int FuzzLatexText(const uint8_t* data, size_t size);
 // The bytes of a source file, decoded in each encoding the tool is told.
@@ -39,12 +47,21 @@ struct Target {
   int (*run)(const uint8_t* data, size_t size);
 };
 inline constexpr Target kTargets[] = {
-    {"system_file", FuzzSystemFile},         {"console_input", FuzzConsoleInput},
-    {"index_file", FuzzIndexFile},           {"document_files", FuzzDocumentFiles},
-    {"history_file", FuzzHistoryFile},       {"ris_source", FuzzRisSource},
-    {"bibtex_source", FuzzBibtexSource},     {"latex_text", FuzzLatexText},
-    {"source_encoding", FuzzSourceEncoding}, {"medline_source", FuzzMedlineSource},
+    {"system_file", FuzzSystemFile},
+    {"console_input", FuzzConsoleInput},
+    {"index_file", FuzzIndexFile},
+    {"document_files", FuzzDocumentFiles},
+    {"history_file", FuzzHistoryFile},
+    {"ris_source", FuzzRisSource},
+    {"bibtex_source", FuzzBibtexSource},
+    {"latex_text", FuzzLatexText},
+    {"source_encoding", FuzzSourceEncoding},
+    {"medline_source", FuzzMedlineSource},
     {"wos_source", FuzzWosSource},
+    {"csl_json_source", FuzzCslJsonSource},
+    {"endnote_xml_source", FuzzEndnoteXmlSource},
+    {"scopus_csv_source", FuzzScopusCsvSource},
+    {"wos_tab_source", FuzzWosTabSource},
 };
 
 }  // namespace qxfuzz

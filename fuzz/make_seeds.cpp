@@ -147,6 +147,50 @@ void WriteSources(const std::filesystem::path& root) {
   for (size_t i = 0; i < encoded.size(); ++i) {
     Write(root / "source_encoding", "encoded" + std::to_string(i), encoded[i]);
   }
+  const std::vector<std::string> csl = {
+      "[\n\t{\"type\": \"article-journal\", \"title\": \"<i>Gr\xC3\xBC\xC3\x9F</i> &amp; x\",\n"
+      "\t\"author\": [{\"family\": \"Kern\", \"given\": \"Anna\", \"non-dropping-particle\": "
+      "\"van\"}, {\"literal\": \"WHO\"}],\n\t\"issued\": {\"date-parts\": [[\"2019\", 5]]}, "
+      "\"keyword\": \"a, b\", \"volume\": 12, \"DOI\": \"https://doi.org/10.1/x\"},\n"
+      "\t{\"title\": [\"Arr\"], \"container-title\": [\"J\"], \"ISSN\": [\"1\", \"2\"], "
+      "\"issued\": {\"raw\": \"Spring 2003\", \"circa\": true}},\n\t\"x\", [1], {}\n]\n",
+      "{\"status\": \"ok\", \"message\": {\"items\": [{\"title\": \"A\", \"abstract\": "
+      "\"<jats:title>Abstract</jats:title><jats:p>T</jats:p>\"}]}}",
+  };
+  for (size_t i = 0; i < csl.size(); ++i) {
+    Write(root / "csl_json_source", "csl" + std::to_string(i), csl[i]);
+  }
+  const std::vector<std::string> endnote = {
+      "<?xml version=\"1.0\" encoding=\"UTF-8\" ?><xml><records><record><ref-type name=\"Book "
+      "Section\">5</ref-type><contributors><authors><author><style face=\"normal\">Kern, "
+      "A</style></author></authors></contributors><titles><title><style face=\"bold\">T"
+      "</style> &amp;amp; U</title></titles><keywords><keyword>a&#xD;b</keyword></keywords>"
+      "<dates><year>c1999</year></dates><electronic-resource-num>10.1/x</electronic-resource-num>"
+      "</record><record><titles><title>broken</titel></titles></record></records></xml>",
+      "<xml>\n<records>\n<record>\n<titles><title>Zeile</title></titles>\n</record>\n<record>"
+      "\n</records></xml>\n",
+  };
+  for (size_t i = 0; i < endnote.size(); ++i) {
+    Write(root / "endnote_xml_source", "endnote" + std::to_string(i), endnote[i]);
+  }
+  const std::vector<std::string> scopus = {
+      "\xEF\xBB\xBF\"Authors\",\"Author full names\",\"Title\",\"Year\",\"Source title\","
+      "\"Page start\",\"Page end\",\"Abstract\",\"Author Keywords\",\"EID\"\r\n\"Kern A.; B C.\","
+      "\"Kern, Anna (1)\",\"p &lt; 0.05\",\"2001\",\"J\",\"1\",\"9\",\"Zwei\r\nZeilen\",\"a; b\","
+      "\"2-s2.0-1\",\"extra\"\r\n\"x\",\"\",\"\"\r\n\"open\n",
+      "Authors,Title,Year\n\"Zanakis, S.H., Kara, A.\",Older,2014\nG,\"V\"x,1\n",
+  };
+  for (size_t i = 0; i < scopus.size(); ++i) {
+    Write(root / "scopus_csv_source", "scopus" + std::to_string(i), scopus[i]);
+  }
+  const std::vector<std::string> wos = {
+      "PT\tAU\tAF\tTI\tSO\tPY\tBP\tEP\tDE\tID\tDI\tDT\r\nJ\tKern, A\tKern, Anna\tTitel &amp; "
+      "mehr\tJOURNAL\t2001\t1\t9\ta; b\tC; D\t10.1/x\tArticle\t\r\n\r\nkein Tab\r\nJ\t\t\t\r\n",
+      "\nJ\tohne Kopf\n",
+  };
+  for (size_t i = 0; i < wos.size(); ++i) {
+    Write(root / "wos_tab_source", "wos" + std::to_string(i), wos[i]);
+  }
 }
 
 }  // namespace

@@ -3,10 +3,15 @@
 #include <array>
 
 #include "qxdb/sources/bibtex_source.h"
+#include "qxdb/sources/csl_json_source.h"
+#include "qxdb/sources/endnote_xml_source.h"
 #include "qxdb/sources/medline_source.h"
 #include "qxdb/sources/plain_source.h"
 #include "qxdb/sources/ris_source.h"
+#include "qxdb/sources/scopus_csv_source.h"
+#include "qxdb/sources/structured_reading.h"
 #include "qxdb/sources/wos_source.h"
+#include "qxdb/sources/wos_tab_source.h"
 #include "qxdb/text/text_lines.h"
 
 namespace qxdb {
@@ -17,18 +22,27 @@ constexpr std::array<std::string_view, 2> kBibtexExtensions = {"bib", "biblatex"
 constexpr std::array<std::string_view, 1> kPlainExtensions = {"qxt"};
 constexpr std::array<std::string_view, 2> kMedlineExtensions = {"nbib", "medline"};
 constexpr std::array<std::string_view, 2> kWosExtensions = {"ciw", "isi"};
+constexpr std::array<std::string_view, 1> kCslJsonExtensions = {"json"};
+constexpr std::array<std::string_view, 1> kEndnoteXmlExtensions = {"xml"};
+constexpr std::array<std::string_view, 1> kScopusCsvExtensions = {"csv"};
+// Only Web of Science's tab-delimited export is tab-separated values here.
+constexpr std::array<std::string_view, 1> kWosTabExtensions = {"tsv"};
 
 // A line of a text tells its format when it is the mark line of one row; the
 // marks of the rows exclude each other, so the order of the rows is that of
 // the messages.
 // clang-format off
-constexpr std::array<SourceFormat, 5> kSourceFormats = {{
-//  name       title             extensions          mark             mark line          reader
-  {"ris",     "RIS",            kRisExtensions,     "TY line",       IsRisMarkLine,     ReadRisFile},
-  {"bib",     "BibTeX",         kBibtexExtensions,  "@type{",        IsBibtexMarkLine,  ReadBibtexFile},
-  {"qxt",     "qxt",            kPlainExtensions,   "TITEL:",        IsPlainMarkLine,   ReadPlainFile},
-  {"medline", "MEDLINE",        kMedlineExtensions, "PMID- line",    IsMedlineMarkLine, ReadMedlineFile},
-  {"wos",     "Web of Science", kWosExtensions,     "FN or PT line", IsWosMarkLine,     ReadWosFile},
+constexpr std::array<SourceFormat, 9> kSourceFormats = {{
+//  name           title                            extensions             mark                 mark line              reader
+  {"ris",         "RIS",                           kRisExtensions,        "TY line",           IsRisMarkLine,         ReadRisFile},
+  {"bib",         "BibTeX",                        kBibtexExtensions,     "@type{",            IsBibtexMarkLine,      ReadBibtexFile},
+  {"qxt",         "qxt",                           kPlainExtensions,      "TITEL:",            IsPlainMarkLine,       ReadPlainFile},
+  {"medline",     "MEDLINE",                       kMedlineExtensions,    "PMID- line",        IsMedlineMarkLine,     ReadMedlineFile},
+  {"wos",         "Web of Science",                kWosExtensions,        "FN or PT line",     IsWosMarkLine,         ReadWosFile},
+  {"csl-json",    "CSL-JSON",                      kCslJsonExtensions,    "[",                 IsCslJsonStartLine,    ReadAsDocuments<ReadCslJsonSource>},
+  {"endnote-xml", "EndNote XML",                   kEndnoteXmlExtensions, "<records>",         IsEndnoteXmlLine,      ReadAsDocuments<ReadEndnoteXmlSource>},
+  {"scopus-csv",  "Scopus CSV",                    kScopusCsvExtensions,  "Authors,...,Title,", IsScopusCsvHeaderLine, ReadAsDocuments<ReadScopusCsvSource>},
+  {"wos-tab",     "Web of Science tab-delimited",  kWosTabExtensions,     "PT<tab>AU...",      IsWosTabHeaderLine,    ReadAsDocuments<ReadWosTabSource>},
 }};
 // clang-format on
 

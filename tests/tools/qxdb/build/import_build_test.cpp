@@ -181,11 +181,13 @@ TEST(ImportBuild, UnreadableSourcesNameFileAndLine) {
        "with --encoding latin1 or --encoding cp1252\n"},
       {".txt of no known format", "x.txt", "just text\n",
        "qxdb: x.txt: neither RIS (TY line), BibTeX (@type{), qxt (TITEL:), MEDLINE (PMID- "
-       "line) nor Web of Science (FN or PT line); give --format ris|bib|qxt|medline|wos\n"},
+       "line), Web of Science (FN or PT line), CSL-JSON ([), EndNote XML (<records>), Scopus CSV "
+       "(Authors,...,Title,) nor Web of Science tab-delimited (PT<tab>AU...); give --format "
+       "ris|bib|qxt|medline|wos|csl-json|endnote-xml|scopus-csv|wos-tab\n"},
       {"extension of no format", "x.doc", "TY  - JOUR\nTI  - T\nER  - \n",
-       "qxdb: x.doc: unknown source format (expected .ris, .bib, .biblatex, .qxt, .nbib, .medline, "
-       ".ciw, "
-       ".isi or .txt, or give --format ris|bib|qxt|medline|wos)\n"},
+       "qxdb: x.doc: unknown source format (expected .ris, .bib, .biblatex, .qxt, .nbib, "
+       ".medline, .ciw, .isi, .json, .xml, .csv, .tsv or .txt, or give --format "
+       "ris|bib|qxt|medline|wos|csl-json|endnote-xml|scopus-csv|wos-tab)\n"},
   };
   for (const auto& c : cases) {
     ScratchDirectory tmp;
@@ -199,7 +201,9 @@ TEST(ImportBuild, UnreadableSourcesNameFileAndLine) {
   WriteText(tmp / "a.ris", "TY  - JOUR\nTI  - T\nER  - \n");
   const BuildRun r = Build(tmp, "a.ris --format marc --out db");
   EXPECT_EQ(r.status, 2);
-  EXPECT_EQ(r.err, "qxdb: --format must be ris, bib, qxt, medline or wos\n");
+  EXPECT_EQ(r.err,
+            "qxdb: --format must be ris, bib, qxt, medline, wos, csl-json, endnote-xml, "
+            "scopus-csv or wos-tab\n");
 }
 
 TEST(ImportBuild, TitleKeysLeaveOutTheStopWordsOfTheLanguage) {

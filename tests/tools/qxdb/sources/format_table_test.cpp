@@ -23,12 +23,18 @@ TEST(FormatTable, ByNameAndByExtension) {
   EXPECT_EQ(NameOrNone(SourceFormatOfExtension("medline")), "medline");
   EXPECT_EQ(NameOrNone(SourceFormatOfExtension("ciw")), "wos");
   EXPECT_EQ(NameOrNone(SourceFormatOfExtension("isi")), "wos");
+  EXPECT_EQ(NameOrNone(SourceFormatOfExtension("json")), "csl-json");
+  EXPECT_EQ(NameOrNone(SourceFormatOfExtension("xml")), "endnote-xml");
+  EXPECT_EQ(NameOrNone(SourceFormatOfExtension("csv")), "scopus-csv");
+  EXPECT_EQ(NameOrNone(SourceFormatOfExtension("tsv")), "wos-tab");
   for (const char* none : {"txt", "", "RIS", "doc"}) {
     EXPECT_EQ(SourceFormatOfExtension(none), nullptr) << none;
     EXPECT_EQ(SourceFormatNamed(none), nullptr) << none;
   }
-  EXPECT_EQ(JoinFormats("|", "|", FormatName), "ris|bib|qxt|medline|wos");
-  EXPECT_EQ(JoinFormats(", ", " or ", FormatName), "ris, bib, qxt, medline or wos");
+  EXPECT_EQ(JoinFormats("|", "|", FormatName),
+            "ris|bib|qxt|medline|wos|csl-json|endnote-xml|scopus-csv|wos-tab");
+  EXPECT_EQ(JoinFormats(", ", " or ", FormatName),
+            "ris, bib, qxt, medline, wos, csl-json, endnote-xml, scopus-csv or wos-tab");
 }
 
 TEST(FormatTable, TheFirstLineThatTellsDecides) {
@@ -44,6 +50,11 @@ TEST(FormatTable, TheFirstLineThatTellsDecides) {
       {"@article{k,\n", "bib"},
       {"PMID- 12345678\nTI  - T\n", "medline"},
       {"FN Web of Science export\nVR 1.0\nPT J\n", "wos"},
+      {"PT\tAU\tTI\tSO\r\nJ\tA\tT\tS\r\n", "wos-tab"},
+      {"[\n  {\"title\": \"T\"}\n]\n", "csl-json"},
+      {"[1] A cited work\n", "none"},
+      {"<?xml version=\"1.0\"?><xml><records><record>", "endnote-xml"},
+      {"\xEF\xBB\xBF\"Authors\",\"Title\",\"Year\"\n", "scopus-csv"},
       {"% comment\n @book (k,\n", "bib"},
       {"@{k,\n", "none"},
       {"@comment\n", "none"},

@@ -1,0 +1,80 @@
+// What the readers of structured exports (CSL-JSON, EndNote XML, Scopus CSV,
+// Web of Science tab-delimited) share: the file's count in the report, each
+// reference handed on as soon as its record is read, a record skipped with
+// its line and reason (strict reading stops there instead), and the field
+// text as the exporters write it, with HTML entities decoded and line ends
+// and runs of blanks made one blank.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "qxdb/base/status.h"
+#include "qxdb/sources/reference_document.h"
+#include "qxdb/sources/reference_sink.h"
+#include "qxdb/sources/source_format.h"
+#include "qxdb/sources/source_report.h"
+#include "qxdb/sources/tagged_lines.h"  // YearIn, shared with the tagged readers
+
+namespace qxdb {
+
+class StructuredReading {
+ public:
+  // Adds the file to the report; its count grows as records are read.
+  StructuredReading(const std::string& file, bool strict, const ReferenceSink& take,
+                    SourceReport& report);
+
+  const std::string& file() const { return file_; }
+  bool strict() const { return strict_; }
+  OutsideLines& outside() { return report_.files[index_].outside; }
+
+  // A reference with a title is handed on and counted; one without is
+  // skipped, titleFields naming where a title was looked for.
+  Status Take(Reference& r, const std::string& titleFields);
+  // Strict: the error "FILE:LINE: record what"; otherwise the record is
+  // counted as skipped with its reason.
+  Status Skip(int line, const std::string& what);
+  // Strict: the error "FILE:LINE: error"; otherwise a warning of the kind.
+  Status Problem(int line, const std::string& error, const std::string& kind,
+                 const std::string& warning);
+
+ private:
+  const std::string& file_;
+  const bool strict_;
+  const ReferenceSink& take_;
+  SourceReport& report_;
+  size_t index_;  // of the file in report_.files
+};
+
+// Field text as exported: entities decoded, blanks collapsed, trimmed.
+std::string ExportedText(std::string_view raw);
+
+// Sets an empty field to the exported text of raw; a field already set
+// keeps its first value.
+void SetField(ReferenceField& field, std::string_view raw, int line);
+
+// The DOI without a resolver's address or a "doi:" in front: from the first
+// "10." on; text without one stays as it is.
+std::string DoiIn(const std::string& text);
+
+// The keywords of text separated by any of the separators, each with line.
+void AddKeywords(Reference& r, const std::string& text, const std::string& separators, int line);
+
+// A reader that hands on references as the table of formats' reader: each
+// reference as a document with the chosen text fields.
+using StreamingReader = Status (*)(const std::string& text, const std::string& file, bool strict,
+                                   const ReferenceSink& take, SourceReport& report);
+template <StreamingReader read>
+Status ReadAsDocuments(const std::string& text, const std::string& file,
+                       const SourceOptions& options, const ReadDocumentSink& take,
+                       SourceReport& report) {
+  return read(
+      text, file, options.strict,
+      [&](Reference& r) {
+        SourceDocument d = DocumentOfReference(r, options.fields);
+        return take(d, r);
+      },
+      report);
+}
+
+}  // namespace qxdb
