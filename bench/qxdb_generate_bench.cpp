@@ -7,8 +7,8 @@
 #include <filesystem>
 #include <string>
 
-#include "qxdb/generate/corpus_generator.h"
 #include "qxdb/build/database_builder.h"
+#include "qxdb/generate/corpus_generator.h"
 
 namespace {
 

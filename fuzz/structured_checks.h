@@ -8,9 +8,9 @@
 
 #include <string>
 
+#include "qxdb/base/status.h"
 #include "qxdb/sources/reference_sink.h"
 #include "qxdb/sources/source_report.h"
-#include "qxdb/base/status.h"
 
 namespace qxfuzz {
 

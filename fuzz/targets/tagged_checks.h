@@ -4,10 +4,10 @@
 
 #include <string>
 
+#include "qxdb/base/status.h"
 #include "qxdb/sources/reference_sink.h"
 #include "qxdb/sources/source_report.h"
 #include "qxdb/sources/tagged_lines.h"
-#include "qxdb/base/status.h"
 
 namespace qxfuzz {
 

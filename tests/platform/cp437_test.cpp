@@ -1,7 +1,8 @@
 #include "platform/cp437.h"
-#include "platform/utf8_to_cp437.h"
 
 #include <gtest/gtest.h>
+
+#include "platform/utf8_to_cp437.h"
 
 namespace qx {
 namespace {

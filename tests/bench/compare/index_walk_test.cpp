@@ -8,8 +8,8 @@
 #include <gtest/gtest.h>
 
 #include "compare/scenarios.h"
-#include "qxdb/generate/corpus_generator.h"
 #include "qxdb/build/database_builder.h"
+#include "qxdb/generate/corpus_generator.h"
 #include "support/transcript.h"
 #include "tools/qxdb/small_databases.h"
 

@@ -11,8 +11,8 @@
 #include "compare/index_contents.h"
 #include "compare/index_walk.h"
 #include "compare/outcome.h"
-#include "qxdb/generate/corpus_generator.h"
 #include "qxdb/build/database_builder.h"
+#include "qxdb/generate/corpus_generator.h"
 #include "support/transcript.h"
 
 namespace qxbench {

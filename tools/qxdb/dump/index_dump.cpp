@@ -1,8 +1,8 @@
 // Listing of INV.QX0: every block with its frame and entries, then the tree.
 #include <iomanip>
 
-#include "qxdb/dump/database_dump.h"
 #include "qxdb/database/index_blocks.h"
+#include "qxdb/dump/database_dump.h"
 #include "search/index_format.h"
 
 namespace qxdb {

@@ -225,8 +225,9 @@ bool IsMedlineMarkLine(const std::string& line) {
   return t.kind == TaggedLineKind::kField && t.tag.size() >= 3;
 }
 
-Status ReadMedlineFile(const std::string& text, const std::string& file, const SourceOptions& options,
-                   const ReadDocumentSink& take, SourceReport& report) {
+Status ReadMedlineFile(const std::string& text, const std::string& file,
+                       const SourceOptions& options, const ReadDocumentSink& take,
+                       SourceReport& report) {
   return ReadMedlineSource(
       text, file, options.strict,
       [&](Reference& r) {

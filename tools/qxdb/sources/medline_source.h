@@ -34,10 +34,10 @@
 
 #include <string>
 
+#include "qxdb/base/status.h"
 #include "qxdb/sources/reference_sink.h"
 #include "qxdb/sources/source_format.h"
 #include "qxdb/sources/source_report.h"
-#include "qxdb/base/status.h"
 
 namespace qxdb {
 
@@ -52,7 +52,8 @@ bool IsMedlineMarkLine(const std::string& line);
 
 // The reader of the table of formats: each reference as a document with the
 // chosen text fields.
-Status ReadMedlineFile(const std::string& text, const std::string& file, const SourceOptions& options,
-                   const ReadDocumentSink& take, SourceReport& report);
+Status ReadMedlineFile(const std::string& text, const std::string& file,
+                       const SourceOptions& options, const ReadDocumentSink& take,
+                       SourceReport& report);
 
 }  // namespace qxdb

@@ -4,8 +4,8 @@
 
 #include <functional>
 
-#include "qxdb/sources/reference.h"
 #include "qxdb/base/status.h"
+#include "qxdb/sources/reference.h"
 
 namespace qxdb {
 

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "qxdb/base/status.h"
 #include "qxdb/sources/reference_sink.h"
 #include "qxdb/sources/source_report.h"
-#include "qxdb/base/status.h"
 #include "tools/qxdb/sources/source_read.h"
 
 namespace qxdb {
