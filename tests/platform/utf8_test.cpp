@@ -32,7 +32,9 @@ TEST(Utf8, DecodesValidSequencesAndRefusesTheRest) {
   for (const auto& c : cases) {
     char32_t cp = 0;
     EXPECT_EQ(DecodeUtf8(c.text, 0, cp), c.length) << c.name;
-    if (c.length > 0) EXPECT_EQ(cp, c.cp) << c.name;
+    if (c.length > 0) {
+      EXPECT_EQ(cp, c.cp) << c.name;
+    }
   }
   // A sequence in the middle is bounded by the text, not by its own bytes.
   char32_t cp = 0;
