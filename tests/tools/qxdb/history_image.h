@@ -15,7 +15,7 @@ struct StepRecordImage {
   std::string key = "K";
   uint16_t count = 0;
   uint16_t mark = 0;
-  std::vector<uint16_t> documents;
+  std::vector<uint16_t> documents{};
   int listLength = -1;  // the documents' bytes unless given
   int keyLength = -1;   // key.size() unless given
 };

@@ -26,7 +26,7 @@ using SubcommandHandler = int (*)(const Arguments& a, std::ostream& out, std::os
 struct Subcommand {
   std::string_view name;
   SubcommandHandler handler = nullptr;
-  std::span<const Option> options;
+  std::span<const Option> options{};
   // Its lines of the tool's usage, from "qxdb NAME"; further lines indented to
   // stand under the name in "usage: qxdb NAME".
   std::string_view usage;
