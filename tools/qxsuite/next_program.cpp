@@ -3,6 +3,7 @@
 #include <strings.h>
 
 #include <cctype>
+#include <cstdio>
 
 namespace qxsuite {
 namespace {
@@ -16,9 +17,29 @@ bool IsNameCharacter(unsigned char c) {
   return std::isalnum(c) || c == '.' || c == '_' || c == '-' || c == '$' || c == '~';
 }
 
+// A name from QX1.BAT as a message may show it: in quotes, at most 40
+// characters, every byte that is not printable ASCII (a terminal's control
+// sequences among them) and the quote itself written as \xNN.
+std::string Shown(const std::string& text) {
+  constexpr size_t kMostShown = 40;
+  std::string shown = "\"";
+  for (size_t i = 0; i < text.size() && i < kMostShown; ++i) {
+    const unsigned char c = static_cast<unsigned char>(text[i]);
+    if (c >= 0x20 && c < 0x7F && c != '"' && c != '\\') {
+      shown += static_cast<char>(c);
+    } else {
+      char hex[5];
+      std::snprintf(hex, sizeof hex, "\\x%02X", c);
+      shown += hex;
+    }
+  }
+  if (text.size() > kMostShown) shown += "...";
+  return shown + "\"";
+}
+
 bool ReadWorkFile(const std::string& argument, std::string& workFile, std::string& error) {
   const auto bad = [&](const std::string& why) {
-    error = "work file \"" + argument + "\" " + why;
+    error = "work file " + Shown(argument) + " " + why;
     return false;
   };
   if (argument.size() < 3 || argument[1] != ':' ||
@@ -61,7 +82,7 @@ bool ReadNextProgram(const std::string& batch, NextProgram& next, std::string& e
     return false;
   }
   if (!IsKnownHandOverProgram(program)) {
-    error = "QX1.BAT names an unknown program";
+    error = "QX1.BAT names an unknown program " + Shown(program) + " (known: QXEDIT)";
     return false;
   }
   if (blank == std::string::npos) {

@@ -70,5 +70,28 @@ TEST(ReadNextProgram, RefusesWhatIsNoKnownProgramAndPlainWorkFile) {
   }
 }
 
+// What QX1.BAT names is shown in a message only as printable text: a
+// terminal's control sequences never reach it.
+TEST(ReadNextProgram, MessagesShowTheNamesAsPrintableText) {
+  struct Case {
+    std::string line;
+    std::string error;
+  };
+  for (const Case& c : {
+           Case{"NOTEPAD B:WORK0.TXT",
+                "QX1.BAT names an unknown program \"NOTEPAD\" (known: QXEDIT)"},
+           Case{"\x1b]0;x\x07 B:WORK0.TXT",
+                "QX1.BAT names an unknown program \"\\x1B]0;x\\x07\" (known: QXEDIT)"},
+           Case{"QXEDIT B:W\x1b[2JX", "work file \"B:W\\x1B[2JX\" holds a character not allowed"},
+           Case{std::string(50, 'A'), "QX1.BAT names an unknown program \"" + std::string(40, 'A') +
+                                          "...\" (known: QXEDIT)"},
+       }) {
+    NextProgram next;
+    std::string error;
+    EXPECT_FALSE(ReadNextProgram(c.line + "\r\n", next, error));
+    EXPECT_EQ(error, c.error);
+  }
+}
+
 }  // namespace
 }  // namespace qxsuite
