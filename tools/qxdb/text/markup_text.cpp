@@ -19,42 +19,6 @@ bool IsAsciiAlnum(char c) { return std::isalnum(static_cast<unsigned char>(c)) !
 
 bool IsCharacter(uint32_t cp) { return cp != 0 && cp <= 0x10FFFF && (cp < 0xD800 || cp > 0xDFFF); }
 
-// The code point of the entity whose name (between '&' and ';') is name.
-bool EntityCodePoint(std::string_view name, uint32_t& cp) {
-  if (name.empty()) return false;
-  if (name[0] == '#') {
-    const bool hex = name.size() > 1 && (name[1] == 'x' || name[1] == 'X');
-    const size_t from = hex ? 2 : 1;
-    if (from >= name.size()) return false;
-    uint32_t value = 0;
-    for (size_t i = from; i < name.size(); ++i) {
-      const char c = name[i];
-      uint32_t digit = 0;
-      if (c >= '0' && c <= '9') {
-        digit = static_cast<uint32_t>(c - '0');
-      } else if (hex && c >= 'a' && c <= 'f') {
-        digit = static_cast<uint32_t>(c - 'a' + 10);
-      } else if (hex && c >= 'A' && c <= 'F') {
-        digit = static_cast<uint32_t>(c - 'A' + 10);
-      } else {
-        return false;
-      }
-      value = value * (hex ? 16 : 10) + digit;
-      if (value > 0x10FFFF) return false;
-    }
-    cp = value;
-    return IsCharacter(cp);
-  }
-  for (char c : name) {
-    if (!IsAsciiAlnum(c)) return false;
-  }
-  const std::string zero(name);
-  const htmlEntityDesc* entity = htmlEntityLookup(reinterpret_cast<const xmlChar*>(zero.c_str()));
-  if (entity == nullptr) return false;
-  cp = entity->value;
-  return IsCharacter(cp);
-}
-
 constexpr std::array<std::string_view, 14> kInlineTags = {
     "i", "b", "em", "strong", "u", "sup", "sub", "sc", "span", "p", "br", "italic", "bold", "div"};
 
@@ -95,6 +59,41 @@ size_t InlineTagAt(std::string_view text, size_t at) {
 }
 
 }  // namespace
+
+bool EntityCodePoint(std::string_view name, uint32_t& cp) {
+  if (name.empty()) return false;
+  if (name[0] == '#') {
+    const bool hex = name.size() > 1 && (name[1] == 'x' || name[1] == 'X');
+    const size_t from = hex ? 2 : 1;
+    if (from >= name.size()) return false;
+    uint32_t value = 0;
+    for (size_t i = from; i < name.size(); ++i) {
+      const char c = name[i];
+      uint32_t digit = 0;
+      if (c >= '0' && c <= '9') {
+        digit = static_cast<uint32_t>(c - '0');
+      } else if (hex && c >= 'a' && c <= 'f') {
+        digit = static_cast<uint32_t>(c - 'a' + 10);
+      } else if (hex && c >= 'A' && c <= 'F') {
+        digit = static_cast<uint32_t>(c - 'A' + 10);
+      } else {
+        return false;
+      }
+      value = value * (hex ? 16 : 10) + digit;
+      if (value > 0x10FFFF) return false;
+    }
+    cp = value;
+    return IsCharacter(cp);
+  }
+  for (char c : name) {
+    if (!IsAsciiAlnum(c)) return false;
+  }
+  const std::string zero(name);
+  const htmlEntityDesc* entity = htmlEntityLookup(reinterpret_cast<const xmlChar*>(zero.c_str()));
+  if (entity == nullptr) return false;
+  cp = entity->value;
+  return IsCharacter(cp);
+}
 
 std::string DecodeHtmlEntities(std::string_view text) {
   std::string out;

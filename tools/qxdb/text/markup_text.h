@@ -3,10 +3,17 @@
 // characters, and the inline tags of rich text ("<i>", "<sup>", "<jats:p>").
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
 namespace qxdb {
+
+// The character an entity names, by what stands between its "&" and ";"
+// ("#233", "#xE9", "eacute"): numeric references and the named entities of
+// HTML (libxml2's table); false for a name HTML lacks, NUL, a surrogate or a
+// number beyond U+10FFFF.
+bool EntityCodePoint(std::string_view name, uint32_t& cp);
 
 // Every entity that names a character becomes that character: "&#NNN;",
 // "&#xHH;" and the named entities of HTML. Anything else ("&", "AT&T",
