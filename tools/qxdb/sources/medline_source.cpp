@@ -92,7 +92,7 @@ class MedlineReader {
       if (Status st = Line(MedlineLine(view), ++number); !st.ok) return st;
     }
     if (Status st = EndRecord(); !st.ok) return st;
-    if (!sawRecord_) {
+    if (!current_.seen) {
       return reading_.Problem(1, "no record (no field line such as \"PMID- \")",
                               "files without records",
                               "no record (no field line such as \"PMID- \")");
@@ -104,45 +104,29 @@ class MedlineReader {
   Status Line(const TaggedLine& line, int number) {
     switch (line.kind) {
       case TaggedLineKind::kBlank:
-        if (inRecord_) return EndRecord();
+        if (current_.open) return EndRecord();
         ++reading_.outside().blank;
         return Ok();
       case TaggedLineKind::kField:
-        if (inRecord_ && line.tag == "PMID") {
+        if (current_.open && line.tag == "PMID") {
           if (Status st = EndRecord(); !st.ok) return st;
         }
-        if (!inRecord_) Start(number);
-        if (brokenAt_ == 0) {
-          record_.fields.push_back({line.tag, number, {}});
-          if (!line.value.empty()) record_.fields.back().lines.push_back({line.value, number});
-        }
+        if (!current_.open) current_.Start(number);
+        current_.AddField(line, number);
         return Ok();
       case TaggedLineKind::kContinuation:
-        if (!inRecord_) return Outside(number);
-        if (brokenAt_ == 0 && !line.value.empty()) {
-          record_.fields.back().lines.push_back({line.value, number});
-        }
+        if (!current_.open) return Outside(number);
+        current_.Continue(line, number);
         return Ok();
       case TaggedLineKind::kOther:
-        if (!inRecord_) return Outside(number);
-        if (brokenAt_ == 0) {
-          if (reading_.strict()) return SourceError(reading_.file(), number, kBrokenLine);
-          brokenAt_ = number;
-        }
-        return Ok();
+        if (!current_.open) return Outside(number);
+        return current_.Break(reading_, number, kBrokenLine);
     }
     return Ok();
   }
 
   static constexpr char kBrokenLine[] =
       "neither a field (\"TAG - value\") nor a continuation indented by blanks";
-
-  void Start(int number) {
-    record_ = TaggedRecord{};
-    record_.line = number;
-    inRecord_ = sawRecord_ = true;
-    brokenAt_ = 0;
-  }
 
   Status Outside(int number) {
     if (reading_.strict()) return SourceError(reading_.file(), number, "text outside a record");
@@ -151,65 +135,62 @@ class MedlineReader {
   }
 
   Status EndRecord() {
-    if (!inRecord_) return Ok();
-    inRecord_ = false;
-    if (brokenAt_ != 0) {
-      return reading_.Skip(record_.line,
-                           "line " + std::to_string(brokenAt_) + " is " + kBrokenLine);
+    if (!current_.open) return Ok();
+    current_.open = false;
+    if (current_.brokenAt != 0) {
+      return reading_.Skip(current_.record.line, current_.BrokenReason(kBrokenLine));
     }
     Reference r;
-    r.origin = {reading_.file(), record_.line};
-    r.title = record_.TextOf({"TI", "BTI", "CTI"});
-    if (r.title.text.empty()) return reading_.Skip(record_.line, kNoTitle);
-    const bool ownTitle = record_.First("TI") != nullptr;
-    r.authors = Names(record_, "FAU");
-    if (r.authors.empty()) r.authors = Names(record_, "AU");
-    for (ReferenceField& group : Names(record_, "CN")) r.authors.push_back(std::move(group));
-    r.editors = Names(record_, "FED");
-    if (r.editors.empty()) r.editors = Names(record_, "ED");
+    r.origin = {reading_.file(), current_.record.line};
+    r.title = current_.record.TextOf({"TI", "BTI", "CTI"});
+    if (r.title.text.empty()) return reading_.Skip(current_.record.line, kNoTitle);
+    const bool ownTitle = current_.record.First("TI") != nullptr;
+    r.authors = Names(current_.record, "FAU");
+    if (r.authors.empty()) r.authors = Names(current_.record, "AU");
+    for (ReferenceField& group : Names(current_.record, "CN"))
+      r.authors.push_back(std::move(group));
+    r.editors = Names(current_.record, "FED");
+    if (r.editors.empty()) r.editors = Names(current_.record, "ED");
     for (const char* tag : {"DP", "DEP"}) {
-      const ReferenceField date = record_.TextOf({tag});
+      const ReferenceField date = current_.record.TextOf({tag});
       const std::string year = YearIn(date.text);
       if (!year.empty()) {
         r.year = {year, date.line};
         break;
       }
     }
-    r.journal = record_.TextOf({"JT", "TA"});
-    if (r.journal.text.empty() && ownTitle) r.journal = record_.TextOf({"BTI"});
-    r.volume = record_.TextOf({"VI"});
-    r.issue = record_.TextOf({"IP"});
-    r.pages = record_.TextOf({"PG"});
+    r.journal = current_.record.TextOf({"JT", "TA"});
+    if (r.journal.text.empty() && ownTitle) r.journal = current_.record.TextOf({"BTI"});
+    r.volume = current_.record.TextOf({"VI"});
+    r.issue = current_.record.TextOf({"IP"});
+    r.pages = current_.record.TextOf({"PG"});
     r.pages.text = FullPages(r.pages.text);
-    r.publisher = record_.TextOf({"PB"});
-    r.isbnIssn = record_.TextOf({"ISBN", "IS"});
+    r.publisher = current_.record.TextOf({"PB"});
+    r.isbnIssn = current_.record.TextOf({"ISBN", "IS"});
     r.isbnIssn.text = WithoutMedium(r.isbnIssn.text);
     for (const char* tag : {"LID", "AID"}) {
-      for (const TaggedField& f : record_.fields) {
+      for (const TaggedField& f : current_.record.fields) {
         if (f.tag != tag || !r.doi.text.empty()) continue;
         const std::string joined = f.Joined();
         if (joined.find("[doi]") != std::string::npos) r.doi = {BareDoi(joined), f.line};
       }
     }
-    r.abstract = record_.TextOf({"AB"});
-    for (const TaggedField& f : record_.fields) {
+    r.abstract = current_.record.TextOf({"AB"});
+    for (const TaggedField& f : current_.record.fields) {
       if (f.tag != "MH" && f.tag != "OT") continue;
       for (std::string& k : SplitItems(f.Joined(), ";")) {
         r.keywords.push_back({std::move(k), {reading_.file(), f.line}});
       }
     }
-    r.language = record_.TextOf({"LA"}).text;
-    r.type = TypeOf(record_, !r.journal.text.empty() && ownTitle);
+    r.language = current_.record.TextOf({"LA"}).text;
+    r.type = TypeOf(current_.record, !r.journal.text.empty() && ownTitle);
     // A journal's PL is the country it appears in, not a place of publication.
-    if (r.type != ReferenceType::kJournalArticle) r.place = record_.TextOf({"PL"});
+    if (r.type != ReferenceType::kJournalArticle) r.place = current_.record.TextOf({"PL"});
     return reading_.Take(r);
   }
 
   TaggedReading reading_;
-  TaggedRecord record_;
-  bool inRecord_ = false;
-  bool sawRecord_ = false;
-  int brokenAt_ = 0;  // the first line of the record that is no field
+  TaggedRecordState current_;
 };
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "qxdb/base/status.h"
 #include "qxdb/sources/reference_sink.h"
 #include "qxdb/sources/source_report.h"
+#include "qxdb/sources/tagged_lines.h"
 
 namespace qxdb {
 
@@ -38,6 +39,45 @@ class TaggedReading {
   const ReferenceSink& take_;
   SourceReport& report_;
   size_t index_;  // of the file in report_.files
+};
+
+// The record a tagged reader is in: its fields as the lines give them, and
+// the first line that broke it (a line that is neither field nor
+// continuation; the record is skipped when it ends).
+struct TaggedRecordState {
+  TaggedRecord record;
+  bool open = false;  // a record has begun and not ended
+  bool seen = false;  // the file has had a record
+  int brokenAt = 0;
+
+  void Start(int number) {
+    record = TaggedRecord{};
+    record.line = number;
+    open = seen = true;
+    brokenAt = 0;
+  }
+  void AddField(const TaggedLine& line, int number) {
+    if (brokenAt != 0) return;
+    record.fields.push_back({line.tag, number, {}});
+    if (!line.value.empty()) record.fields.back().lines.push_back({line.value, number});
+  }
+  void Continue(const TaggedLine& line, int number) {
+    if (brokenAt == 0 && !line.value.empty()) {
+      record.fields.back().lines.push_back({line.value, number});
+    }
+  }
+  // Strict: the error "FILE:LINE: what"; otherwise the record is marked
+  // broken at its first such line.
+  Status Break(const TaggedReading& reading, int number, const char* what) {
+    if (brokenAt != 0) return Ok();
+    if (reading.strict()) return SourceError(reading.file(), number, what);
+    brokenAt = number;
+    return Ok();
+  }
+  // The reason a broken record is skipped: "line N is what".
+  std::string BrokenReason(const char* what) const {
+    return "line " + std::to_string(brokenAt) + " is " + what;
+  }
 };
 
 }  // namespace qxdb

@@ -58,15 +58,15 @@ class WosReader {
     for (size_t at = 0; NextLine(text, at, view);) {
       if (Status st = Line(WosLine(view), ++number); !st.ok) return st;
     }
-    if (inRecord_) {
-      if (Status st = reading_.Problem(record_.line, "record not ended by ER", kNoEnd,
+    if (current_.open) {
+      if (Status st = reading_.Problem(current_.record.line, "record not ended by ER", kNoEnd,
                                        "record not ended by ER; it ends with the file");
           !st.ok) {
         return st;
       }
       if (Status st = EndRecord(); !st.ok) return st;
     }
-    if (!sawRecord_) {
+    if (!current_.seen) {
       return reading_.Problem(1, "no record (no PT line)", "files without records",
                               "no record (no PT line)");
     }
@@ -77,29 +77,23 @@ class WosReader {
   Status Line(const TaggedLine& line, int number) {
     switch (line.kind) {
       case TaggedLineKind::kBlank:
-        if (!inRecord_) ++reading_.outside().blank;
+        if (!current_.open) ++reading_.outside().blank;
         return Ok();
       case TaggedLineKind::kField:
         return Field(line, number);
       case TaggedLineKind::kContinuation:
-        if (!inRecord_) return Outside(number);
-        if (brokenAt_ == 0 && !line.value.empty()) {
-          record_.fields.back().lines.push_back({line.value, number});
-        }
+        if (!current_.open) return Outside(number);
+        current_.Continue(line, number);
         return Ok();
       case TaggedLineKind::kOther:
-        if (!inRecord_) return Outside(number);
-        if (brokenAt_ == 0) {
-          if (reading_.strict()) return SourceError(reading_.file(), number, kBrokenLine);
-          brokenAt_ = number;
-        }
-        return Ok();
+        if (!current_.open) return Outside(number);
+        return current_.Break(reading_, number, kBrokenLine);
     }
     return Ok();
   }
 
   Status Field(const TaggedLine& line, int number) {
-    if (!inRecord_) {
+    if (!current_.open) {
       // The frame of the file: FN and VR before the records, EF behind.
       if (line.tag == "FN" || line.tag == "VR") {
         ++reading_.outside().header;
@@ -111,11 +105,11 @@ class WosReader {
         return Ok();
       }
       if (line.tag == "ER") return Outside(number);
-      Start(number);
+      current_.Start(number);
     } else if (line.tag == "PT" || line.tag == "EF") {
       if (Status st = reading_.Problem(number, line.tag + " inside a record; ER missing", kNoEnd,
                                        line.tag + " inside a record: the record of line " +
-                                           std::to_string(record_.line) + " ends here");
+                                           std::to_string(current_.record.line) + " ends here");
           !st.ok) {
         return st;
       }
@@ -124,18 +118,8 @@ class WosReader {
     } else if (line.tag == "ER") {
       return EndRecord();
     }
-    if (brokenAt_ == 0) {
-      record_.fields.push_back({line.tag, number, {}});
-      if (!line.value.empty()) record_.fields.back().lines.push_back({line.value, number});
-    }
+    current_.AddField(line, number);
     return Ok();
-  }
-
-  void Start(int number) {
-    record_ = TaggedRecord{};
-    record_.line = number;
-    inRecord_ = sawRecord_ = true;
-    brokenAt_ = 0;
   }
 
   // Text outside records; behind EF the file has ended, and what follows is
@@ -149,66 +133,63 @@ class WosReader {
   }
 
   Status EndRecord() {
-    inRecord_ = false;
-    if (brokenAt_ != 0) {
-      return reading_.Skip(record_.line,
-                           "line " + std::to_string(brokenAt_) + " is " + kBrokenLine);
+    current_.open = false;
+    if (current_.brokenAt != 0) {
+      return reading_.Skip(current_.record.line, current_.BrokenReason(kBrokenLine));
     }
     Reference r;
-    r.origin = {reading_.file(), record_.line};
-    r.title = record_.TextOf({"TI"});
-    if (r.title.text.empty()) return reading_.Skip(record_.line, kNoTitle);
-    r.authors = Items(record_, "AF");
-    if (r.authors.empty()) r.authors = Items(record_, "AU");
-    for (ReferenceField& group : Items(record_, "CA")) r.authors.push_back(std::move(group));
-    r.editors = Items(record_, "BE");
+    r.origin = {reading_.file(), current_.record.line};
+    r.title = current_.record.TextOf({"TI"});
+    if (r.title.text.empty()) return reading_.Skip(current_.record.line, kNoTitle);
+    r.authors = Items(current_.record, "AF");
+    if (r.authors.empty()) r.authors = Items(current_.record, "AU");
+    for (ReferenceField& group : Items(current_.record, "CA"))
+      r.authors.push_back(std::move(group));
+    r.editors = Items(current_.record, "BE");
     for (const char* tag : {"PY", "EA"}) {
-      const ReferenceField date = record_.TextOf({tag});
+      const ReferenceField date = current_.record.TextOf({tag});
       const std::string year = YearIn(date.text);
       if (!year.empty()) {
         r.year = {year, date.line};
         break;
       }
     }
-    r.journal = record_.TextOf({"SO", "SE"});
-    r.volume = record_.TextOf({"VL"});
-    r.issue = record_.TextOf({"IS"});
-    const ReferenceField begin = record_.TextOf({"BP"});
-    const ReferenceField end = record_.TextOf({"EP"});
+    r.journal = current_.record.TextOf({"SO", "SE"});
+    r.volume = current_.record.TextOf({"VL"});
+    r.issue = current_.record.TextOf({"IS"});
+    const ReferenceField begin = current_.record.TextOf({"BP"});
+    const ReferenceField end = current_.record.TextOf({"EP"});
     if (!begin.text.empty()) {
       r.pages = begin;
       if (!end.text.empty() && end.text != begin.text) r.pages.text += "-" + end.text;
     } else {
-      r.pages = record_.TextOf({"AR"});
+      r.pages = current_.record.TextOf({"AR"});
     }
-    r.publisher = record_.TextOf({"PU"});
-    r.place = record_.TextOf({"PI"});
-    r.isbnIssn = record_.TextOf({"SN", "EI", "BN"});
+    r.publisher = current_.record.TextOf({"PU"});
+    r.place = current_.record.TextOf({"PI"});
+    r.isbnIssn = current_.record.TextOf({"SN", "EI", "BN"});
     for (const char* tag : {"DI", "D2"}) {
-      const ReferenceField doi = record_.TextOf({tag});
+      const ReferenceField doi = current_.record.TextOf({tag});
       if (!BareDoi(doi.text).empty()) {
         r.doi = {BareDoi(doi.text), doi.line};
         break;
       }
     }
-    r.abstract = record_.TextOf({"AB"});
-    for (const TaggedField& f : record_.fields) {
+    r.abstract = current_.record.TextOf({"AB"});
+    for (const TaggedField& f : current_.record.fields) {
       if (f.tag != "DE" && f.tag != "ID") continue;
       for (std::string& k : SplitItems(f.Joined(), ";")) {
         r.keywords.push_back({std::move(k), {reading_.file(), f.line}});
       }
     }
-    r.language = record_.TextOf({"LA"}).text;
-    r.type = TypeOf(record_);
+    r.language = current_.record.TextOf({"LA"}).text;
+    r.type = TypeOf(current_.record);
     return reading_.Take(r);
   }
 
   TaggedReading reading_;
-  TaggedRecord record_;
-  bool inRecord_ = false;
-  bool sawRecord_ = false;
+  TaggedRecordState current_;
   bool ended_ = false;  // EF seen
-  int brokenAt_ = 0;    // the first line of the record that is no field
 };
 
 }  // namespace
