@@ -1,7 +1,8 @@
 // The suite runner in whole sessions: qxsuite starts qxsuche, edits each
 // handed-over document in the editor that EDITOR names (a script here) and
-// starts qxsuche again, until QX1.BAT names the main menu. A QX1.BAT that
-// names anything else is refused without running anything.
+// starts qxsuche again, until QX1.BAT names the main menu, which ends these
+// sessions (--no-menu). A QX1.BAT that names anything else is refused
+// without running anything.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -71,6 +72,7 @@ Files Session() {
 TEST(SuiteRunner, HandOverLoopWithTheUsersEditor) {
   TranscriptCase c;
   c.program = "qxsuite";
+  c.arguments = {"--no-menu"};
   c.files = Session();
   c.setup = [](const std::string& dir) {
     Script(dir, "editor.sh", kEditor);
@@ -99,6 +101,16 @@ TEST(SuiteRunner, HandOverLoopWithTheUsersEditor) {
     ++banners;
   }
   EXPECT_EQ(banners, 3u) << "three runs";
+  // Each hand-over is told before the editor runs and once the next run
+  // stored its text.
+  const std::vector<std::string> told = {
+      "Dokument 5 wird bearbeitet ...\n", "Text von Dokument 5 gespeichert\n",
+      "Dokument 6 wird bearbeitet ...\n", "Text von Dokument 6 gespeichert\n"};
+  size_t at = 0;
+  for (const std::string& line : told) {
+    at = r.output.find(line, at);
+    EXPECT_NE(at, std::string::npos) << line << r.output;
+  }
   EXPECT_NE(r.errorOutput.find("code page 437 lacks were left out: €"), std::string::npos)
       << r.errorOutput;
   EXPECT_EQ(EntriesOf(r.root->PathOf("tmp")), std::vector<std::string>{})
@@ -146,7 +158,7 @@ TEST(SuiteRunner, RefusesAnythingButTheMenuOrAKnownProgramOnAPlainWorkFile) {
     SCOPED_TRACE(k.environment.front());
     TranscriptCase c;
     c.program = "qxsuite";
-    c.arguments = {"--program", "../search.sh"};
+    c.arguments = {"--no-menu", "--program", "../search.sh"};
     c.files = Session();
     c.files["B/WORK0.TXT"] = FilledRecords("Haus\r\n");
     c.files["QX1.BAT"] = "QXEDIT B:WORK0.TXT\r\nQX0\r\n";  // an old one: removed first
@@ -194,6 +206,7 @@ TEST(SuiteRunner, StopsAfterAHandOverItCannotCarryOut) {
     o.system.handOverProgram = k.program;
     TranscriptCase c;
     c.program = "qxsuite";
+    c.arguments = {"--no-menu"};
     c.files = MinimalDatabase(o);
     c.setup = [&](const std::string& dir) { Script(dir, "editor.sh", k.editor); };
     c.environment = {"EDITOR=../editor.sh", "VISUAL="};
@@ -212,7 +225,7 @@ TEST(SuiteRunner, StopsAfterAHandOverItCannotCarryOut) {
 TEST(SuiteRunner, LeavesAPlantedBatchFileAloneAndRunsNothing) {
   TranscriptCase c;
   c.program = "qxsuite";
-  c.arguments = {"--program", "../search.sh"};
+  c.arguments = {"--no-menu", "--program", "../search.sh"};
   c.files = Session();
   c.setup = [](const std::string& dir) {
     Script(dir, "search.sh", kFakeSearch);
@@ -240,6 +253,7 @@ TranscriptCase HandOverOfFive(const std::string& editor) {
   o.system.keepLowerCase = true;
   TranscriptCase c;
   c.program = "qxsuite";
+  c.arguments = {"--no-menu"};
   c.files = MinimalDatabase(o);
   c.setup = [editor](const std::string& dir) {
     Script(dir, "editor.sh", editor);
@@ -402,6 +416,10 @@ TEST(SuiteRunner, AnEditorThatTakesTheCopyAwayStoresNothing) {
     EXPECT_NE(r.errorOutput.find("nothing is stored and the document stays handed over"),
               std::string::npos)
         << r.errorOutput;
+    EXPECT_NE(r.output.find("Dokument 5 wird bearbeitet ...\nText von Dokument 5 nicht "
+                            "gespeichert, das Dokument bleibt übergeben\n"),
+              std::string::npos)
+        << r.output;
     ExpectFileBytes(r, "B/WORK0.TXT", FilledRecords(kFirstText));
     ExpectFileBytes(r, "QX1.BAT", "QXEDIT B:WORK0.TXT\r\nQX0\r\n");
     ExpectFileBytes(r, "B/TERM.QX0", std::string(256, '\0'));
@@ -435,7 +453,8 @@ TEST(SuiteRunner, VersionAndHelpAreOneLineEachAndTouchNoFile) {
     EXPECT_EQ(r.exitStatus, 0);
     EXPECT_EQ(r.errorOutput, "");
     EXPECT_EQ(r.output, option == "--version" ? "qxsuite 1.0\n" : FirstLine(r.output) + "\n");
-    EXPECT_EQ(r.output.rfind("usage: qxsuite [--program PATH] [DIRECTORY]", 0) == 0,
+    EXPECT_EQ(r.output.rfind(
+                  "usage: qxsuite [--no-menu] [--program PATH] [--qxdb PATH] [DIRECTORY]", 0) == 0,
               option == "--help")
         << r.output;
     EXPECT_EQ(r.LeftFiles(), c.files);
@@ -556,8 +575,8 @@ TEST(SuiteRunner, AnOutputErrorOnItsOwnStreamsIsAFailure) {
     session.MakeDirectory("run");
     for (const auto& [rel, bytes] : c.files) session.Write("run/" + rel, bytes);
     c.setup(session.PathOf("run"));
-    const StreamRun r =
-        RunWithBrokenStream(session.PathOf("run"), {}, c.environment, Broken::kNot, err, c.input);
+    const StreamRun r = RunWithBrokenStream(session.PathOf("run"), c.arguments, c.environment,
+                                            Broken::kNot, err, c.input);
     EXPECT_EQ(r.signal, 0);
     EXPECT_EQ(r.exitStatus, 1);
     EXPECT_EQ(session.Read("run/QX1.BAT"), kMenuBatch) << "the session itself went well";

@@ -1,4 +1,5 @@
-// Entry point of the suite runner: qxsuite [--program PATH] [DIRECTORY].
+// Entry point of the suite runner:
+// qxsuite [--no-menu] [--program PATH] [--qxdb PATH] [DIRECTORY].
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -15,17 +16,18 @@
 namespace {
 
 constexpr const char* kUsage =
-    "usage: qxsuite [--program PATH] [DIRECTORY] | --version | --help: runs qxsuche in "
-    "DIRECTORY and each hand-over in $VISUAL, $EDITOR or vi (man qxsuite)\n";
+    "usage: qxsuite [--no-menu] [--program PATH] [--qxdb PATH] [DIRECTORY] | --version | "
+    "--help: runs qxsuche in DIRECTORY, each hand-over in $VISUAL, $EDITOR or vi, and the "
+    "main menu (man qxsuite)\n";
 constexpr const char* kVersion = "qxsuite 1.0\n";
 
-// The search program beside this one.
-std::string SearchProgramBesideMe(const char* argv0) {
+// A program of the suite beside this one.
+std::string ProgramBesideMe(const char* argv0, const char* name) {
   char self[PATH_MAX];
   const ssize_t n = ::readlink("/proc/self/exe", self, sizeof self - 1);
   std::string path = n > 0 ? std::string(self, static_cast<size_t>(n)) : std::string(argv0);
   const size_t slash = path.rfind('/');
-  return (slash == std::string::npos ? std::string(".") : path.substr(0, slash)) + "/qxsuche";
+  return (slash == std::string::npos ? std::string(".") : path.substr(0, slash)) + "/" + name;
 }
 
 // A standard stream the runner was started without gets a descriptor that
@@ -63,7 +65,8 @@ int main(int argc, char** argv) {
   HoldClosedStandardStreams();
   qxsuite::IgnoreBrokenPipes();
   qxsuite::SuiteOptions options;
-  options.program = SearchProgramBesideMe(argv[0]);
+  options.program = ProgramBesideMe(argv[0], "qxsuche");
+  options.databaseTool = ProgramBesideMe(argv[0], "qxdb");
   bool directoryGiven = false;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
@@ -72,6 +75,10 @@ int main(int argc, char** argv) {
     }
     if (arg == "--program" && i + 1 < argc) {
       options.program = argv[++i];
+    } else if (arg == "--qxdb" && i + 1 < argc) {
+      options.databaseTool = argv[++i];
+    } else if (arg == "--no-menu") {
+      options.menu = false;
     } else if (!arg.empty() && arg[0] != '-' && !directoryGiven) {
       options.directory = arg;
       directoryGiven = true;
@@ -81,14 +88,23 @@ int main(int argc, char** argv) {
     }
   }
   // The search program starts in the database directory: a relative path to
-  // it is taken from here.
-  if (options.program.find('/') != std::string::npos && options.program[0] != '/') {
-    char here[PATH_MAX];
-    if (::getcwd(here, sizeof here) != nullptr)
-      options.program = std::string(here) + "/" + options.program;
+  // it is taken from here, as is the database tool's.
+  char here[PATH_MAX];
+  if (::getcwd(here, sizeof here) != nullptr) {
+    for (std::string* path : {&options.program, &options.databaseTool}) {
+      if (path->find('/') != std::string::npos && (*path)[0] != '/') {
+        *path = std::string(here) + "/" + *path;
+      }
+    }
   }
   options.editor = qxsuite::EditorCommand(std::getenv("VISUAL"), std::getenv("EDITOR"));
-  const int status = qxsuite::RunSuite(options, std::cerr);
+  qxsuite::HostRunnerConsole console;
+  int status = qxsuite::RunSuite(options, console, std::cerr);
+  if (console.OutputError() != 0) {
+    std::cerr << "qxsuite: cannot write to standard output: "
+              << std::strerror(console.OutputError()) << "\n";
+    status = 1;
+  }
   // A message that could not be written is a failure of its own.
   return status == 0 && !std::cerr ? 1 : status;
 }

@@ -72,10 +72,12 @@ const char* DescribeKind(FileKind kind) {
   return "a special file";
 }
 
-ReadOutcome ReadRegularFile(const std::string& path, size_t limit, std::string& bytes, int& error) {
-  bytes.clear();
+namespace {
+
+// Opens a regular file for reading, never through a link and without
+// waiting on a FIFO or device; kRead when it is open, its size in size.
+ReadOutcome OpenRegular(const std::string& path, Descriptor& file, off_t& size, int& error) {
   error = 0;
-  Descriptor file;
   file.fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   if (file.fd < 0) {
     error = errno;
@@ -89,13 +91,20 @@ ReadOutcome ReadRegularFile(const std::string& path, size_t limit, std::string& 
     return ReadOutcome::kFailed;
   }
   if (!S_ISREG(st.st_mode)) return ReadOutcome::kNotRegular;
-  if (st.st_size < 0 || static_cast<unsigned long long>(st.st_size) > limit) {
-    return ReadOutcome::kTooLarge;
-  }
-  bytes.reserve(static_cast<size_t>(st.st_size));
+  size = st.st_size;
+  return ReadOutcome::kRead;
+}
+
+// Reads from the file until its end or until bytes holds limit bytes; with
+// tooLargeBeyond, a file that holds more is kTooLarge.
+ReadOutcome ReadUpTo(const Descriptor& file, size_t limit, bool tooLargeBeyond, std::string& bytes,
+                     int& error) {
   char chunk[kReadChunk];
   for (;;) {
-    const ssize_t n = ::read(file.fd, chunk, sizeof chunk);
+    const size_t room = limit - bytes.size();
+    const size_t want = tooLargeBeyond || room > sizeof chunk ? sizeof chunk : room;
+    if (want == 0) return ReadOutcome::kRead;
+    const ssize_t n = ::read(file.fd, chunk, want);
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) {
       error = errno;
@@ -104,12 +113,35 @@ ReadOutcome ReadRegularFile(const std::string& path, size_t limit, std::string& 
     }
     if (n == 0) return ReadOutcome::kRead;
     // The file may grow while it is read: the limit holds all the same.
-    if (static_cast<size_t>(n) > limit - bytes.size()) {
+    if (static_cast<size_t>(n) > room) {
       bytes.clear();
       return ReadOutcome::kTooLarge;
     }
     bytes.append(chunk, static_cast<size_t>(n));
   }
+}
+
+}  // namespace
+
+ReadOutcome ReadRegularFile(const std::string& path, size_t limit, std::string& bytes, int& error) {
+  bytes.clear();
+  Descriptor file;
+  off_t size = 0;
+  const ReadOutcome opened = OpenRegular(path, file, size, error);
+  if (opened != ReadOutcome::kRead) return opened;
+  if (size < 0 || static_cast<unsigned long long>(size) > limit) return ReadOutcome::kTooLarge;
+  bytes.reserve(static_cast<size_t>(size));
+  return ReadUpTo(file, limit, true, bytes, error);
+}
+
+ReadOutcome ReadRegularFileStart(const std::string& path, size_t size, std::string& bytes,
+                                 int& error) {
+  bytes.clear();
+  Descriptor file;
+  off_t fileSize = 0;
+  const ReadOutcome opened = OpenRegular(path, file, fileSize, error);
+  if (opened != ReadOutcome::kRead) return opened;
+  return ReadUpTo(file, size, false, bytes, error);
 }
 
 bool CreateNewFile(const std::string& path, const std::string& bytes, mode_t mode, int& error) {

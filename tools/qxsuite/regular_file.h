@@ -28,6 +28,11 @@ enum class ReadOutcome { kRead, kMissing, kNotRegular, kTooLarge, kFailed };
 // kFailed, error holds the errno.
 ReadOutcome ReadRegularFile(const std::string& path, size_t limit, std::string& bytes, int& error);
 
+// The first size bytes of a regular file (all of a shorter one), under the
+// same rules.
+ReadOutcome ReadRegularFileStart(const std::string& path, size_t size, std::string& bytes,
+                                 int& error);
+
 // Creates path anew (never through a link, never over an existing entry),
 // writes the bytes and flushes them to the disk. False with the errno in
 // error, EEXIST when something already lies under the name; a file it

@@ -7,7 +7,10 @@
 #include <sstream>
 
 #include "qxsuite/child_program.h"
+#include "qxsuite/hand_over_slot.h"
+#include "qxsuite/main_menu.h"
 #include "qxsuite/next_program.h"
+#include "qxsuite/program_outcome.h"
 #include "qxsuite/regular_file.h"
 #include "qxsuite/work_file_edit.h"
 
@@ -95,23 +98,107 @@ std::vector<std::string> EditorCommand(const char* visual, const char* editor) {
   return words;
 }
 
-int RunSuite(const SuiteOptions& o, std::ostream& err) {
+namespace {
+
+// The line before the editor runs. A register that cannot be read leaves
+// the document unnamed; the hand-over goes on all the same.
+bool TellHandOver(RunnerConsole& console, const HandOverSlotState& slot) {
+  return console.WriteLine(slot.document != 0 ? "Dokument " + std::to_string(slot.document) +
+                                                    " wird bearbeitet ..."
+                                              : std::string("Das Dokument wird bearbeitet ..."));
+}
+
+std::string TextOf(const HandOverSlotState& slot) {
+  return slot.document != 0 ? "Text von Dokument " + std::to_string(slot.document)
+                            : std::string("Text des Dokuments");
+}
+
+// After the run that was to store the edited text: whether it did, which
+// moved the register's last replacement record on.
+void TellStored(RunnerConsole& console, const std::string& directory, const std::string& workFile,
+                const HandOverSlotState& before) {
+  const HandOverSlotState after = ReadHandOverSlot(directory, workFile);
+  if (!before.read || !after.read) {
+    console.WriteLine(TextOf(before) + ": Speichern nicht feststellbar");
+  } else if (after.lastTermRecord != before.lastTermRecord) {
+    console.WriteLine(TextOf(before) + " gespeichert");
+  } else {
+    console.WriteLine(TextOf(before) + " nicht gespeichert");
+  }
+}
+
+}  // namespace
+
+SearchSession RunSearchSession(const SuiteOptions& o, RunnerConsole& console, std::ostream& err) {
   const std::string batchPath = o.directory + "/" + kBatch;
+  SearchSession session;
+  // The hand-over whose text the next run is to store.
+  bool returning = false;
+  std::string workFile;
+  HandOverSlotState handedOver;
   for (;;) {
-    if (!RemoveOldBatch(batchPath, err)) return 1;
-    const ProgramEnd end = RunProgram({o.program}, o.directory, Interrupts::kEndTheRunner);
-    if (!SearchProgramFinished(o, end, err)) return 1;
+    if (!RemoveOldBatch(batchPath, err)) return session;
+    session.search = RunProgram({o.program}, o.directory, Interrupts::kEndTheRunner);
+    if (returning) TellStored(console, o.directory, workFile, handedOver);
+    returning = false;
+    if (!SearchProgramFinished(o, session.search, err)) {
+      session.end = SessionEnd::kSearchProgramFailed;
+      return session;
+    }
     std::string batch;
-    if (!ReadBatch(batchPath, o.program, batch, err)) return 1;
+    if (!ReadBatch(batchPath, o.program, batch, err)) return session;
     NextProgram next;
     std::string error;
     if (!ReadNextProgram(batch, next, error)) {
       err << "qxsuite: " << error << "; nothing is run\n";
-      return 1;
+      return session;
     }
-    if (next.menu) return 0;
-    if (!EditWorkFile(o.directory, o.editor, next.workFile, err)) return 1;
+    if (next.menu) {
+      session.end = SessionEnd::kMenu;
+      return session;
+    }
+    workFile = next.workFile;
+    handedOver = ReadHandOverSlot(o.directory, workFile);
+    TellHandOver(console, handedOver);
+    if (!EditWorkFile(o.directory, o.editor, next.workFile, err)) {
+      console.WriteLine(TextOf(handedOver) +
+                        " nicht gespeichert, das Dokument bleibt \x81"
+                        "bergeben");
+      return session;
+    }
+    returning = true;
   }
+}
+
+std::string DescribeSearchSession(const SearchSession& session) {
+  switch (session.end) {
+    case SessionEnd::kMenu:
+      return "fehlerfrei beendet";
+    case SessionEnd::kSearchProgramFailed:
+      return DescribeProgramEnd(session.search);
+    case SessionEnd::kStopped:
+      break;
+  }
+  return "abgebrochen (siehe Meldung)";
+}
+
+int RunSuite(const SuiteOptions& o, RunnerConsole& console, std::ostream& err) {
+  const SearchSession first = RunSearchSession(o, console, err);
+  if (!o.menu) return first.end == SessionEnd::kMenu ? 0 : 1;
+  const std::string search = kMenuEntries[0].name;
+  if (!console.WriteLine(search + ": " + DescribeSearchSession(first))) return 1;
+  MenuPrograms programs;
+  programs.search = [&] { return DescribeSearchSession(RunSearchSession(o, console, err)); };
+  programs.tool = [&](const std::vector<std::string>& arguments) {
+    std::vector<std::string> words = {o.databaseTool};
+    words.insert(words.end(), arguments.begin(), arguments.end());
+    const ProgramEnd end = RunProgram(words, "", Interrupts::kEndTheRunner);
+    if (!end.started) {
+      err << "qxsuite: cannot start " << o.databaseTool << ": " << std::strerror(end.error) << "\n";
+    }
+    return end;
+  };
+  return RunMainMenu(console, o.directory, programs) ? 0 : 1;
 }
 
 }  // namespace qxsuite
