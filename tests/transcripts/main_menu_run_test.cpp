@@ -156,5 +156,31 @@ TEST(MainMenuRun, ChecksAndExportsWithTheDatabaseTool) {
       << missing.errorOutput;
 }
 
+// The life cycle from the menu with the real database tool: a document
+// deleted and references added in one session, the index revised, and the
+// searches that follow. Enabled once qxdb has add and revise.
+TEST(MainMenuRun, DISABLED_AddsAndRevisesWithTheDatabaseTool) {
+  TranscriptCase c;
+  c.program = "qxsuite";
+  c.files = BuiltDatabase(qxdb::Profile::kEditor);
+  c.setup = [](const std::string& dir) {
+    std::ofstream(dir + "/../neu.ris")
+        << "TY  - BOOK\nTI  - Ein neues Buch\nKW  - Neuland\nER  - \n";
+  };
+  c.input =
+      "FINDEN SEE\nlöschen\nJ\nBEENDEN\n"
+      "2\n../neu.ris\n"
+      "3\n"
+      "1\nFINDEN SEE\nFINDEN NEULAND\nTITEL\nBEENDEN\n"
+      "4\n0\n";
+  const TranscriptResult r = RunTranscript(c);
+  EXPECT_EQ(r.exitStatus, 0) << r.errorOutput;
+  ExpectInOrder(r.output,
+                {"gelöscht\n", "Literatur aufnehmen: fehlerfrei beendet\n",
+                 "Suchindex überarbeiten: fehlerfrei beendet\n",
+                 "Befehl eingeben: Kein Dokument erfüllte alle Bedingungen", "   NEULAND (1)\n",
+                 "Ein neues Buch\n", "Datenbank prüfen: fehlerfrei beendet\n"});
+}
+
 }  // namespace
 }  // namespace qxtest

@@ -265,6 +265,34 @@ TranscriptCase HandOverOfFive(const std::string& editor) {
   return c;
 }
 
+// The lines around a hand-over say what became of the text: stored by the
+// next run, kept out by a failed editor, or not stored because that run
+// failed before it could.
+TEST(SuiteRunner, TheHandOverLinesTellWhatBecameOfTheText) {
+  struct Case {
+    std::string editor;
+    int exitStatus;
+    std::string after;
+  };
+  const std::string before = "Dokument 5 wird bearbeitet ...\n";
+  for (const Case& k : {
+           Case{kAppendingEditor, 0, "Text von Dokument 5 gespeichert\n"},
+           Case{"exit 3\n", 1,
+                "Text von Dokument 5 nicht gespeichert, das Dokument bleibt übergeben\n"},
+           Case{"mv B/TERM.QX0 ../TERM.QX0\n" + std::string(kAppendingEditor), 1,
+                "Text von Dokument 5 nicht gespeichert\n"},
+       }) {
+    SCOPED_TRACE(k.after);
+    const TranscriptResult r = RunTranscript(HandOverOfFive(k.editor));
+    EXPECT_EQ(r.exitStatus, k.exitStatus) << r.errorOutput;
+    const size_t told = r.output.find(before);
+    ASSERT_NE(told, std::string::npos) << r.output;
+    EXPECT_EQ(r.output.find("Text von Dokument"), r.output.find(k.after, told + before.size()))
+        << "one line after the hand-over, and only this one\n"
+        << r.output;
+  }
+}
+
 // Whatever lies under the name of the edited copy beside the work file is
 // never written through or replaced: the edit stays where the editor left
 // it, the work file as it was, and the message names both.
