@@ -14,13 +14,15 @@ namespace {
 
 // A stand-in for qxdb beside the run directory: it writes its arguments, one
 // a line, behind a line "run" into ../tool.txt, says it ran and ends with the
-// status $TOOL_STATUS names.
+// status $TOOL_STATUS names; with $TOOL_KEY, a Ctrl-C at the terminal ends
+// it, a key that reaches qxsuite as well.
 void PlaceStandInTool(const std::string& runDir) {
   const std::string path = runDir + "/../qxdb.sh";
   std::ofstream(path) << "#!/bin/sh\n"
                          "echo run >> ../tool.txt\n"
                          "for a in \"$@\"; do printf '%s\\n' \"$a\" >> ../tool.txt; done\n"
                          "echo \"stand-in qxdb $1\"\n"
+                         "[ -z \"$TOOL_KEY\" ] || { kill -INT $PPID; kill -INT $$; }\n"
                          "exit ${TOOL_STATUS:-0}\n";
   ASSERT_EQ(::chmod(path.c_str(), 0755), 0);
 }
@@ -113,6 +115,23 @@ TEST(MainMenuRun, ASearchThatFailedComesBackToTheMenu) {
                            "Informationssuche: mit Fehlern beendet (Status 1)\n",
                            "Datenbank prüfen: fehlerfrei beendet\n"});
   EXPECT_EQ(r.root->Read("tool.txt"), "run\ncheck\n.\n") << "nothing runs behind the 0";
+}
+
+// Ctrl-C while a program of the menu runs ends that program, not the session.
+TEST(MainMenuRun, AnInterruptEndsTheProgramAndTheMenuGoesOn) {
+  TranscriptCase c;
+  c.program = "qxsuite";
+  c.arguments = {"--qxdb", "../qxdb.sh"};
+  c.files = BuiltDatabase();
+  c.setup = PlaceStandInTool;
+  c.environment = {"TOOL_KEY=1"};
+  c.input = "BEENDEN\n3\n4\n0\n";
+  const TranscriptResult r = RunTranscript(c);
+  EXPECT_EQ(r.signal, 0);
+  EXPECT_EQ(r.exitStatus, 0) << r.errorOutput;
+  ExpectInOrder(r.output, {"Suchindex überarbeiten: durch Signal 2 abgebrochen\n",
+                           "Datenbank prüfen: durch Signal 2 abgebrochen\n"});
+  EXPECT_EQ(r.root->Read("tool.txt"), "run\nrevise\n.\nrun\ncheck\n.\n");
 }
 
 // Without the menu the session ends where QX1.BAT names it, as scripts need.

@@ -19,7 +19,8 @@ struct ProgramEnd {
 // Whether a Ctrl-C or Ctrl-\ at the terminal, which reaches the runner as
 // well as the program, may end the runner. While the editor runs it may
 // not: the user's edit is copied back when the editor ends, whatever the
-// editor made of the key.
+// editor made of the key. Nor while a program of the main menu runs: the
+// key ends that program, and the menu goes on.
 enum class Interrupts { kEndTheRunner, kIgnoredByTheRunner };
 
 // Runs words[0] with the other words as its arguments, in directory (the

@@ -102,10 +102,10 @@ namespace {
 
 // The line before the editor runs. A register that cannot be read leaves
 // the document unnamed; the hand-over goes on all the same.
-bool TellHandOver(RunnerConsole& console, const HandOverSlotState& slot) {
-  return console.WriteLine(slot.document != 0 ? "Dokument " + std::to_string(slot.document) +
-                                                    " wird bearbeitet ..."
-                                              : std::string("Das Dokument wird bearbeitet ..."));
+void TellHandOver(RunnerConsole& console, const HandOverSlotState& slot) {
+  console.WriteLine(slot.document != 0
+                        ? "Dokument " + std::to_string(slot.document) + " wird bearbeitet ..."
+                        : std::string("Das Dokument wird bearbeitet ..."));
 }
 
 std::string TextOf(const HandOverSlotState& slot) {
@@ -192,7 +192,8 @@ int RunSuite(const SuiteOptions& o, RunnerConsole& console, std::ostream& err) {
   programs.tool = [&](const std::vector<std::string>& arguments) {
     std::vector<std::string> words = {o.databaseTool};
     words.insert(words.end(), arguments.begin(), arguments.end());
-    const ProgramEnd end = RunProgram(words, "", Interrupts::kEndTheRunner);
+    // Ctrl-C stops the tool, not the session: the menu tells it and goes on.
+    const ProgramEnd end = RunProgram(words, "", Interrupts::kIgnoredByTheRunner);
     if (!end.started) {
       err << "qxsuite: cannot start " << o.databaseTool << ": " << std::strerror(end.error) << "\n";
     }
