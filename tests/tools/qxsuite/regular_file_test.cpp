@@ -65,6 +65,11 @@ TEST(RegularFile, ReadsOnlyARegularFileWithinTheLimitAndNeverThroughALink) {
       EXPECT_EQ(ReadRegularFile(path, 11, bytes, error), ReadOutcome::kTooLarge);
       EXPECT_EQ(bytes, "");
     }
+    // The beginning of a file under the same rules, whatever its size.
+    EXPECT_EQ(ReadRegularFileStart(path, 6, bytes, error), expected);
+    EXPECT_EQ(bytes, expected == ReadOutcome::kRead ? "twelve" : "");
+    EXPECT_EQ(ReadRegularFileStart(path, 100, bytes, error), expected);
+    EXPECT_EQ(bytes, expected == ReadOutcome::kRead ? "twelve bytes" : "");
   }
 }
 
