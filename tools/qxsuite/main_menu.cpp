@@ -9,20 +9,36 @@ namespace qxsuite {
 // Names begin in column 8 and descriptions in column 33, as the search
 // program's help screen sets its columns; no line is wider than 80.
 const MenuEntry kMenuEntries[6] = {
-    {'1', "Informationssuche", "Suchen, Zeigen, Speichern, Bearbeiten"},
-    {'2', "Literatur aufnehmen", "Dokumente aus einer Datei hinzuf\x81gen"},
+    {'1', "Informationssuche", "Suchen, Zeigen, Speichern, Bearbeiten", nullptr, nullptr},
+    {'2', "Literatur aufnehmen", "Dokumente aus einer Datei hinzuf\x81gen",
+     "Name der Literaturdatei eingeben: ",
+     [](const std::string& dir, const std::string& file) {
+       return Arguments{"add", dir, file};
+     }},
     {'3',
      "Suchindex \x81"
      "berarbeiten",
      "L\x94schungen und ge\x84nderte Texte \x81"
-     "bernehmen"},
+     "bernehmen",
+     nullptr,
+     [](const std::string& dir, const std::string&) {
+       return Arguments{"revise", dir};
+     }},
     {'4',
      "Datenbank pr\x81"
      "fen",
      "Alle Dateien der Datenbank pr\x81"
-     "fen"},
-    {'5', "Literatur ausgeben", "Alle Dokumente in eine RIS-Datei schreiben"},
-    {'0', "Ende", "Sitzung beenden"},
+     "fen",
+     nullptr,
+     [](const std::string& dir, const std::string&) {
+       return Arguments{"check", dir};
+     }},
+    {'5', "Literatur ausgeben", "Alle Dokumente in eine RIS-Datei schreiben",
+     "Name der Ausgabedatei eingeben: ",
+     [](const std::string& dir, const std::string& file) {
+       return Arguments{"export", dir, "--ris", "--out", file};
+     }},
+    {'0', "Ende", "Sitzung beenden", nullptr, nullptr},
 };
 
 namespace {
@@ -30,11 +46,13 @@ namespace {
 constexpr std::string_view kTitle = "Rodedovureridud HBX     Hauptverteiler";
 constexpr std::string_view kPrompt = "Nummer des gew\x81nschten Programms (0-5) eingeben: ";
 
-const MenuEntry& EntryOf(char number) {
+// The entry of a typed choice; nullptr for anything but one of the numbers.
+const MenuEntry* EntryOf(std::string_view choice) {
+  if (choice.size() != 1) return nullptr;
   for (const MenuEntry& e : kMenuEntries) {
-    if (e.number == number) return e;
+    if (e.number == choice[0]) return &e;
   }
-  return kMenuEntries[5];
+  return nullptr;
 }
 
 // A line of the menu's three columns.
@@ -110,38 +128,28 @@ bool RunMainMenu(RunnerConsole& console, const std::string& directory,
       showMenu = false;  // an empty line asks again
       continue;
     }
-    if (got == Typed::kTooLong || choice.size() != 1 || choice[0] < '0' || choice[0] > '5') {
+    const MenuEntry* entry = got == Typed::kLine ? EntryOf(choice) : nullptr;
+    if (entry == nullptr) {
       if (!console.WriteLine("Falsche Nummer")) return false;
       continue;
     }
-    const char number = choice[0];
-    if (number == '0') return true;
-    const MenuEntry& entry = EntryOf(number);
     std::string words;
-    if (number == '1') {
+    if (entry->arguments != nullptr) {
+      std::string name;
+      if (entry->question != nullptr) {
+        bool written = true;
+        const Asked asked = AskFileName(console, entry->question, name, written);
+        if (!written) return false;
+        if (asked == Asked::kEnded) return true;
+        if (asked == Asked::kNone) continue;
+      }
+      words = DescribeProgramEnd(programs.tool(entry->arguments(directory, name)));
+    } else if (entry->number == '1') {
       words = programs.search();
     } else {
-      std::vector<std::string> arguments;
-      std::string name;
-      bool written = true;
-      Asked asked = Asked::kName;
-      if (number == '2') {
-        asked = AskFileName(console, "Name der Literaturdatei eingeben: ", name, written);
-        arguments = {"add", directory, name};
-      } else if (number == '3') {
-        arguments = {"revise", directory};
-      } else if (number == '4') {
-        arguments = {"check", directory};
-      } else {
-        asked = AskFileName(console, "Name der Ausgabedatei eingeben: ", name, written);
-        arguments = {"export", directory, "--ris", "--out", name};
-      }
-      if (!written) return false;
-      if (asked == Asked::kEnded) return true;
-      if (asked == Asked::kNone) continue;
-      words = DescribeProgramEnd(programs.tool(arguments));
+      return true;  // 0
     }
-    if (!console.WriteLine(std::string(entry.name) + ": " + words)) return false;
+    if (!console.WriteLine(std::string(entry->name) + ": " + words)) return false;
   }
 }
 

@@ -22,11 +22,19 @@ struct MenuPrograms {
   std::function<ProgramEnd(const std::vector<std::string>& arguments)> tool;
 };
 
-// The numbered lines of the menu, for the outcome lines as well.
+using Arguments = std::vector<std::string>;
+
+// One line of the menu: its number, name and description (code page 437),
+// and for an entry of the database tool the question for a file name, if
+// it asks one, and the tool's arguments for the database directory and
+// that name.
 struct MenuEntry {
   char number;
-  const char* name;  // code page 437
+  const char* name;
   const char* what;
+  const char* question;  // nullptr: no file name is asked for
+  Arguments (*arguments)(const std::string& directory,
+                         const std::string& file);  // nullptr: not the tool
 };
 extern const MenuEntry kMenuEntries[6];
 

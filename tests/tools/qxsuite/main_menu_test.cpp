@@ -38,7 +38,6 @@ class ScriptedRunnerConsole : public RunnerConsole {
   int failAfter_ = -1;
 };
 
-using Arguments = std::vector<std::string>;
 
 struct Session {
   bool ended = false;
