@@ -38,7 +38,6 @@ class ScriptedRunnerConsole : public RunnerConsole {
   int failAfter_ = -1;
 };
 
-
 struct Session {
   bool ended = false;
   std::vector<Arguments> toolRuns;
