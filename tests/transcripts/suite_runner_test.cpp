@@ -594,6 +594,21 @@ TEST(SuiteRunner, AnOutputErrorOnItsOwnStreamsIsAFailure) {
           << r.errorOutput;
     }
   }
+  // The main menu that nobody sees runs nothing: the session ends there.
+  for (const Broken out : {Broken::kClosed, Broken::kFull, Broken::kPipeWithoutReader}) {
+    SCOPED_TRACE(std::string("the menu, standard output ") + NameOf(out));
+    const TempDir session;
+    session.MakeDirectory("run");
+    for (const auto& [rel, bytes] : Session()) session.Write("run/" + rel, bytes);
+    Script(session.PathOf("run"), "tool.sh", "echo ran >> ../tool.txt\n");
+    const StreamRun r = RunWithBrokenStream(session.PathOf("run"), {"--qxdb", "../tool.sh"}, {},
+                                            out, Broken::kNot, "BEENDEN\n4\n4\n");
+    EXPECT_EQ(r.signal, 0);
+    EXPECT_EQ(r.exitStatus, 1);
+    EXPECT_NE(r.errorOutput.find("qxsuite: cannot write to standard output: "), std::string::npos)
+        << r.errorOutput;
+    EXPECT_FALSE(session.Exists("tool.txt"));
+  }
   // The editor's text holds a character code page 437 lacks and nothing
   // stands for: the session goes well, with a message on standard error.
   for (const Broken err : {Broken::kClosed, Broken::kFull, Broken::kPipeWithoutReader}) {
