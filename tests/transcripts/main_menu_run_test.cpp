@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <cstdlib>
 #include <fstream>
 
 #include "support/transcript.h"
@@ -175,13 +176,32 @@ TEST(MainMenuRun, ChecksAndExportsWithTheDatabaseTool) {
       << missing.errorOutput;
 }
 
+// A database as a user builds it with the database tool of the build, its
+// keys in capitals and lower case kept in what is typed.
+Files ToolBuiltDatabase(const std::string& ris) {
+  const TempDir built;
+  built.Write("source.ris", ris);
+  const std::string command =
+      std::string(QX_BINARY_DIR) + "/qxdb build '" + built.PathOf("source.ris") +
+      "' --profile editor --capital-keys --out '" + built.PathOf("db") + "' >/dev/null";
+  EXPECT_EQ(std::system(command.c_str()), 0) << command;
+  Files files;
+  for (const char* name : {"QXSYS.COM", "B/DOC.QX0", "B/ACCESS.QX0", "B/TERM.QX0", "B/INV.QX0"}) {
+    files[name] = built.Read(std::string("db/") + name);
+    EXPECT_FALSE(files[name].empty()) << name;
+  }
+  return files;
+}
+
 // The life cycle from the menu with the real database tool: a document
-// deleted and references added in one session, the index revised, and the
+// deleted and a reference added in one session, the index revised, and the
 // searches that follow. Enabled once qxdb has add and revise.
 TEST(MainMenuRun, DISABLED_AddsAndRevisesWithTheDatabaseTool) {
   TranscriptCase c;
   c.program = "qxsuite";
-  c.files = BuiltDatabase(qxdb::Profile::kEditor);
+  c.files = ToolBuiltDatabase(
+      "TY  - BOOK\nTI  - Haus am See\nKW  - See\nKW  - Haus\nER  - \n"
+      "TY  - BOOK\nTI  - Der Garten\nKW  - Garten\nKW  - Haus\nER  - \n");
   c.setup = [](const std::string& dir) {
     std::ofstream(dir + "/../neu.ris")
         << "TY  - BOOK\nTI  - Ein neues Buch\nKW  - Neuland\nER  - \n";
@@ -190,7 +210,7 @@ TEST(MainMenuRun, DISABLED_AddsAndRevisesWithTheDatabaseTool) {
       "FINDEN SEE\nlöschen\nJ\nBEENDEN\n"
       "2\n../neu.ris\n"
       "3\n"
-      "1\nFINDEN SEE\nFINDEN NEULAND\nTITEL\nBEENDEN\n"
+      "1\nFINDEN SEE\nFINDEN NEULAND\nTITEL\nFINDEN HAUS\nBEENDEN\n"
       "4\n0\n";
   const TranscriptResult r = RunTranscript(c);
   EXPECT_EQ(r.exitStatus, 0) << r.errorOutput;
@@ -198,7 +218,7 @@ TEST(MainMenuRun, DISABLED_AddsAndRevisesWithTheDatabaseTool) {
                 {"gelöscht\n", "Literatur aufnehmen: fehlerfrei beendet\n",
                  "Suchindex überarbeiten: fehlerfrei beendet\n",
                  "Befehl eingeben: Kein Dokument erfüllte alle Bedingungen", "   NEULAND (1)\n",
-                 "Ein neues Buch\n", "Datenbank prüfen: fehlerfrei beendet\n"});
+                 "Ein neues Buch\n", "   HAUS (1)\n", "Datenbank prüfen: fehlerfrei beendet\n"});
 }
 
 }  // namespace
