@@ -17,7 +17,6 @@ namespace {
 
 using Json = nlohmann::json;
 
-constexpr char kTitleFields[] = "title, title-short";
 // An item nested deeper than this is no CSL item; it is skipped, not built.
 constexpr size_t kDeepestItem = 64;
 
@@ -447,7 +446,7 @@ class CslJsonReader {
     }
     if (!built.value().is_object()) return reading_.Skip(line, "not an object");
     Reference r = ReferenceOfItem(built.value(), reading_.file(), line, keyLines_);
-    return reading_.Take(r, kTitleFields);
+    return reading_.Take(r);
   }
 
   const std::string& text_;

@@ -8,13 +8,12 @@
 #include <memory>
 #include <string_view>
 
+#include "qxdb/sources/stand_in_title.h"
 #include "qxdb/sources/structured_reading.h"
 #include "qxdb/text/text_lines.h"
 
 namespace qxdb {
 namespace {
-
-constexpr char kTitleFields[] = "<title>, <short-title>";
 
 bool Named(const xmlNode* node, const char* name) {
   return node != nullptr && node->type == XML_ELEMENT_NODE &&
@@ -237,10 +236,11 @@ class EndnoteXmlReader {
           line, where + ": the XML breaks at line " + std::to_string(at) + " (" + why + ")");
     }
     Reference r = ReferenceOfRecord(record, reading_.file(), line);
-    if (r.title.text.empty()) {
-      return reading_.Skip(line, where + " without title (" + kTitleFields + ")");
+    // A one-line file has every record on line 1: the reason names it.
+    if (r.title.text.empty() && !GiveStandInTitle(r)) {
+      return reading_.Skip(line, where + " " + kNothingUsable);
     }
-    return reading_.Take(r, kTitleFields);
+    return reading_.Take(r);
   }
 
   StructuredReading reading_;

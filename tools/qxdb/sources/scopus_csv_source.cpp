@@ -15,8 +15,6 @@
 namespace qxdb {
 namespace {
 
-constexpr char kTitleColumn[] = "Title";
-
 // The columns read, in the order of kColumnNames.
 enum Column {
   kAuthors,
@@ -446,7 +444,7 @@ class ScopusCsvReader {
     AddKeywords(r, Text(kIndexKeywords), ";", line);
     r.language = Text(kLanguage);
     r.type = TypeOf(Text(kDocumentType));
-    return reading_.Take(r, std::string("\"") + kTitleColumn + "\"");
+    return reading_.Take(r);
   }
 
   StructuredReading reading_;

@@ -2,6 +2,7 @@
 
 #include <cctype>
 
+#include "qxdb/sources/stand_in_title.h"
 #include "qxdb/text/markup_text.h"
 #include "qxdb/text/text_lines.h"
 
@@ -13,8 +14,8 @@ StructuredReading::StructuredReading(const std::string& file, bool strict,
   report_.files.push_back({file, 0, {}});
 }
 
-Status StructuredReading::Take(Reference& r, const std::string& titleFields) {
-  if (r.title.text.empty()) return Skip(r.origin.line, "without title (" + titleFields + ")");
+Status StructuredReading::Take(Reference& r) {
+  if (r.title.text.empty() && !GiveStandInTitle(r)) return Skip(r.origin.line, kNothingUsable);
   ++report_.files[index_].records;
   return take_(r);
 }

@@ -28,9 +28,10 @@ class StructuredReading {
   bool strict() const { return strict_; }
   OutsideLines& outside() { return report_.files[index_].outside; }
 
-  // A reference with a title is handed on and counted; one without is
-  // skipped, titleFields naming where a title was looked for.
-  Status Take(Reference& r, const std::string& titleFields);
+  // The reference is handed on and counted, one without a title with its
+  // stand-in (stand_in_title.h); one that holds nothing to stand in for it
+  // is skipped.
+  Status Take(Reference& r);
   // Strict: the error "FILE:LINE: record what"; otherwise the record is
   // counted as skipped with its reason.
   Status Skip(int line, const std::string& what);

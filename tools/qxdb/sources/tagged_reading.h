@@ -4,7 +4,10 @@
 // turns into the error that stops the build.
 #pragma once
 
+#include <initializer_list>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "qxdb/base/status.h"
 #include "qxdb/sources/reference_sink.h"
@@ -24,7 +27,10 @@ class TaggedReading {
   OutsideLines& outside() { return report_.files[index_].outside; }
   size_t records() const { return report_.files[index_].records; }
 
-  // Hands the reference on and counts it.
+  // Decodes the character references of its fields (the exports carry
+  // "&amp;", "&#8211;" as the databases hold them), gives a reference
+  // without a title its stand-in (stand_in_title.h), and hands it on and
+  // counts it; one that holds nothing to stand in for a title is skipped.
   Status Take(Reference& r);
   // Strict: the error "FILE:LINE: record what"; otherwise the record is
   // counted as skipped with its reason.
@@ -40,6 +46,13 @@ class TaggedReading {
   SourceReport& report_;
   size_t index_;  // of the file in report_.files
 };
+
+// The keywords of the fields of these tags, separated by ";" (the lines of
+// a wrapped field joined), each with its field's line; the ";" that ends a
+// character reference ("&amp;") separates nothing.
+std::vector<SourceKeyword> KeywordsOfTags(const TaggedRecord& record,
+                                          std::initializer_list<std::string_view> tags,
+                                          const std::string& file);
 
 // The record a tagged reader is in: its fields as the lines give them, and
 // the first line that broke it (a line that is neither field nor

@@ -10,8 +10,6 @@
 namespace qxdb {
 namespace {
 
-constexpr char kNoTitle[] = "TI";
-
 // The columns read, in the order of kColumnTags.
 enum Column {
   kPt,
@@ -154,7 +152,7 @@ class WosTabReader {
     AddKeywords(r, std::string(field(kId)), ";", number);
     r.language = ExportedText(field(kLa));
     r.type = TypeOf(ExportedText(field(kDt)), ExportedText(field(kPt)));
-    return reading_.Take(r, kNoTitle);
+    return reading_.Take(r);
   }
 
   StructuredReading reading_;

@@ -19,7 +19,7 @@ std::string Records(const std::string& records) {
 TEST(EndnoteXmlReading, StyleRunsAndLineEndsBecomeThePlainField) {
   const Read r = ReadWith(ReadEndnoteXmlSource, StructuredFixture("endnote.xml"), "e.xml");
   ASSERT_TRUE(r.status.ok) << r.status.message;
-  ASSERT_EQ(r.references.size(), 2u);
+  ASSERT_EQ(r.references.size(), 3u);
   const Reference& a = r.references[0];
   EXPECT_EQ(a.type, ReferenceType::kJournalArticle);
   EXPECT_EQ(a.origin.line, 4);
@@ -39,7 +39,13 @@ TEST(EndnoteXmlReading, StyleRunsAndLineEndsBecomeThePlainField) {
   EXPECT_EQ(a.language, "German");
   EXPECT_EQ(KeywordTexts(a), (std::vector<std::string>{"Moor", "Klima", "Torf"}));
 
-  const Reference& book = r.references[1];
+  // A book section without a title of its own: its book stands in.
+  const Reference& section = r.references[1];
+  EXPECT_EQ(section.title.text, "[ohne Titel] Handbuch der Flüsse");
+  EXPECT_EQ(section.origin.line, 23);
+  EXPECT_TRUE(section.titleStandsIn);
+
+  const Reference& book = r.references[2];
   EXPECT_EQ(book.type, ReferenceType::kBook);
   EXPECT_EQ(book.title.text, "Flussläufe");
   EXPECT_EQ(book.year.text, "1999");
@@ -47,10 +53,7 @@ TEST(EndnoteXmlReading, StyleRunsAndLineEndsBecomeThePlainField) {
   EXPECT_EQ(book.place.text, "Köln");
   EXPECT_EQ(KeywordTexts(book), (std::vector<std::string>{"Fluss", "Ufer"}));
 
-  EXPECT_EQ(r.report.skipped, 1u);
-  EXPECT_NE(r.Warnings().find("e.xml:23: record skipped: record 2 without title"),
-            std::string::npos)
-      << r.Warnings();
+  EXPECT_EQ(r.report.skipped, 0u);
 }
 
 TEST(EndnoteXmlReading, OneLineFileNamesRecordsByNumber) {
@@ -63,7 +66,8 @@ TEST(EndnoteXmlReading, OneLineFileNamesRecordsByNumber) {
   EXPECT_EQ(r.references[0].type, ReferenceType::kConferencePaper);
   EXPECT_EQ(r.references[1].title.text, "Schneegrenzen");
   EXPECT_EQ(r.references[1].type, ReferenceType::kThesis);
-  EXPECT_NE(r.Warnings().find("one.xml:1: record skipped: record 2 without title"),
+  EXPECT_NE(r.Warnings().find("one.xml:1: record skipped: record 2 without title and nothing to "
+                              "stand in for it"),
             std::string::npos)
       << r.Warnings();
 }

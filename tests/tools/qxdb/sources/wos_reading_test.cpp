@@ -108,12 +108,14 @@ TEST(WosReading, MissingEndsBrokenRecordsAndRecordsWithoutTitle) {
   EXPECT_EQ(titles, (Strings{"Without its ER", "Read", "Ended by EF"}));
   EXPECT_EQ(r.references[1].type, ReferenceType::kBook);
   EXPECT_EQ(r.report.skipped, 2u);
-  EXPECT_EQ(r.Warnings(),
-            "qxdb: warning: x.ciw:5: PT inside a record: the record of line 3 ends here\n"
-            "qxdb: warning: x.ciw:18: EF inside a record: the record of line 16 ends here\n"
-            "qxdb: warning: x.ciw:5: record skipped: line 8 is neither a field (\"TAG value\") "
-            "nor a continuation indented by blanks\n"
-            "qxdb: warning: x.ciw:10: record skipped: without title (TI)\n");
+  EXPECT_EQ(
+      r.Warnings(),
+      "qxdb: warning: x.ciw:5: PT inside a record: the record of line 3 ends here\n"
+      "qxdb: warning: x.ciw:18: EF inside a record: the record of line 16 ends here\n"
+      "qxdb: warning: x.ciw:5: record skipped: line 8 is neither a field (\"TAG value\") "
+      "nor a continuation indented by blanks\n"
+      "qxdb: warning: x.ciw:10: record skipped: without title and nothing to stand in for it (no "
+      "abstract, note, keywords, source, DOI or URL)\n");
   EXPECT_EQ(r.report.files.at(0).outside.header, 3u);
   EXPECT_EQ(r.report.files.at(0).outside.other, 1u) << "the line behind EF";
 
