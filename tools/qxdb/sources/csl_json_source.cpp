@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "qxdb/sources/source_shape.h"
 #include "qxdb/sources/structured_reading.h"
 #include "qxdb/text/markup_text.h"
 #include "qxdb/text/text_lines.h"
@@ -307,7 +308,8 @@ class CslJsonReader {
     if (parsed) return Ok();
     const int line = Line();
     if (!anything_) {
-      return SourceError(reading_.file(), line, "not JSON: " + error_ + "; is it CSL-JSON?");
+      return NotOfTheFormat(reading_.counts(), reading_.strict(), line,
+                            "not JSON: " + error_ + "; is it CSL-JSON?", text_);
     }
     return reading_.Skip(item_.level() > 0 ? itemLine_ : line,
                          "broken at line " + std::to_string(line) + ": " + error_ +

@@ -8,6 +8,8 @@
 #include <memory>
 #include <string_view>
 
+#include "qxdb/sources/html_entities.h"
+#include "qxdb/sources/source_shape.h"
 #include "qxdb/sources/stand_in_title.h"
 #include "qxdb/sources/structured_reading.h"
 #include "qxdb/text/text_lines.h"
@@ -124,7 +126,8 @@ Reference ReferenceOfRecord(const xmlNode* record, const std::string& file, int 
     for (const xmlNode* k = keywords->children; k != nullptr; k = k->next) {
       if (!Named(k, "keyword")) continue;
       const int at = LineOf(k, line);
-      for (const std::string& piece : SplitItems(TextOf(k), "\r\n;")) {
+      // Not at the ";" of a character reference ("&amp;"), decoded later.
+      for (const std::string& piece : SplitItemsKeepingReferences(TextOf(k), "\r\n;")) {
         AddKeywords(r, piece, ";", at);
       }
     }
@@ -181,9 +184,10 @@ class EndnoteXmlReader {
     size_t at = NextRecordStart(text, 0);
     const size_t prologueEnd = at == std::string::npos ? text.size() : at;
     if (text.substr(0, prologueEnd).find("<records") == std::string::npos) {
-      return SourceError(reading_.file(), 1 + LinesIn(text, 0, prologueEnd),
-                         "no <records> element before the first record; is it EndNote's XML "
-                         "export?");
+      return NotOfTheFormat(reading_.counts(), reading_.strict(), 1 + LinesIn(text, 0, prologueEnd),
+                            "no <records> element before the first record; is it EndNote's XML "
+                            "export?",
+                            text);
     }
     int line = 1 + LinesIn(text, 0, prologueEnd);
     size_t counted = prologueEnd;

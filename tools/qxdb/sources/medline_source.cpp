@@ -2,6 +2,7 @@
 
 #include <cctype>
 
+#include "qxdb/sources/source_shape.h"
 #include "qxdb/sources/tagged_lines.h"
 #include "qxdb/sources/tagged_reading.h"
 #include "qxdb/text/text_lines.h"
@@ -91,9 +92,8 @@ class MedlineReader {
     }
     if (Status st = EndRecord(); !st.ok) return st;
     if (!current_.seen) {
-      return reading_.Problem(1, "no record (no field line such as \"PMID- \")",
-                              "files without records",
-                              "no record (no field line such as \"PMID- \")");
+      return NotOfTheFormat(reading_.counts(), reading_.strict(), 1,
+                            "no record (no field line such as \"PMID- \"); is it MEDLINE?", text);
     }
     return Ok();
   }

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "qxdb/sources/source_shape.h"
 #include "qxdb/sources/structured_reading.h"
 #include "qxdb/text/text_lines.h"
 
@@ -281,7 +282,14 @@ class ScopusCsvReader {
       }
     }
     if (!haveHeader_) {
-      return SourceError(reading_.file(), 1, "no header line; is it a Scopus CSV export?");
+      return NotOfTheFormat(reading_.counts(), reading_.strict(), 1,
+                            "no header line; is it a Scopus CSV export?", text);
+    }
+    // Rows would have chosen a standard order of the columns or failed.
+    if (!orderKnown_) {
+      return NotOfTheFormat(reading_.counts(), reading_.strict(), headerLine_,
+                            "the header names no \"Title\" column; is it a Scopus CSV export?",
+                            text);
     }
     return Ok();
   }

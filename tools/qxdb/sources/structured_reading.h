@@ -27,6 +27,7 @@ class StructuredReading {
   const std::string& file() const { return file_; }
   bool strict() const { return strict_; }
   OutsideLines& outside() { return report_.files[index_].outside; }
+  FileReport& counts() { return report_.files[index_]; }
 
   // The reference is handed on and counted, one without a title with its
   // stand-in (stand_in_title.h); one that holds nothing to stand in for it

@@ -25,6 +25,7 @@ class TaggedReading {
   const std::string& file() const { return file_; }
   bool strict() const { return strict_; }
   OutsideLines& outside() { return report_.files[index_].outside; }
+  FileReport& counts() { return report_.files[index_]; }
   size_t records() const { return report_.files[index_].records; }
 
   // Decodes the character references of its fields (the exports carry

@@ -1,5 +1,6 @@
 #include "qxdb/sources/wos_source.h"
 
+#include "qxdb/sources/source_shape.h"
 #include "qxdb/sources/tagged_lines.h"
 #include "qxdb/sources/tagged_reading.h"
 #include "qxdb/text/text_lines.h"
@@ -66,8 +67,8 @@ class WosReader {
       if (Status st = EndRecord(); !st.ok) return st;
     }
     if (!current_.seen) {
-      return reading_.Problem(1, "no record (no PT line)", "files without records",
-                              "no record (no PT line)");
+      return NotOfTheFormat(reading_.counts(), reading_.strict(), 1,
+                            "no record (no PT line); is it Web of Science?", text);
     }
     return Ok();
   }

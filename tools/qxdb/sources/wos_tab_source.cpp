@@ -4,6 +4,7 @@
 #include <string_view>
 #include <vector>
 
+#include "qxdb/sources/source_shape.h"
 #include "qxdb/sources/structured_reading.h"
 #include "qxdb/text/text_lines.h"
 
@@ -88,9 +89,10 @@ class WosTabReader {
       }
       if (!haveHeader_) {
         if (!IsWosTabHeaderLine(std::string(line))) {
-          return SourceError(reading_.file(), number,
-                             "no header line of field tags (\"PT\", a tab, \"AU\" ...); is it "
-                             "Web of Science's tab-delimited export?");
+          return NotOfTheFormat(reading_.counts(), reading_.strict(), number,
+                                "no header line of field tags (\"PT\", a tab, \"AU\" ...); is it "
+                                "Web of Science's tab-delimited export?",
+                                text);
         }
         Header(line);
         continue;

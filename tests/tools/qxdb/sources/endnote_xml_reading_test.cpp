@@ -144,18 +144,32 @@ TEST(EndnoteXmlReading, NoEntityOrDtdIsFetchedOrExpanded) {
       << r.Warnings();
 }
 
-TEST(EndnoteXmlReading, FilesThatAreNoEndnoteXmlAreRefused) {
-  const std::pair<std::string, std::string> cases[] = {
-      {"not xml at all", "x.xml:1: no <records> element before the first record"},
-      {"<?xml version=\"1.0\"?>\n<rss><channel/></rss>", "x.xml:2: no <records> element"},
-      {"<xml>\n<record><titles><title>T</title></titles></record>",
-       "x.xml:2: no <records> element before the first record; is it EndNote's XML export?"},
-      {"", "x.xml:1: no <records> element"},
+// Strict reading refuses them; otherwise the file's report says what they
+// are instead, and the build goes on with the next file.
+TEST(EndnoteXmlReading, FilesThatAreNoEndnoteXmlAreRefusedOrSaySo) {
+  const struct {
+    std::string text;
+    int line;
+    std::string shape;
+  } cases[] = {
+      {"not xml at all", 1,
+       "no <records> element before the first record; is it EndNote's XML export? its first "
+       "line is \"not xml at all\""},
+      {"<?xml version=\"1.0\"?>\n<rss><channel/></rss>", 2,
+       "no <records> element before the first record; is it EndNote's XML export? it looks like "
+       "XML (\"<?xml version=\"1.0\"?>\")"},
+      {"", 1,
+       "no <records> element before the first record; is it EndNote's XML export? it is "
+       "empty"},
   };
-  for (const auto& [text, message] : cases) {
-    const Read r = ReadEndnote(text);
-    EXPECT_FALSE(r.status.ok) << text;
-    EXPECT_EQ(r.status.message.rfind(message, 0), 0u) << r.status.message;
+  for (const auto& c : cases) {
+    const Read strict = ReadEndnote(c.text, true);
+    EXPECT_FALSE(strict.status.ok) << c.text;
+    const std::string why = c.shape.substr(0, c.shape.find('?') + 1);
+    EXPECT_EQ(strict.status.message, "x.xml:" + std::to_string(c.line) + ": " + why);
+    const Read lenient = ReadEndnote(c.text);
+    EXPECT_TRUE(lenient.status.ok) << c.text;
+    EXPECT_EQ(lenient.report.files.at(0).shape, c.shape);
   }
 }
 

@@ -169,8 +169,7 @@ TEST(MedlineReading, StrictReadingRefusesWhatLenientReadingSkipsOrCounts) {
     std::string lenientWarning;
     std::string strictError;
   } cases[] = {
-      {"", "qxdb: warning: x.nbib:1: no record (no field line such as \"PMID- \")\n",
-       "x.nbib:1: no record (no field line such as \"PMID- \")"},
+      {"", "", "x.nbib:1: no record (no field line such as \"PMID- \"); is it MEDLINE?"},
       {"note\nPMID- 1\nTI  - T\n", "", "x.nbib:1: text outside a record"},
       {"PMID- 1\nAU  - X\n",
        "qxdb: warning: x.nbib:1: record skipped: without title and nothing to stand in for it (no "

@@ -129,8 +129,12 @@ TEST(WosReading, MissingEndsBrokenRecordsAndRecordsWithoutTitle) {
 TEST(WosReading, FilesWithoutRecordsAndTextOutsideThem) {
   const TaggedRead empty = ReadWos("FN Clarivate Analytics Web of Science\nVR 1.0\nEF\n");
   EXPECT_TRUE(empty.status.ok);
-  EXPECT_EQ(empty.Warnings(), "qxdb: warning: x.ciw:1: no record (no PT line)\n");
-  EXPECT_EQ(ReadWos("FN x\nVR 1.0\nEF\n", true).status.message, "x.ciw:1: no record (no PT line)");
+  EXPECT_EQ(empty.Warnings(), "");
+  EXPECT_EQ(empty.report.files.at(0).shape,
+            "no record (no PT line); is it Web of Science? it looks like Web of Science's tagged "
+            "export (\"FN Clarivate Analytics Web of Science\")");
+  EXPECT_EQ(ReadWos("FN x\nVR 1.0\nEF\n", true).status.message,
+            "x.ciw:1: no record (no PT line); is it Web of Science?");
 
   const TaggedRead outside = ReadWos("PT J\nTI T\nER\n   stray\nER\n");
   ASSERT_EQ(outside.references.size(), 1u);

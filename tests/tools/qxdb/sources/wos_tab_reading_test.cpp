@@ -70,10 +70,16 @@ TEST(WosTabReading, ColumnsGoByTheHeaderNotByPlace) {
 }
 
 TEST(WosTabReading, AFileWithoutTheHeaderIsRefused) {
-  const Read r = ReadWosTab("\nJ\tTitel\t2001\n");
+  const Read r = ReadWosTab("\nJ\tTitel\t2001\n", true);
   EXPECT_FALSE(r.status.ok);
   EXPECT_EQ(r.status.message.rfind("x.txt:2: no header line of field tags", 0), 0u)
       << r.status.message;
+  // Read leniently, the file's report says so, and what the file looks like.
+  const Read lenient = ReadWosTab("\nJ\tTitel\t2001\n");
+  EXPECT_TRUE(lenient.status.ok);
+  EXPECT_EQ(lenient.report.files.at(0).shape,
+            "no header line of field tags (\"PT\", a tab, \"AU\" ...); is it Web of Science's "
+            "tab-delimited export? its first line is \"J\tTitel\t2001\"");
   const Read strict = ReadWosTab("PT\tTI\tPY\nJ\t\t2001\n", true);
   EXPECT_FALSE(strict.status.ok);
   EXPECT_EQ(strict.status.message,
