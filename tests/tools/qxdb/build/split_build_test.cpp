@@ -23,6 +23,7 @@ using testing::RunQxdb;
 using testing::RunScript;
 using testing::ScratchDirectory;
 using testing::Shown;
+using testing::Tree;
 using testing::WriteText;
 
 // One text record each: 32,763 fill DOC.QX0 (records 5 to 32767), so
@@ -166,19 +167,6 @@ TEST(SplitBuild, AnIndexTooLargeGoesOnInTheNextDatabase) {
   EXPECT_EQ(documents, 800u);
   EXPECT_EQ(keys.size(), 80000u);
   EXPECT_EQ(keys.at("S100000") + keys.at("S179999"), 2u) << "each key in one document";
-}
-
-// Every regular file under dir with its bytes.
-std::map<std::string, std::string> Tree(const std::string& dir) {
-  std::map<std::string, std::string> files;
-  for (const fs::directory_entry& e : fs::recursive_directory_iterator(dir)) {
-    if (!e.is_regular_file() || e.is_symlink()) continue;
-    const std::vector<uint8_t> b = ReadBytes(e.path().string());
-    files[fs::relative(e.path(), dir).string()] = std::string(b.begin(), b.end());
-  }
-  files.erase("qxdb.out");
-  files.erase("qxdb.err");
-  return files;
 }
 
 TEST(SplitBuild, EachFurtherDatabaseIsPlacedByTheRulesOfTheFirst) {
