@@ -35,7 +35,8 @@ class DatabaseAssembler {
   // documents: where DOC.QX0 goes as it grows; without it image.documents
   // gets the whole file.
   DatabaseAssembler(const SystemSettings& system, const IndexShape& index, bool capitalKeys,
-                    bool strict, std::ostream* documents = nullptr);
+                    bool strict, std::ostream* documents = nullptr,
+                    const RevisionFields& revision = RevisionFields{});
 
   // An error only when writing DOC.QX0 failed ("DOC.QX0 cannot be written").
   Status AddDocument(const SourceDocument& d);
