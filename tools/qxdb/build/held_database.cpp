@@ -55,7 +55,11 @@ Status HeldDatabase::Hold(const std::string& dir, const HoldOptions& options) {
     return Error(Shown(kHistoryFile) + ": cannot be " +
                  (existed ? "opened" : "created for the lock"));
   }
-  historyMade_ = !existed;
+  // An empty one is what a command killed while it held the lock left
+  // behind (no run leaves its history file without a control record): it
+  // goes again with this lock.
+  uint64_t size = 0;
+  historyMade_ = !existed || (st_.fs->SizeOf(history, size) && size == 0);
   const std::string running =
       dir + ": a run of qxsuche holds the database (" + std::string(1, system_.dataDrive) + "/";
   qx::LockRecordFile(st_, history_);

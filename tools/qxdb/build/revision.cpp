@@ -375,7 +375,10 @@ Status ReplaceFile(HeldDatabase& db, const std::string& newName, const std::stri
     return cannot;
   }
   qx::RenameFile(st, staged, db.DataFile(name));
-  if (st.ioStatus != qx::kStatusOk) return Error(db.Shown(name) + ": cannot be replaced");
+  if (st.ioStatus != qx::kStatusOk) {
+    qx::RemoveFile(st, staged);
+    return Error(db.Shown(name) + ": cannot be replaced");
+  }
   return Ok();
 }
 
