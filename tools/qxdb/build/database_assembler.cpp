@@ -28,11 +28,11 @@ CharClassTable KeyTable(const SystemSettings& system, bool capitalKeys) {
 
 DatabaseAssembler::DatabaseAssembler(const SystemSettings& system, const IndexShape& index,
                                      bool capitalKeys, bool strict, std::ostream* documents,
-                                     const RevisionFields& revision)
+                                     const KeySources& keys, bool titleKeys)
     : table_(KeyTable(system, capitalKeys)),
       index_(index),
       strict_(strict),
-      doc_(documents, revision) {
+      doc_(documents, RevisionFieldsOf(index, capitalKeys, keys, titleKeys)) {
   settings_ = MakeSystemRecord(system, system_);
 }
 
