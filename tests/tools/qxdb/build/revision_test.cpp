@@ -206,6 +206,9 @@ void ExpectRevised(const Journal& j, const State& expected,
   const CheckReport report = CheckDatabase(j.dir, summary);
   for (const std::string& p : report.problems) ADD_FAILURE() << p;
   EXPECT_EQ(summary.retired, 1u);
+  ASSERT_EQ(RunQxdb("dump db --documents", j.tmp), 0);
+  EXPECT_NE(Text(j.tmp / "qxdb.out").find("\ndocument 6: retired (record 6 has chunk 0)\n"),
+            std::string::npos);
 }
 
 TEST(Revision, WorksOffTheJournalAndLeavesEverythingElse) {
