@@ -193,6 +193,30 @@ Files ToolBuiltDatabase(const std::string& ris) {
   return files;
 }
 
+// A deletion takes effect from the menu: the revision of entry 3 takes the
+// document out of the index, and the next search and display miss it.
+TEST(MainMenuRun, RevisesWithTheDatabaseTool) {
+  TranscriptCase c;
+  c.program = "qxsuite";
+  c.files = ToolBuiltDatabase(
+      "TY  - BOOK\nTI  - Haus am See\nKW  - See\nKW  - Haus\nER  - \n"
+      "TY  - BOOK\nTI  - Der Garten\nKW  - Garten\nKW  - Haus\nER  - \n");
+  c.input =
+      "FINDEN SEE\nlöschen\nJ\nFINDEN HAUS\nBEENDEN\n"
+      "3\n"
+      "1\nFINDEN SEE\nFINDEN HAUS\nTITEL\nBEENDEN\n"
+      "4\n0\n";
+  const TranscriptResult r = RunTranscript(c);
+  EXPECT_EQ(r.exitStatus, 0) << r.errorOutput;
+  ExpectInOrder(r.output,
+                {"gelöscht\n", "   HAUS (2)\n", "Informationssuche: fehlerfrei beendet\n",
+                 "Suchindex überarbeiten: fehlerfrei beendet\n",
+                 "Befehl eingeben: Kein Dokument erfüllte alle Bedingungen", "   HAUS (1)\n",
+                 "Der Garten\n", "Datenbank prüfen: fehlerfrei beendet\n"});
+  EXPECT_EQ(r.output.find("Haus am See", r.output.find("Suchindex überarbeiten")),
+            std::string::npos);
+}
+
 // The life cycle from the menu with the real database tool: a document
 // deleted and a reference added in one session, the index revised, and the
 // searches that follow. Enabled once qxdb has add and revise.
