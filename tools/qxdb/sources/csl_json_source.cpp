@@ -479,6 +479,13 @@ bool IsCslJsonStartLine(const std::string& line) {
   return rest.empty() || rest[0] == '{';
 }
 
+Status ReadCslJsonSource(SourceText& text, const std::string& file, bool strict,
+                         const ReferenceSink& take, SourceReport& report) {
+  std::string whole;
+  for (std::string_view piece; text.NextPiece(piece);) whole += piece;
+  return ReadCslJsonSource(whole, file, strict, take, report);
+}
+
 Status ReadCslJsonSource(const std::string& text, const std::string& file, bool strict,
                          const ReferenceSink& take, SourceReport& report) {
   CslJsonReader reader(text, file, strict, take, report);

@@ -252,6 +252,13 @@ bool IsEndnoteXmlLine(const std::string& line) {
   return line.find("<xml><records>") != std::string::npos || Trim(line).rfind("<records>", 0) == 0;
 }
 
+Status ReadEndnoteXmlSource(SourceText& text, const std::string& file, bool strict,
+                            const ReferenceSink& take, SourceReport& report) {
+  std::string whole;
+  for (std::string_view piece; text.NextPiece(piece);) whole += piece;
+  return ReadEndnoteXmlSource(whole, file, strict, take, report);
+}
+
 Status ReadEndnoteXmlSource(const std::string& text, const std::string& file, bool strict,
                             const ReferenceSink& take, SourceReport& report) {
   EndnoteXmlReader reader(file, strict, take, report);

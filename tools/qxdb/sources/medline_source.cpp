@@ -85,10 +85,10 @@ class MedlineReader {
                 SourceReport& report)
       : reading_(file, strict, take, report) {}
 
-  Status Read(const std::string& text) {
+  Status Read(SourceText& text) {
     std::string_view view;
     int number = 0;
-    for (size_t at = 0; NextLine(text, at, view);) {
+    while (text.NextLine(view)) {
       if (Status st = Line(MedlineLine(view), ++number); !st.ok) return st;
     }
     if (Status st = EndRecord(); !st.ok) return st;
@@ -195,10 +195,16 @@ class MedlineReader {
 
 }  // namespace
 
-Status ReadMedlineSource(const std::string& text, const std::string& file, bool strict,
+Status ReadMedlineSource(SourceText& text, const std::string& file, bool strict,
                          const ReferenceSink& take, SourceReport& report) {
   MedlineReader reader(file, strict, take, report);
   return reader.Read(text);
+}
+
+Status ReadMedlineSource(const std::string& text, const std::string& file, bool strict,
+                         const ReferenceSink& take, SourceReport& report) {
+  SourceText whole(text);
+  return ReadMedlineSource(whole, file, strict, take, report);
 }
 
 bool IsMedlineMarkLine(const std::string& line) {
@@ -206,9 +212,8 @@ bool IsMedlineMarkLine(const std::string& line) {
   return t.kind == TaggedLineKind::kField && t.tag.size() >= 3;
 }
 
-Status ReadMedlineFile(const std::string& text, const std::string& file,
-                       const SourceOptions& options, const ReadDocumentSink& take,
-                       SourceReport& report) {
+Status ReadMedlineFile(SourceText& text, const std::string& file, const SourceOptions& options,
+                       const ReadDocumentSink& take, SourceReport& report) {
   return ReadMedlineSource(
       text, file, options.strict,
       [&](Reference& r) {

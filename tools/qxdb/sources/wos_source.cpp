@@ -52,10 +52,10 @@ class WosReader {
   WosReader(const std::string& file, bool strict, const ReferenceSink& take, SourceReport& report)
       : reading_(file, strict, take, report) {}
 
-  Status Read(const std::string& text) {
+  Status Read(SourceText& text) {
     std::string_view view;
     int number = 0;
-    for (size_t at = 0; NextLine(text, at, view);) {
+    while (text.NextLine(view)) {
       if (Status st = Line(WosLine(view), ++number); !st.ok) return st;
     }
     if (current_.open) {
@@ -194,10 +194,16 @@ class WosReader {
 
 }  // namespace
 
-Status ReadWosSource(const std::string& text, const std::string& file, bool strict,
+Status ReadWosSource(SourceText& text, const std::string& file, bool strict,
                      const ReferenceSink& take, SourceReport& report) {
   WosReader reader(file, strict, take, report);
   return reader.Read(text);
+}
+
+Status ReadWosSource(const std::string& text, const std::string& file, bool strict,
+                     const ReferenceSink& take, SourceReport& report) {
+  SourceText whole(text);
+  return ReadWosSource(whole, file, strict, take, report);
 }
 
 bool IsWosMarkLine(const std::string& line) {
@@ -208,7 +214,7 @@ bool IsWosMarkLine(const std::string& line) {
   return t.tag == "PT" && t.value.size() == 1 && line.size() == 4;
 }
 
-Status ReadWosFile(const std::string& text, const std::string& file, const SourceOptions& options,
+Status ReadWosFile(SourceText& text, const std::string& file, const SourceOptions& options,
                    const ReadDocumentSink& take, SourceReport& report) {
   return ReadWosSource(
       text, file, options.strict,
