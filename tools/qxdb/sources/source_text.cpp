@@ -5,7 +5,6 @@
 namespace qxdb {
 namespace {
 
-constexpr size_t kPieceBytes = 64 * 1024;
 constexpr size_t kHeadLines = 50;
 constexpr size_t kHeadLineBytes = 4096;
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
@@ -15,8 +14,8 @@ constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 SourceText::SourceText(const std::string& text) : whole_(&text) {}
 
 SourceText::SourceText(std::istream& in, SourceEncoding encoding, const std::string& file,
-                       size_t maxBytes)
-    : in_(&in), file_(file), maxBytes_(maxBytes) {
+                       size_t maxBytes, size_t pieceBytes)
+    : in_(&in), file_(file), maxBytes_(maxBytes), piece_(pieceBytes > 0 ? pieceBytes : 1, '\0') {
   decoder_.emplace(encoding, file);
 }
 
@@ -27,8 +26,7 @@ bool SourceText::Fill() {
     buffer_.erase(0, pos_);
     pos_ = 0;
   }
-  char piece[kPieceBytes];
-  in_->read(piece, sizeof piece);
+  in_->read(piece_.data(), static_cast<std::streamsize>(piece_.size()));
   const size_t got = static_cast<size_t>(in_->gcount());
   read_ += got;
   if (in_->bad()) {
@@ -44,7 +42,8 @@ bool SourceText::Fill() {
   }
   ended_ = in_->eof();
   const size_t before = buffer_.size();
-  if (Status st = decoder_->Decode(std::string_view(piece, got), ended_, buffer_); !st.ok) {
+  if (Status st = decoder_->Decode(std::string_view(piece_).substr(0, got), ended_, buffer_);
+      !st.ok) {
     status_ = st;
     buffer_.resize(before);
     ended_ = true;
@@ -97,7 +96,8 @@ bool SourceText::NextLine(std::string_view& line) {
     }
     searched_ = buffer_.size() - pos_;
     if (Fill()) continue;
-    if (pos_ >= buffer_.size()) return false;
+    // A line the file breaks off in is no line.
+    if (pos_ >= buffer_.size() || !status_.ok) return false;
     line = std::string_view(buffer_).substr(pos_);
     pos_ = buffer_.size();
     searched_ = 0;

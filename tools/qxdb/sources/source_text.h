@@ -27,10 +27,10 @@ class SourceText {
  public:
   // A UTF-8 text held by the caller while this is read.
   explicit SourceText(const std::string& text);
-  // The bytes of in, decoded as they come; in is read up to maxBytes bytes,
-  // beyond which the text ends with an error.
+  // The bytes of in, decoded as they come, pieceBytes at a time; in is read
+  // up to maxBytes bytes, beyond which the text ends with an error.
   SourceText(std::istream& in, SourceEncoding encoding, const std::string& file,
-             size_t maxBytes = static_cast<size_t>(-1));
+             size_t maxBytes = static_cast<size_t>(-1), size_t pieceBytes = 64 * 1024);
   SourceText(const SourceText&) = delete;
   SourceText& operator=(const SourceText&) = delete;
 
@@ -58,6 +58,7 @@ class SourceText {
   std::optional<SourceDecoder> decoder_;
   std::string file_;
   size_t maxBytes_ = 0;
+  std::string piece_;   // the bytes read last
   size_t read_ = 0;     // bytes of the file so far
   bool ended_ = false;  // the file gives no more
   std::string buffer_;  // decoded text from pos_ on not handed out yet
