@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <sstream>
+#include <stdexcept>
+#include <streambuf>
 #include <string>
 #include <vector>
 
@@ -72,6 +74,33 @@ TEST(SourceText, PiecesOfAnySizeReadAsTheWholeText) {
       EXPECT_EQ(PiecesOf(byPieces), decoded) << where;
     }
   }
+}
+
+// A device that gives its bytes and then fails to read.
+class FailingBuffer : public std::streambuf {
+ public:
+  explicit FailingBuffer(std::string bytes) : bytes_(std::move(bytes)) {}
+
+ protected:
+  int_type underflow() override {
+    if (served_) throw std::runtime_error("read failed");
+    served_ = true;
+    setg(bytes_.data(), bytes_.data(), bytes_.data() + bytes_.size());
+    return traits_type::to_int_type(bytes_[0]);
+  }
+
+ private:
+  std::string bytes_;
+  bool served_ = false;
+};
+
+TEST(SourceText, AReadThatFailsEndsTheTextWithItsReason) {
+  FailingBuffer device("one\ntwo\nthr");
+  std::istream in(&device);
+  SourceText text(in, SourceEncoding::kUtf8, "f", static_cast<size_t>(-1), 4);
+  EXPECT_EQ(LinesOf(text), (std::vector<std::string>{"one", "two"}));
+  EXPECT_FALSE(text.status().ok);
+  EXPECT_EQ(text.status().message, "f: cannot be read");
 }
 
 // A text that cannot be read on ends where it breaks, with the reason.
