@@ -1,5 +1,6 @@
 #include "qxdb/sources/source_encoding.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 
@@ -32,6 +33,15 @@ size_t SequenceLength(unsigned char lead) {
 }  // namespace
 
 void SourceDecoder::LineCount::Feed(std::string_view text) {
+  if (text.empty()) return;
+  // Without a CR the lines are the LFs, and a CR before counts unless an LF
+  // comes first.
+  if (text.find('\r') == std::string_view::npos) {
+    if (cr && text[0] != '\n') ++line;
+    cr = false;
+    line += static_cast<int>(std::count(text.begin(), text.end(), '\n'));
+    return;
+  }
   for (char c : text) {
     if (cr && c != '\n') ++line;
     cr = c == '\r';
