@@ -53,9 +53,4 @@ Status ReadMedlineSource(SourceText& text, const std::string& file, bool strict,
 // like RIS.
 bool IsMedlineMarkLine(const std::string& line);
 
-// The reader of the table of formats: each reference as a document with the
-// chosen text fields.
-Status ReadMedlineFile(SourceText& text, const std::string& file, const SourceOptions& options,
-                       const ReadDocumentSink& take, SourceReport& report);
-
 }  // namespace qxdb

@@ -69,6 +69,14 @@ void SourceText::KeepHead(std::string_view decoded) {
   }
 }
 
+const std::string& SourceText::Head() {
+  if (whole_ != nullptr) return *whole_;
+  constexpr size_t kMostReadOn = size_t{1} << 20;
+  while (headLines_ < kHeadLines && buffer_.size() - pos_ < kMostReadOn && Fill()) {
+  }
+  return head_;
+}
+
 bool SourceText::NextLine(std::string_view& line) {
   if (whole_ != nullptr) return qxdb::NextLine(*whole_, pos_, line);
   if (!started_) {

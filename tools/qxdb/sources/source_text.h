@@ -41,8 +41,10 @@ class SourceText {
   bool NextPiece(std::string_view& piece);
 
   // The first lines of the text (at most 50, each cut after 4 KiB), for the
-  // message on what a file without records looks like.
-  const std::string& Head() const { return whole_ != nullptr ? *whole_ : head_; }
+  // message on what a file without records looks like. It reads on for them
+  // (up to 1 MiB beyond what was taken), keeping what a reader has not taken
+  // yet; a line or piece handed out before is no longer valid.
+  const std::string& Head();
 
   // Why the text ended early (a read that failed, bytes that do not decode,
   // a file too large); ok when it ended with its file.

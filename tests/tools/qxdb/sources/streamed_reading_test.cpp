@@ -78,6 +78,20 @@ TEST(StreamedReading, PiecesReadAsTheWholeFile) {
           << path.filename() << " in pieces of " << piece;
     }
   }
+  // A file of another format: what it looks like comes from its start,
+  // however little of it a reader has taken.
+  for (const SourceFormat& f : SourceFormats()) {
+    const std::string name = f.name == "qxt" ? "buecher.ris" : "geschichte.qxt";
+    std::ifstream in(std::string(QX_SOURCE_DIR) + "/sample/" + name, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), {});
+    SourceText whole(bytes);
+    const std::string expected = ReadWhat(f, whole, name);
+    for (size_t piece : {1, 7}) {
+      std::istringstream file(bytes);
+      SourceText pieces(file, SourceEncoding::kUtf8, name, static_cast<size_t>(-1), piece);
+      EXPECT_EQ(ReadWhat(f, pieces, name), expected) << f.name << " in pieces of " << piece;
+    }
+  }
   // The folders hold files of every format.
   for (const SourceFormat& f : SourceFormats()) EXPECT_EQ(formatsRead.count(f.name), 1u) << f.name;
 }
