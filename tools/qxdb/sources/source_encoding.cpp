@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 #include "platform/utf8.h"
 
@@ -116,6 +117,14 @@ Status SourceDecoder::Begin(bool last) {
 Status SourceDecoder::Utf8(bool last, std::string& utf8) {
   size_t at = 0;
   while (at < held_.size()) {
+    // Eight bytes at a time while they are ASCII without NUL.
+    constexpr uint64_t kHighBits = 0x8080808080808080ULL;
+    constexpr uint64_t kLowBits = 0x0101010101010101ULL;
+    for (uint64_t w; at + 8 <= held_.size(); at += 8) {
+      std::memcpy(&w, held_.data() + at, 8);
+      if ((w & kHighBits) != 0 || ((w - kLowBits) & ~w & kHighBits) != 0) break;
+    }
+    if (at >= held_.size()) break;
     const unsigned char c = static_cast<unsigned char>(held_[at]);
     if (c != 0 && c < 0x80) {
       ++at;

@@ -75,6 +75,13 @@ TEST(SourceEncoding, ByteOrderMarkOrDeclaredEncoding) {
        "f:2: NUL character"},
       {"UTF-16 NUL before a lone surrogate", std::string("\xFF\xFE\0\0\x00\xDC", 6),
        SourceEncoding::kUtf8, "", "f:1: NUL character"},
+      {"NUL behind a long run of ASCII",
+       std::string("abcdefghijklmnop\nqrstuvwxyz0123456789\0", 38), SourceEncoding::kUtf8, "",
+       "f:2: NUL byte: a UTF-16 file needs its byte order mark"},
+      {"bad byte behind a long run of ASCII", "abcdefghijklmnopqrstuvwxyz\r\n0123456789abcdef\x80",
+       SourceEncoding::kUtf8, "",
+       "f:2: byte 0x80 is not UTF-8; if the file is Latin-1 or Windows-1252, say so with "
+       "--encoding latin1 or --encoding cp1252"},
       {"UTF-16 of an odd length after a NUL", std::string("\xFF\xFE\n\0\0\0a", 7),
        SourceEncoding::kUtf8, "", "f:1: UTF-16 file of an odd number of bytes"},
       {"Latin-1 NUL on its line", std::string("a\r\nb\0", 5), SourceEncoding::kLatin1, "",
