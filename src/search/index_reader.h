@@ -143,6 +143,16 @@ bool ForEachDocumentPart(Storage& st, IndexFile& index, Take take) {
   }
 }
 
+// ForEachDocumentPart's common case without its loop: the current entry is
+// one part of one to four numbers that the checks accept. Gives them as
+// CheckShortList does and leaves the scan as ForEachDocumentPart leaves it;
+// false, with nothing changed, for any other entry.
+inline bool TakeShortList(IndexScan& s, uint64_t& four) {
+  if (s.entry.continuation != 0 || !CheckShortList(s.block.data(), s.entry, four)) return false;
+  s.listPosition = s.entry.next;
+  return true;
+}
+
 // Where the scan stands, kept across a lookup in the middle of a scan.
 struct IndexScanMark {
   uint16_t blockNumber = 0;

@@ -121,20 +121,31 @@ void ProcessEntry(TermEvaluation& e, bool synonyms) {
 void CollectDocuments(TermEvaluation& e) {
   ResultBitmap& bitmap = e.bitmap;
   const bool remove = e.command == kCmdNicht;
-  const bool whole =
-      ForEachDocumentPart(e.st, e.index, [&bitmap, remove](const uint8_t* words, size_t count) {
-        bitmap.found = true;
-        if (remove) {
-          RemoveListDocuments(bitmap, words, count);
-        } else {
-          AddCheckedListDocuments(bitmap, words, count);
-        }
-      });
-  if (!whole || e.st.fatalFlag) return;
+  uint64_t four = 0;
+  // Most keywords have one to four documents: those are taken without a loop.
+  if (!remove && TakeShortList(e.index.scan, four)) {
+    bitmap.found = true;
+    AddFourCheckedDocuments(bitmap, four);
+  } else {
+    const bool whole =
+        ForEachDocumentPart(e.st, e.index, [&bitmap, remove](const uint8_t* words, size_t count) {
+          bitmap.found = true;
+          if (remove) {
+            RemoveListDocuments(bitmap, words, count);
+          } else {
+            AddCheckedListDocuments(bitmap, words, count);
+          }
+        });
+    if (!whole || e.st.fatalFlag) return;
+  }
   const std::string_view key = CurrentKey(e.index.scan);
   const uint16_t count = e.index.scan.entry.documentCount;
   if (e.pieces != nullptr) {
-    ShowHit(*e.pieces, e.hits, key, count);
+    // The key lies in the current block, which may be read to its end.
+    const IndexScan& s = e.index.scan;
+    const auto readable = static_cast<size_t>(s.block.data() + s.block.size() -
+                                              reinterpret_cast<const uint8_t*>(key.data()));
+    ShowHit(*e.pieces, e.hits, key, count, readable);
   } else {
     ShowHit(*e.st.console, e.hits, key, count);
   }

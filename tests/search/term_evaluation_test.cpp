@@ -162,6 +162,8 @@ TEST(ShowHit, ItemsCountKeyDigitsAndSixColumns) {
       {70, "YFF", 1, "\n   YFF (1)", 10},
       {qx::kHitLineFull, "A", 1, "\n   A (1)", 8},  // behind the expansion's message
       {0, std::string(20, 'Z'), 32767, "   " + std::string(20, 'Z') + " (32767)", 31},
+      {0, std::string(24, 'L'), 65535, "   " + std::string(24, 'L') + " (65535)", 35},
+      {0, std::string(25, 'M'), 100, "   " + std::string(25, 'M') + " (100)", 34},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.key);
@@ -169,6 +171,18 @@ TEST(ShowHit, ItemsCountKeyDigitsAndSixColumns) {
     qx::HitList hits{c.column};
     qx::ShowHit(console, hits, c.key, c.count);
     EXPECT_EQ(console.Output(), c.written);
+    EXPECT_EQ(hits.column, c.after);
+    // The same item from a key that may be read beyond its end, as a key in
+    // an index block is: what follows the key is not shown.
+    const std::string behind = c.key + std::string(qx::kKeyPiece, '#');
+    qx::ScriptedConsole gathered;
+    hits.column = c.column;
+    {
+      qx::HitPieces pieces(gathered);
+      qx::ShowHit(pieces, hits, std::string_view(behind.data(), c.key.size()), c.count,
+                  behind.size());
+    }
+    EXPECT_EQ(gathered.Output(), c.written);
     EXPECT_EQ(hits.column, c.after);
   }
 }
