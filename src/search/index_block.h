@@ -97,11 +97,14 @@ inline bool KeywordFrameFits(const uint8_t* block, uint16_t used, size_t positio
     return false;
   }
   const uint8_t* length = block + ix::PositionOffset(afterKey + ix::kListLengthAfterKey);
-  const size_t listLength = static_cast<size_t>((length[0] << 8) | length[1]);
-  const size_t dataPosition = afterKey + ix::kEntryDataAfterKey;
-  if (dataPosition + listLength - 1 > used) return false;
+  // The next entry's position is what a walk waits for: its two bytes are
+  // loaded apart and added in, which is shorter than loading them as one
+  // word and turning it round.
+  const size_t lowEnd = afterKey + ix::kEntryDataAfterKey + length[1];
+  const size_t end = lowEnd + (size_t{length[0]} << 8);
+  if (end - 1 > used) return false;
   keyLength = static_cast<uint8_t>(k);
-  next = dataPosition + listLength;  // at most 501
+  next = end;  // at most 501
   return true;
 }
 

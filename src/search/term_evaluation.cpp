@@ -1,5 +1,7 @@
 #include "search/term_evaluation.h"
 
+#include <cstdint>
+#include <cstring>
 #include <string_view>
 
 #include "search/index_reader.h"
@@ -72,6 +74,29 @@ void Walk(TermEvaluation& e, const SearchValue& value, bool synonymSearch) {
     }
     return false;
   };
+  // An end of up to eight characters is compared with the eight bytes that
+  // end where a passed key ends (NextEntryPassing lets them be read), masked
+  // to the end's length, in one step: a branch per key that a walk over
+  // keys ending in all manner of letters could not foretell is left out.
+  const size_t endLength = fixedEnd.size();
+  const bool shortFixedEnd = endLength >= 1 && endLength <= 8;
+  uint64_t endWord = 0;
+  uint64_t endMask = 0;
+  if (shortFixedEnd) {
+    unsigned char bytes[8] = {};
+    unsigned char mask[8] = {};
+    for (size_t i = 0; i < endLength; ++i) {
+      bytes[8 - endLength + i] = static_cast<unsigned char>(fixedEnd[i]);
+      mask[8 - endLength + i] = 0xFF;
+    }
+    std::memcpy(&endWord, bytes, 8);
+    std::memcpy(&endMask, mask, 8);
+  }
+  const auto lacksShortFixedEnd = [endLength, endWord, endMask](std::string_view passed) {
+    uint64_t last = 0;
+    std::memcpy(&last, passed.data() + passed.size() - 8, 8);
+    return (passed.size() < endLength) | (((last ^ endWord) & endMask) != 0);
+  };
   // Whether the walk goes on behind a key it does not take.
   const auto goesOnBehind = [&](std::string_view key) {
     return wildcard && (prefix.empty() || key.starts_with(prefix));
@@ -96,6 +121,8 @@ void Walk(TermEvaluation& e, const SearchValue& value, bool synonymSearch) {
     bool stepped = false;
     if (takesEveryKey) {
       stepped = NextEntry(e.st, e.index);
+    } else if (fixedEndOnly && shortFixedEnd) {
+      stepped = NextEntryPassing(e.st, e.index, lacksShortFixedEnd);
     } else if (fixedEndOnly) {
       stepped = NextEntryPassing(e.st, e.index, lacksFixedEnd);
     } else {
