@@ -81,7 +81,8 @@ TEST(EvaluateSearchValue, ReadsTheBlocksDownToTheKeysAndAcrossThemOnly) {
 // end alone where the pattern is stars and a fixed end: it takes exactly
 // the keys the plain match takes, and reads the same blocks to the end.
 TEST(EvaluateSearchValue, PatternsWithoutAPrefixTakeTheKeysTheMatchTakes) {
-  const std::vector<std::string> keys = {"AAB", "AB", "AXB", "B", "BAB", "XAB", "XYAB", "YB"};
+  const std::vector<std::string> keys = {"AAB",     "AB",  "ABCDEFGH",  "AXB",  "B",  "BAB",
+                                         "BCDEFGH", "XAB", "XABCDEFGH", "XYAB", "YB", "ZABCDEFGH"};
   std::string leaf;
   for (size_t i = 0; i < keys.size(); ++i) {
     leaf += KeywordEntryBytes({keys[i], 0, {static_cast<uint16_t>(i + 1)}});
@@ -89,7 +90,11 @@ TEST(EvaluateSearchValue, PatternsWithoutAPrefixTakeTheKeysTheMatchTakes) {
   const std::string layout =
       IndexBlock(0, Entry("AAB", 1)) + IndexBlock(2, leaf) + IndexBlock(0, "");
   for (const std::string pattern :
-       {"*AB", "*B", "**AB", "*A*B", "*?B", "*A?", "*XYAB", "*YXAB", "*AAAB", "*Z"}) {
+       {"*AB", "*B", "**AB", "*A*B", "*?B", "*A?", "*XYAB", "*YXAB", "*AAAB", "*Z", "*H",
+        "*BCDEFGH", "*ABCDEFGH", "*ZABCDEFGH", "*YZABCDEFGH",
+        // An end longer than a key meets the key's length byte in front of
+        // it, which matches here.
+        "*\x01B"}) {
     SCOPED_TRACE(pattern);
     std::string expected;
     for (const std::string& key : keys) {
