@@ -195,10 +195,11 @@ inline bool CheckListDocuments(const uint8_t* block, const KeywordEntryView& ent
 // A part of one to four numbers, all of which CheckListDocuments accepts, as
 // four 16-bit lanes of one word: the part's numbers in order in the lowest
 // lanes, its last one in the lowest, and the lanes above the part's first
-// number repeating its last, so that every lane is one of the part's numbers. Read as one 8-byte
-// word that ends where the list ends: the list lies behind the 12-byte frame, so the word never
-// begins before the block. False for any other part, which is then left to CheckListDocuments (also
-// to say what is wrong with it).
+// number repeating its last, so that every lane is one of the part's numbers.
+// The word is read as the 8 bytes that end where the list ends: the list lies
+// behind the 12-byte frame, so they never begin before the block. False for
+// any other part, which is then left to CheckListDocuments (also to say what
+// is wrong with it).
 inline bool CheckShortList(const uint8_t* block, const KeywordEntryView& entry, uint64_t& four) {
   namespace ix = indexfmt;
   const size_t listLength = entry.listLength;

@@ -83,8 +83,8 @@ inline std::string_view CurrentKey(const IndexScan& scan) {
 // NextEntry, passing over the entries of the current leaf block whose key
 // passOver(key) wants passed (the key lies in the block behind its entry's
 // length byte, so the eight bytes that end where the key ends lie in the
-// block too): of those only the frame is decoded, with the
-// checks of every entry; the scan stands on the first other entry, or goes
+// block too): of those only the frame is decoded, with the checks of every
+// entry; the scan stands on the first other entry, or goes
 // on into the next leaf block, as NextEntry goes. Blocks are read only where
 // NextEntry reads them, and an entry refused is reported when the walk comes
 // to it.

@@ -92,10 +92,12 @@ void Walk(TermEvaluation& e, const SearchValue& value, bool synonymSearch) {
     std::memcpy(&endWord, bytes, 8);
     std::memcpy(&endMask, mask, 8);
   }
-  const auto lacksShortFixedEnd = [endLength, endWord, endMask](std::string_view passed) {
+  const auto lacksShortFixedEnd = [endLength, endWord, endMask](std::string_view passed) -> bool {
     uint64_t last = 0;
     std::memcpy(&last, passed.data() + passed.size() - 8, 8);
-    return (passed.size() < endLength) | (((last ^ endWord) & endMask) != 0);
+    // Both tests are made, without a branch between them.
+    return static_cast<unsigned>(passed.size() < endLength) |
+           static_cast<unsigned>(((last ^ endWord) & endMask) != 0);
   };
   // Whether the walk goes on behind a key it does not take.
   const auto goesOnBehind = [&](std::string_view key) {
