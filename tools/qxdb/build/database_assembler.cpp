@@ -34,8 +34,12 @@ CharClassTable KeyTable(const SystemSettings& system, bool capitalKeys) {
 }  // namespace
 
 DatabaseAssembler::DatabaseAssembler(const SystemSettings& system, const IndexShape& index,
-                                     bool capitalKeys, bool strict, std::ostream* documents)
-    : table_(KeyTable(system, capitalKeys)), index_(index), strict_(strict), doc_(documents) {
+                                     bool capitalKeys, bool strict, std::ostream* documents,
+                                     const KeySources& keys, bool titleKeys)
+    : table_(KeyTable(system, capitalKeys)),
+      index_(index),
+      strict_(strict),
+      doc_(documents, RevisionFieldsOf(index, capitalKeys, keys, titleKeys)) {
   settings_ = MakeSystemRecord(system, system_);
   indexAllowance_ = (kIndexBlocks - kIndexMarginBlocks) * index_.leafBytes / 4;
 }

@@ -33,9 +33,12 @@ namespace qxdb {
 class DatabaseAssembler {
  public:
   // documents: where DOC.QX0 goes as it grows; without it image.documents
-  // gets the whole file.
+  // gets the whole file. keys and titleKeys: what gave the documents' keys
+  // beside their own, which DOC.QX0's header keeps with capitalKeys and the
+  // index shape (database/revision_header.h).
   DatabaseAssembler(const SystemSettings& system, const IndexShape& index, bool capitalKeys,
-                    bool strict, std::ostream* documents = nullptr);
+                    bool strict, std::ostream* documents = nullptr,
+                    const KeySources& keys = KeySources{}, bool titleKeys = false);
 
   // An error only when writing DOC.QX0 failed ("DOC.QX0 cannot be written").
   Status AddDocument(const SourceDocument& d);

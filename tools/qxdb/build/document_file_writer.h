@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "qxdb/base/status.h"
+#include "qxdb/database/revision_header.h"
 
 namespace qxdb {
 
@@ -26,7 +27,9 @@ class DocumentFileWriter {
  public:
   // out: where the records go, a piece at a time; without it they all stay
   // in Bytes().
-  explicit DocumentFileWriter(std::ostream* out = nullptr);
+  // revision: what the header keeps of how the keys and the index are made.
+  explicit DocumentFileWriter(std::ostream* out = nullptr,
+                              const RevisionFields& revision = RevisionFields{});
 
   // text: code page 437, lines ended by CR LF, the title first. Gives the
   // document's number, or 0 when its records would end past record 32767
