@@ -6,6 +6,7 @@
 #include "qxdb/build/build_command.h"
 #include "qxdb/build/setting_options.h"
 #include "qxdb/check/check_command.h"
+#include "qxdb/database/add_command.h"
 #include "qxdb/database/free_hand_over_command.h"
 #include "qxdb/dump/dump_command.h"
 #include "qxdb/export/convert_command.h"
@@ -16,9 +17,9 @@ namespace qxdb {
 namespace {
 
 // A new subcommand is a row in its room and a pointer here.
-constexpr std::array<const Subcommand*, 7> kSubcommands = {
-    &kBuildCommand,  &kGenerateCommand, &kDumpCommand,         &kCheckCommand,
-    &kExportCommand, &kConvertCommand,  &kFreeHandOverCommand,
+constexpr std::array<const Subcommand*, 8> kSubcommands = {
+    &kBuildCommand, &kAddCommand,    &kGenerateCommand, &kDumpCommand,
+    &kCheckCommand, &kExportCommand, &kConvertCommand,  &kFreeHandOverCommand,
 };
 
 // Where the overview's descriptions begin, behind "  " and the synopsis.

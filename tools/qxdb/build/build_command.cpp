@@ -4,6 +4,7 @@
 
 #include <iostream>
 
+#include "qxdb/build/held_work.h"
 #include "qxdb/build/progress_line.h"
 #include "qxdb/build/setting_options.h"
 #include "qxdb/build/streamed_build.h"
@@ -18,6 +19,8 @@ constexpr char kMostDocumentsText[] = "32,763";
 std::string Counted(size_t n, const char* one, const char* many) {
   return WithThousands(n) + " " + (n == 1 ? one : many);
 }
+
+}  // namespace
 
 Status SourceOptionsOf(const Arguments& a, SourceOptions& options) {
   options.strict = a.flags.count("--strict") != 0;
@@ -52,9 +55,13 @@ Status SourceOptionsOf(const Arguments& a, SourceOptions& options) {
   return Ok();
 }
 
+namespace {
+
 // "a.ris: 212 read, 3 skipped; skipped outside records: 1 header line, 212
 // record numbers" (blank lines between records are no news), or, when the
 // file gave nothing, that it did not and what it looks like.
+}  // namespace
+
 void PrintFileLine(const FileReport& f, std::ostream& out) {
   if (f.records == 0) {
     out << "no reference read from " << f.file << ": ";
@@ -86,6 +93,8 @@ void PrintFileLine(const FileReport& f, std::ostream& out) {
   out << '\n';
 }
 
+namespace {
+
 // The references no search can find, and what would give them keys.
 void PrintWithoutKeys(size_t documents, const SourceOptions& options, std::ostream& out) {
   if (documents == 0) return;
@@ -99,6 +108,8 @@ void PrintWithoutKeys(size_t documents, const SourceOptions& options, std::ostre
   }
   out << '\n';
 }
+
+}  // namespace
 
 void PrintSummary(size_t references, const SourceReport& report, const LoadTotals& totals,
                   bool titleKeys, std::ostream& out) {
@@ -120,8 +131,6 @@ std::string CapacityMessage(const Origin& firstLeftOver, size_t fit, size_t refe
          "authors,source leaves the abstracts out, --fields title keeps the titles alone) or "
          "build the library as several databases";
 }
-
-}  // namespace
 
 std::string ShellWord(const std::string& text) {
   const bool plain = !text.empty() && text.find_first_not_of(
@@ -160,6 +169,11 @@ int BuildFromSources(const Arguments& a, std::ostream& out, std::ostream& err, b
   settings.capitalKeys = a.flags.count("--capital-keys") != 0;
   settings.strict = options.strict;
   const std::string& dir = a.values.at("--out");
+  if (a.flags.count("--replace") == 0) {
+    if (const std::vector<std::string> work = HeldWork(dir); !work.empty()) {
+      return Fail(err, HeldWorkRefusal(dir, work), kFailed);
+    }
+  }
 
   SourceReport report;
   LoadTotals totals;
@@ -241,8 +255,9 @@ int RunBuild(const Arguments& a, std::ostream& out, std::ostream& err) {
   return BuildFromSources(a, out, err, terminal);
 }
 
-constexpr auto kBuildOptions = JoinOptions(std::array<Option, 11>{{
+constexpr auto kBuildOptions = JoinOptions(std::array<Option, 12>{{
                                                {"--out", true},
+                                               {"--replace", false},
                                                {"--synonyms", true},
                                                {"--encoding", true},
                                                {"--format", true},
@@ -263,8 +278,8 @@ constexpr Subcommand kBuildCommand = {
     .handler = RunBuild,
     .options = kBuildOptions,
     .usage =
-        "qxdb build SOURCE... --out DIR [--synonyms FILE] [--strict] [--title-keys]\n"
-        "                  [--keys LIST] [--fields LIST] [--layout labelled|plain]\n"
+        "qxdb build SOURCE... --out DIR [--replace] [--synonyms FILE] [--strict]\n"
+        "                  [--title-keys] [--keys LIST] [--fields LIST] [--layout labelled|plain]\n"
         "                  [--format FORMAT] [--encoding latin1|cp1252]\n"
         "                  [--capital-keys] [--verbose] [settings]\n",
     .synopsis = "qxdb build SOURCE... --out DIR",
@@ -312,8 +327,13 @@ constexpr Subcommand kBuildCommand = {
         "  --verbose              the summary names the highest document number and the\n"
         "                         index blocks\n"
         "\n"
+        "  --replace              rebuild a database that holds work (save files,\n"
+        "                         change-register entries, edited texts, a hand-over,\n"
+        "                         a kept search history), discarding that work\n"
+        "\n"
         "An existing DIR is replaced only when it holds nothing but a database's own\n"
-        "files, and never when a source lies inside it.\n"
+        "files, and never when a source lies inside it. A database that holds work is\n"
+        "not replaced without --replace; qxdb add DIR SOURCE... adds references to it.\n"
         "\n"
         "Exit status: 0 every record built, 3 built with records skipped (each named\n"
         "with file and line on stderr), 1 failed (nothing written), 2 bad usage.\n"

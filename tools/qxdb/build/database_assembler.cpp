@@ -27,8 +27,12 @@ CharClassTable KeyTable(const SystemSettings& system, bool capitalKeys) {
 }  // namespace
 
 DatabaseAssembler::DatabaseAssembler(const SystemSettings& system, const IndexShape& index,
-                                     bool capitalKeys, bool strict, std::ostream* documents)
-    : table_(KeyTable(system, capitalKeys)), index_(index), strict_(strict), doc_(documents) {
+                                     bool capitalKeys, bool strict, std::ostream* documents,
+                                     size_t firstRecord)
+    : table_(KeyTable(system, capitalKeys)),
+      index_(index),
+      strict_(strict),
+      doc_(documents, firstRecord) {
   settings_ = MakeSystemRecord(system, system_);
 }
 
