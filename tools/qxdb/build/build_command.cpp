@@ -6,6 +6,7 @@
 
 #include "qxdb/build/held_work.h"
 #include "qxdb/build/progress_line.h"
+#include "qxdb/build/replaced_directory.h"
 #include "qxdb/build/setting_options.h"
 #include "qxdb/build/streamed_build.h"
 #include "qxdb/sources/format_table.h"
@@ -169,11 +170,6 @@ int BuildFromSources(const Arguments& a, std::ostream& out, std::ostream& err, b
   settings.capitalKeys = a.flags.count("--capital-keys") != 0;
   settings.strict = options.strict;
   const std::string& dir = a.values.at("--out");
-  if (a.flags.count("--replace") == 0) {
-    if (const std::vector<std::string> work = HeldWork(dir); !work.empty()) {
-      return Fail(err, HeldWorkRefusal(dir, work), kFailed);
-    }
-  }
 
   SourceReport report;
   LoadTotals totals;
@@ -186,6 +182,14 @@ int BuildFromSources(const Arguments& a, std::ostream& out, std::ostream& err, b
   // The sources must outlive the build that replaces dir.
   std::vector<std::string> kept = a.positional;
   if (a.Has("--synonyms")) kept.push_back(a.values.at("--synonyms"));
+  // What a user did with the database (searches saved, documents deleted,
+  // edited or added) is not thrown away unasked.
+  if (a.flags.count("--replace") == 0) {
+    if (Status st = CheckReplaceableDirectory(dir, kept); !st.ok) return failed(st.message);
+    if (const std::vector<std::string> work = HeldWork(dir); !work.empty()) {
+      return failed(HeldWorkRefusal(dir, work));
+    }
+  }
   StreamedBuild build;
   if (Status st = build.Open(dir, settings, kept); !st.ok) return failed(st.message);
   const DocumentSink sink = [&](SourceDocument& d) { return build.AddDocument(d); };
