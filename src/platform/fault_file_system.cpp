@@ -29,6 +29,8 @@ const char* OpName(FaultOp op) {
       return "rename";
     case FaultOp::kRemove:
       return "remove";
+    case FaultOp::kSync:
+      return "sync";
     case FaultOp::kExists:
       return "exists";
     case FaultOp::kSize:
@@ -40,7 +42,7 @@ const char* OpName(FaultOp op) {
 bool ParseOp(const std::string& word, FaultOp& op) {
   for (FaultOp candidate : {FaultOp::kAny, FaultOp::kOpen, FaultOp::kCreate, FaultOp::kRead,
                             FaultOp::kWrite, FaultOp::kLock, FaultOp::kClose, FaultOp::kDelete,
-                            FaultOp::kRename, FaultOp::kRemove, FaultOp::kSize}) {
+                            FaultOp::kRename, FaultOp::kRemove, FaultOp::kSync, FaultOp::kSize}) {
     if (word == OpName(candidate)) {
       op = candidate;
       return true;
@@ -54,6 +56,7 @@ uint16_t UsualStatus(FaultOp op) {
     case FaultOp::kRead:
       return kStatusReadFault;
     case FaultOp::kWrite:
+    case FaultOp::kSync:
       return kStatusWriteFault;
     default:
       return kStatusOpenFailed;
@@ -219,6 +222,11 @@ uint16_t FaultFileSystem::CloseAndDelete(FileHandle handle) {
   }
   std::erase_if(names_, [&](const auto& entry) { return entry.first == handle; });
   return inner_.CloseAndDelete(handle);
+}
+
+uint16_t FaultFileSystem::Sync(FileHandle handle) {
+  if (const uint16_t status = Injected(FaultOp::kSync, NameOf(handle))) return status;
+  return inner_.Sync(handle);
 }
 
 uint16_t FaultFileSystem::Rename(const std::string& from, const std::string& to) {

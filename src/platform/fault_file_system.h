@@ -28,6 +28,7 @@ enum class FaultOp {
   kDelete,
   kRename,
   kRemove,
+  kSync,
   kExists,
   kSize
 };
@@ -50,7 +51,7 @@ struct FaultPlan {
 
 // Parses a plan, one directive a line ("#" starts a comment):
 //   fail OP [FILE] [#N] [status S] [always] [short] [kill]   OP: any open create
-//                         read write lock close delete rename remove size
+//                         read write lock close delete rename remove sync size
 // "any" counts every operation that can fail: all but the existence queries.
 // "short" makes a failing read deliver the first half of the record only;
 // "kill" kills the process (the hook given to the file system) before the
@@ -70,6 +71,7 @@ class FaultFileSystem : public FileSystem {
   uint16_t Read(FileHandle handle, uint64_t offset, uint8_t* data, size_t size) override;
   uint16_t Write(FileHandle handle, uint64_t offset, const uint8_t* data, size_t size) override;
   uint16_t Lock(FileHandle handle) override;
+  uint16_t Sync(FileHandle handle) override;
   uint16_t Close(FileHandle handle) override;
   uint16_t CloseAndDelete(FileHandle handle) override;
   uint16_t Rename(const std::string& from, const std::string& to) override;

@@ -41,6 +41,11 @@ class FileSystem {
   // status 0, or 255 while another holder has it or when the file's name no
   // longer names the file that was locked (it was removed or replaced).
   virtual uint16_t Lock(FileHandle handle) = 0;
+  // Puts what was written to an open file on the disk before it answers, so
+  // that a file renamed into place afterwards is whole after a crash. Status
+  // 0, or 101 when the disk did not take it. A file system without a disk
+  // has nothing to do.
+  virtual uint16_t Sync(FileHandle handle) { return kStatusOk; }
   virtual uint16_t Close(FileHandle handle) = 0;
   // Removes the file from its directory, then closes it: a lock on it is
   // held until its name is gone. 255 when the name no longer names it.

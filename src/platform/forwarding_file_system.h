@@ -26,6 +26,7 @@ class ForwardingFileSystem : public FileSystem {
     return inner_.Rename(from, to);
   }
   uint16_t Remove(const std::string& dosName) override { return inner_.Remove(dosName); }
+  uint16_t Sync(FileHandle handle) override { return inner_.Sync(handle); }
   bool Exists(const std::string& dosName) override { return inner_.Exists(dosName); }
   bool SizeOf(const std::string& dosName, uint64_t& size) override {
     return inner_.SizeOf(dosName, size);

@@ -251,6 +251,15 @@ uint16_t HostFileSystem::Lock(FileHandle handle) {
   return StillNamed(it->second) ? kStatusOk : kStatusOpenFailed;
 }
 
+uint16_t HostFileSystem::Sync(FileHandle handle) {
+  auto it = files_.find(handle);
+  if (it == files_.end()) return kStatusNotOpen;
+  while (::fsync(it->second.fd) != 0) {
+    if (errno != EINTR) return kStatusWriteFault;
+  }
+  return kStatusOk;
+}
+
 bool HostFileSystem::StillNamed(const OpenFile& file) {
   struct stat st;
   return ::lstat(file.path.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&

@@ -28,6 +28,7 @@ class HostFileSystem : public FileSystem {
   uint16_t Read(FileHandle handle, uint64_t offset, uint8_t* data, size_t size) override;
   uint16_t Write(FileHandle handle, uint64_t offset, const uint8_t* data, size_t size) override;
   uint16_t Lock(FileHandle handle) override;
+  uint16_t Sync(FileHandle handle) override;
   uint16_t Close(FileHandle handle) override;
   uint16_t CloseAndDelete(FileHandle handle) override;
   uint16_t Rename(const std::string& from, const std::string& to) override;

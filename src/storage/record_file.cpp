@@ -92,6 +92,11 @@ void LockRecordFile(Storage& st, RecordFile& file) {
   st.ioStatus = st.fs->Lock(file.handle);
 }
 
+void SyncRecordFile(Storage& st, RecordFile& file) {
+  if (!Usable(st, file, 0)) return;
+  st.ioStatus = st.fs->Sync(file.handle);
+}
+
 void RenameFile(Storage& st, const std::string& from, const std::string& to) {
   st.ioStatus = st.fs->Rename(from, to);
 }

@@ -55,6 +55,9 @@ void AllowReadAhead(Storage& st, RecordFile& file);
 // Takes the file's exclusive lock for as long as it stays open; status 255
 // while another run holds it, or when the name no longer names the file.
 void LockRecordFile(Storage& st, RecordFile& file);
+// Puts what was written to the file on the disk (before a rename makes it
+// the one in use); status 101 when the disk did not take it.
+void SyncRecordFile(Storage& st, RecordFile& file);
 // Directory changes by name, on files that are not open: `from` takes the
 // name `to`, replacing a file of that name in one step; a file is removed.
 // Status 0 or 255.

@@ -3,10 +3,11 @@
 #include <algorithm>
 #include <array>
 
+#include "qxdb/build/add_command.h"
 #include "qxdb/build/build_command.h"
+#include "qxdb/build/revise_command.h"
 #include "qxdb/build/setting_options.h"
 #include "qxdb/check/check_command.h"
-#include "qxdb/database/add_command.h"
 #include "qxdb/database/free_hand_over_command.h"
 #include "qxdb/dump/dump_command.h"
 #include "qxdb/export/convert_command.h"
@@ -17,9 +18,9 @@ namespace qxdb {
 namespace {
 
 // A new subcommand is a row in its room and a pointer here.
-constexpr std::array<const Subcommand*, 8> kSubcommands = {
-    &kBuildCommand, &kAddCommand,    &kGenerateCommand, &kDumpCommand,
-    &kCheckCommand, &kExportCommand, &kConvertCommand,  &kFreeHandOverCommand,
+constexpr std::array<const Subcommand*, 9> kSubcommands = {
+    &kBuildCommand, &kAddCommand,    &kReviseCommand,  &kGenerateCommand,     &kDumpCommand,
+    &kCheckCommand, &kExportCommand, &kConvertCommand, &kFreeHandOverCommand,
 };
 
 // Where the overview's descriptions begin, behind "  " and the synopsis.

@@ -168,6 +168,8 @@ int BuildFromSources(const Arguments& a, std::ostream& out, std::ostream& err, b
   }
   if (Status st = SourceOptionsOf(a, options); !st.ok) return Fail(err, st.message, kBadUsage);
   settings.capitalKeys = a.flags.count("--capital-keys") != 0;
+  settings.keys = options.keys;
+  settings.titleKeys = options.titleKeys;
   settings.strict = options.strict;
   const std::string& dir = a.values.at("--out");
 

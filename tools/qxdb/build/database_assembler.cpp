@@ -28,11 +28,11 @@ CharClassTable KeyTable(const SystemSettings& system, bool capitalKeys) {
 
 DatabaseAssembler::DatabaseAssembler(const SystemSettings& system, const IndexShape& index,
                                      bool capitalKeys, bool strict, std::ostream* documents,
-                                     size_t firstRecord)
+                                     const RevisionFields& revision, size_t firstRecord)
     : table_(KeyTable(system, capitalKeys)),
       index_(index),
       strict_(strict),
-      doc_(documents, firstRecord) {
+      doc_(documents, revision, firstRecord) {
   settings_ = MakeSystemRecord(system, system_);
 }
 

@@ -36,7 +36,8 @@ class DatabaseAssembler {
   // gets the whole file. firstRecord: the record of the first document; past
   // record 5 only the new records are written (DocumentFileWriter).
   DatabaseAssembler(const SystemSettings& system, const IndexShape& index, bool capitalKeys,
-                    bool strict, std::ostream* documents = nullptr, size_t firstRecord = 5);
+                    bool strict, std::ostream* documents = nullptr,
+                    const RevisionFields& revision = RevisionFields{}, size_t firstRecord = 5);
 
   // An error only when writing DOC.QX0 failed ("DOC.QX0 cannot be written").
   Status AddDocument(const SourceDocument& d);

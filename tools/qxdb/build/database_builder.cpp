@@ -7,7 +7,8 @@ namespace qxdb {
 
 Status MakeDatabaseImage(const DatabaseInput& input, DatabaseImage& image) {
   image = DatabaseImage{};
-  DatabaseAssembler assembler(input.system, input.index, input.capitalKeys, input.strict);
+  DatabaseAssembler assembler(input.system, input.index, input.capitalKeys, input.strict, nullptr,
+                              RevisionFieldsOf(input));
   for (const SourceDocument& d : input.documents) {
     if (Status st = assembler.AddDocument(d); !st.ok) return st;
   }

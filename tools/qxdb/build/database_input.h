@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "qxdb/base/status.h"
+#include "qxdb/database/revision_header.h"
+#include "qxdb/sources/reference_keys.h"
 #include "qxdb/sources/source_document.h"
 #include "qxdb/text/profiles.h"
 
@@ -45,9 +47,28 @@ struct DatabaseInput {
   // capitals before the character table applies (so that, with the editor
   // profile, typing a keyword in capitals finds it).
   bool capitalKeys = false;
+  // What gave the keys beside a reference's own (kept in DOC.QX0's header
+  // for the revision, with capitalKeys and the index shape).
+  KeySources keys;
+  bool titleKeys = false;
   // A keyword that leaves no character a user can type stops the build; when
   // false it is left out with a warning.
   bool strict = true;
 };
+
+// The fields of DOC.QX0's header that tell a revision how the keys and the
+// index were made.
+inline RevisionFields RevisionFieldsOf(const DatabaseInput& in) {
+  RevisionFields f;
+  f.keywords = in.keys.keywords;
+  f.authors = in.keys.authors;
+  f.title = in.keys.title;
+  f.titleKeys = in.titleKeys;
+  f.capitalKeys = in.capitalKeys;
+  f.leafBytes = static_cast<uint16_t>(in.index.leafBytes);
+  f.indexEntries = static_cast<uint16_t>(in.index.indexEntries);
+  f.innerBetweenLeaves = in.index.innerBetweenLeaves;
+  return f;
+}
 
 }  // namespace qxdb

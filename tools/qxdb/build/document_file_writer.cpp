@@ -34,13 +34,15 @@ size_t RecordsForText(size_t textBytes) {
   return textBytes == 0 ? 1 : (textBytes + df::kTextSize - 1) / df::kTextSize;
 }
 
-DocumentFileWriter::DocumentFileWriter(std::ostream* out, size_t firstRecord)
+DocumentFileWriter::DocumentFileWriter(std::ostream* out, const RevisionFields& revision,
+                                       size_t firstRecord)
     : out_(out), nextRecord_(std::max<size_t>(firstRecord, df::kFirstDocument)) {
   if (nextRecord_ != df::kFirstDocument) return;
   bytes_.assign(df::kFirstDocument * df::kTextRecordSize, 0);
   qx::DocumentHeader header;
   qx::SetIndexState(header, df::kIndexBuilt);
   qx::SetRevisionState(header, df::kRevisionEndedNormally);
+  PutRevisionFields(revision, header);
   std::copy(header.bytes.begin(), header.bytes.end(),
             bytes_.begin() + df::kDocumentHeaderRecord * df::kTextRecordSize);
 }

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "qxdb/base/status.h"
+#include "qxdb/database/revision_header.h"
 
 namespace qxdb {
 
@@ -29,7 +30,10 @@ class DocumentFileWriter {
   // the writer begins the file with its records 0 to 4, from a later one
   // (documents added behind those of a database) it writes the new records
   // alone.
-  explicit DocumentFileWriter(std::ostream* out = nullptr, size_t firstRecord = 5);
+  // revision: what the header keeps of how the keys and the index are made.
+  explicit DocumentFileWriter(std::ostream* out = nullptr,
+                              const RevisionFields& revision = RevisionFields{},
+                              size_t firstRecord = 5);
 
   // text: code page 437, lines ended by CR LF, the title first. Gives the
   // document's number, or 0 when its records would end past record 32767

@@ -72,25 +72,25 @@ std::string TitleAndMark(const SourceFormat& f) {
   return std::string(f.title) + " (" + std::string(f.mark) + ")";
 }
 
-// A record that brings its text whole brings its keys too.
 Status AddDocument(SourceDocument& d, const Reference& r, const SourceOptions& options,
                    const DocumentSink& sink, LoadTotals& totals) {
-  const TitleLanguage language = TitleLanguageByName(r.language);
-  if (!r.wholeText) d.fieldKeywords = FieldKeywords(r, options.keys);
-  const bool brought = !d.keywords.empty();
-  if (!options.keys.keywords && !r.wholeText) d.keywords.clear();
-  if (!brought) {
-    ++totals.withoutKeywords;
-    if (options.titleKeys && !options.keys.title && !r.titleStandsIn) {
-      const Origin where = d.titleOrigin.line > 0 ? d.titleOrigin : d.origin;
-      d.keywords = TitleKeywords(d.title, where, language);
-      if (!d.keywords.empty()) ++totals.titleKeyed;
-    }
-  }
+  if (d.keywords.empty()) ++totals.withoutKeywords;
+  if (SelectKeys(d, r, options.keys, options.titleKeys)) ++totals.titleKeyed;
   return sink(d);
 }
 
 }  // namespace
+
+// A record that brings its text whole brings its keys too.
+bool SelectKeys(SourceDocument& d, const Reference& r, const KeySources& keys, bool titleKeys) {
+  if (!r.wholeText) d.fieldKeywords = FieldKeywords(r, keys);
+  const bool brought = !d.keywords.empty();
+  if (!keys.keywords && !r.wholeText) d.keywords.clear();
+  if (brought || !titleKeys || keys.title || r.titleStandsIn) return false;
+  const Origin where = d.titleOrigin.line > 0 ? d.titleOrigin : d.origin;
+  d.keywords = TitleKeywords(d.title, where, TitleLanguageByName(r.language));
+  return !d.keywords.empty();
+}
 
 Status LoadSourceFile(const std::string& path, const SourceOptions& options,
                       const DocumentSink& sink, SourceReport& report, LoadTotals& totals) {

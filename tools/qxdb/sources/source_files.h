@@ -28,6 +28,14 @@ struct LoadTotals {
   size_t titleKeyed = 0;       // of them, keyed by the words of their title
 };
 
+// The keys a build gives the document of a reference beside those it
+// brings: the field keys the sources name (family names, title words), its
+// keywords only when they are named, and with titleKeys the words of its
+// title when it brought no keyword and the title words are not named. A
+// record that brings its text whole keeps its keys as they are. True when
+// it was keyed by its title words.
+bool SelectKeys(SourceDocument& d, const Reference& r, const KeySources& keys, bool titleKeys);
+
 // Hands each document of the file to the sink as it is read (a RIS or
 // BibTeX file is read whole first: a crossref may point forward).
 Status LoadSourceFile(const std::string& path, const SourceOptions& options,

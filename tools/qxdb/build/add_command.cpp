@@ -1,10 +1,10 @@
-#include "qxdb/database/add_command.h"
+#include "qxdb/build/add_command.h"
 
 #include <array>
 
 #include "qxdb/build/build_command.h"
+#include "qxdb/build/document_input.h"
 #include "qxdb/build/progress_line.h"
-#include "qxdb/database/document_input.h"
 #include "qxdb/sources/warning_log.h"
 
 namespace qxdb {
@@ -27,21 +27,28 @@ int RunAdd(const Arguments& a, std::ostream& out, std::ostream& err) {
   if (Status st = SourceOptionsOf(a, options.sources); !st.ok) {
     return Fail(err, st.message, kBadUsage);
   }
-  DatabaseLock lock;
-  if (Status st = lock.Take(dir); !st.ok) return Fail(err, st.message, kFailed);
+  const bool revise = a.flags.count("--no-revise") == 0;
   DocumentInputResult result;
-  const Status added = AddDocuments(dir, sources, options, lock, result);
+  ReviseSummary summary;
+  const Status added = AddToDatabase(dir, sources, options, revise, HoldOptions{}, result, summary);
   PrintWarnings(result, err);
+  if (!result.numbers.empty() || result.references > 0) {
+    PrintSummary(result.references, result.report, result.totals, options.sources.titleKeys, out);
+  }
+  if (result.changed) {
+    out << WithThousands(result.numbers.size())
+        << (result.numbers.size() == 1 ? " document added" : " documents added") << " (number "
+        << result.numbers.front();
+    if (result.numbers.size() > 1) out << " to " << result.numbers.back();
+    out << ")\n";
+  }
   if (!added.ok) return Fail(err, added.message, kFailed);
-  PrintSummary(result.references, result.report, result.totals, options.sources.titleKeys, out);
-  out << WithThousands(result.numbers.size())
-      << (result.numbers.size() == 1 ? " document added" : " documents added") << " (number "
-      << result.numbers.front();
-  if (result.numbers.size() > 1) out << " to " << result.numbers.back();
-  out << ")\n";
-  if (Status st = EndWithoutRevision(lock, options); !st.ok) return Fail(err, st.message, kFailed);
-  out << "the index is to be revised before the next search: qxdb revise " << ShellWord(dir)
-      << '\n';
+  if (revise) {
+    out << SummaryLines(dir, summary);
+  } else {
+    out << "the index is to be revised before the next search: qxdb revise " << ShellWord(dir)
+        << '\n';
+  }
   return result.report.skipped > 0 ? kBuiltWithSkips : kSucceeded;
 }
 
