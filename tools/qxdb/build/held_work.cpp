@@ -113,7 +113,12 @@ std::vector<std::string> HeldWork(const std::string& dir) {
       work.push_back("replacement texts in TERM.QX0 (edited documents)");
     }
   }
-  if (!d.history.empty()) {
+  // An empty one holds no history: a writer killed while it held the lock
+  // left it.
+  uint64_t historySize = 0;
+  std::vector<uint8_t> none;
+  if (!d.history.empty() &&
+      ReadRegularFile((drive / d.history).string(), 0, none, historySize, why) && historySize > 0) {
     work.push_back("the search history " + letter + "/" + d.history + " kept for the next run");
   }
   return work;
