@@ -62,8 +62,7 @@ Status HeldDatabase::Hold(const std::string& dir, const HoldOptions& options) {
   if (st_.ioStatus != qx::kStatusOk) {
     Release();
     return Error(running + kHistoryFile +
-                 " is locked); nothing changed; try again when it has "
-                 "ended");
+                 " is locked); nothing changed; try again when it has ended");
   }
   qx::OpenRecordFile(st_, access_, DataFile(qx::kAccessFileName), df::kAccessRecordSize);
   if (st_.ioStatus != qx::kStatusOk) {
@@ -75,6 +74,11 @@ Status HeldDatabase::Hold(const std::string& dir, const HoldOptions& options) {
     Release();
     return Error(running + qx::kAccessFileName + " is locked); nothing changed");
   }
+  // An empty BOOL.QX0, once locked, is what a command killed while it held
+  // the lock left behind (a run writes its control record while it holds
+  // the lock): it goes again with this lock.
+  uint64_t size = 0;
+  if (existed && st_.fs->SizeOf(history, size) && size == 0) historyMade_ = true;
   return Ok();
 }
 

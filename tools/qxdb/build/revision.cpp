@@ -242,28 +242,31 @@ Status PlanWork(HeldDatabase& db, Revision& r, const ReviseOptions& options,
   return Ok();
 }
 
-void PutNumber(std::vector<uint8_t>& data, uint16_t document) {
-  data.push_back(static_cast<uint8_t>(document >> 8));
-  data.push_back(static_cast<uint8_t>(document & 0xFF));
-}
-
-// A kind-0 entry of the old documents that stay and the new ones; none when
-// no document is left.
+// A kind-0 entry of the old documents that stay and the new ones, each list
+// ascending; none when no document is left.
 void AddDocumentEntry(const std::string& key, const std::vector<uint16_t>& old,
                       const std::vector<uint16_t>* added, std::vector<KeywordEntry>& out) {
-  std::vector<uint16_t> documents;
-  if (added != nullptr) {
-    std::set_union(old.begin(), old.end(), added->begin(), added->end(),
-                   std::back_inserter(documents));
-  } else {
-    documents = old;
-  }
-  if (documents.empty()) return;
-  KeywordEntry e;
+  static const std::vector<uint16_t> kNone;
+  const std::vector<uint16_t>& more = added != nullptr ? *added : kNone;
+  if (old.empty() && more.empty()) return;
+  KeywordEntry& e = out.emplace_back();
   e.key = key;
   e.kind = ix::kEntryDocuments;
-  for (uint16_t d : documents) PutNumber(e.data, d);
-  out.push_back(std::move(e));
+  e.data.reserve(ix::kDocumentNumberSize * (old.size() + more.size()));
+  const auto put = [&e](uint16_t d) {
+    e.data.push_back(static_cast<uint8_t>(d >> 8));
+    e.data.push_back(static_cast<uint8_t>(d & 0xFF));
+  };
+  auto o = old.begin();
+  auto m = more.begin();
+  while (o != old.end() || m != more.end()) {
+    if (m == more.end() || (o != old.end() && *o < *m)) {
+      put(*o++);
+    } else {
+      if (o != old.end() && *o == *m) ++o;
+      put(*m++);
+    }
+  }
 }
 
 // The entry data of a synonym entry over all its parts.
@@ -295,6 +298,11 @@ Status MergeIndex(HeldDatabase& db, Revision& r) {
   if (!qx::DescendToLeaf(st, index, "")) return failed();
   const bool anyKey = qx::ScanToKey(st, index, "") != qx::kValueGreater;
   if (st.fatalFlag) return failed();
+  uint64_t indexBytes = 0;
+  if (qx::FileSizeOf(st, name, indexBytes)) {
+    // Some twenty entries fill a leaf block.
+    r.index.reserve(static_cast<size_t>(indexBytes / ix::kBlockSize) * 24 + r.newKeys.size());
+  }
   auto next = r.newKeys.begin();
   // New keys that come before key go first.
   const auto newBefore = [&](const std::string& key) {
@@ -375,7 +383,10 @@ Status ReplaceFile(HeldDatabase& db, const std::string& newName, const std::stri
     return cannot;
   }
   qx::RenameFile(st, staged, db.DataFile(name));
-  if (st.ioStatus != qx::kStatusOk) return Error(db.Shown(name) + ": cannot be replaced");
+  if (st.ioStatus != qx::kStatusOk) {
+    qx::RemoveFile(st, staged);
+    return Error(db.Shown(name) + ": cannot be replaced");
+  }
   return Ok();
 }
 

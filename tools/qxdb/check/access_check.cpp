@@ -80,6 +80,10 @@ void CheckAccess(const std::vector<uint8_t>& access, const TextFileView& doc,
       report.Add(where, "document " + std::to_string(d) + " outside 5 to highestDocument");
     } else if (!documents.insert(d).second) {
       report.Add(where, "a second entry for document " + std::to_string(d));
+    } else if (doc.IsRetired(d)) {
+      report.Add(where, "document " + std::to_string(d) +
+                            " is retired (its first record's chunk is 0), but its entry "
+                            "remains");
     }
     if (sequence != k) report.Add(where, "sequence " + std::to_string(sequence));
     if (status != 'A' && status != 'C' && status != 'D' && status != 'I') {

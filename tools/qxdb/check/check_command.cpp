@@ -14,8 +14,9 @@ int RunCheck(const Arguments& a, std::ostream& out, std::ostream& err) {
     out << a.positional[0] << ": " << report.problems.size() << " violation(s)\n";
     return kFailed;
   }
-  out << a.positional[0] << ": sound: " << summary.documents << " documents, "
-      << summary.keywordEntries << " keyword entries, " << summary.indexBlocks
+  out << a.positional[0] << ": sound: " << summary.documents << " documents, ";
+  if (summary.retired != 0) out << summary.retired << " retired, ";
+  out << summary.keywordEntries << " keyword entries, " << summary.indexBlocks
       << " index blocks in " << summary.treeLevels << " levels, " << summary.accessEntries
       << " change-register entries\n";
   return kSucceeded;
@@ -36,7 +37,9 @@ constexpr Subcommand kCheckCommand = {
         "Verifies QXSYS.COM, the index, the document chains, the headers and the\n"
         "change register (a hand-over slot whose text cannot come back included) and\n"
         "BOOL.QX0. Prints one line per violation and exits 1, or a one-line summary\n"
-        "and exits 0. Files that are links or not regular files are refused.\n",
+        "and exits 0. Files that are links or not regular files are refused. A\n"
+        "document qxdb revise retired (its first record's chunk 0) is counted as\n"
+        "retired; no keyword list and no register entry may name it.\n",
 };
 static_assert(WellFormed(kCheckCommand));
 

@@ -15,6 +15,7 @@ namespace qxdb {
 
 struct CheckSummary {
   size_t documents = 0;
+  size_t retired = 0;  // documents a revision took out (first record's chunk 0)
   size_t keywordEntries = 0;
   size_t indexBlocks = 0;
   size_t treeLevels = 0;
@@ -26,6 +27,9 @@ struct TextFileView {
   const std::vector<uint8_t>* bytes = nullptr;
   size_t Records() const;
   bool IsFirstRecord(size_t record) const;
+  // A document the revision retired: its first record, numbered as its own,
+  // has chunk 0, so that no display finds it.
+  bool IsRetired(size_t record) const;
 };
 
 void CheckSystemRecord(const DatabaseFiles& files, CheckReport& report);

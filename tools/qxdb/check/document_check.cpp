@@ -25,6 +25,12 @@ bool TextFileView::IsFirstRecord(size_t record) const {
   return record < Records() && qx::GetChunk(&(*bytes)[record * df::kTextRecordSize]) == 1;
 }
 
+bool TextFileView::IsRetired(size_t record) const {
+  if (record >= Records()) return false;
+  const uint8_t* rec = &(*bytes)[record * df::kTextRecordSize];
+  return qx::GetChunk(rec) == 0 && qx::GetTextDocument(rec) == record;
+}
+
 void CheckTextChain(const std::vector<uint8_t>& file, const std::string& name, size_t first,
                     std::vector<uint16_t>& owner, CheckReport& report) {
   const size_t records = file.size() / df::kTextRecordSize;
@@ -99,6 +105,7 @@ void CheckDocuments(const std::vector<uint8_t>& doc, uint16_t highestDocument, C
   std::vector<uint16_t> owner(records, 0);
   const size_t last = std::min<size_t>(highestDocument, records - 1);
   for (size_t r = df::kFirstDocument; r <= last; ++r) {
+    if (view.IsRetired(r)) ++summary.retired;
     if (!view.IsFirstRecord(r)) continue;
     ++summary.documents;
     CheckTextChain(doc, name, r, owner, report);

@@ -149,6 +149,7 @@ Status GenerateCorpus(const GenerateOptions& o, DatabaseInput& input) {
   SourceDocument d;
   while (generator.NextDocument(d)) input.documents.push_back(std::move(d));
   input.synonyms = generator.SynonymGroups();
+  input.keys = kGeneratedKeySources;
   return Ok();
 }
 

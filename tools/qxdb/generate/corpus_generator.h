@@ -55,7 +55,11 @@ class CorpusGenerator {
   size_t next_ = 0;      // documents made so far
 };
 
-// All of it at once.
+// A generated document is keyed by its keywords alone, as a build of its
+// export with --keys keywords keys it; DOC.QX0's header says so.
+inline constexpr KeySources kGeneratedKeySources{true, false, false};
+
+// All of it at once, with kGeneratedKeySources.
 Status GenerateCorpus(const GenerateOptions& options, DatabaseInput& input);
 
 // The generated key of number n (upper-case letters, 4 to 14 characters,

@@ -70,6 +70,7 @@ int RunGenerate(const Arguments& a, std::ostream& out, std::ostream& err) {
     g.documents = kMostDocuments;
   }
   DatabaseInput settings;
+  settings.keys = kGeneratedKeySources;
   if (st = ApplySettingOptions(a, settings.system, settings.index); !st.ok) {
     return Fail(err, st.message, kBadUsage);
   }
