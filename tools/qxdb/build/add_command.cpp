@@ -69,7 +69,8 @@ constexpr Subcommand kAddCommand = {
     .options = kAddOptions,
     .usage =
         "qxdb add DIR SOURCE... [--no-revise] [--format FORMAT]\n"
-        "                [--encoding latin1|cp1252] [--fields LIST] [--strict]\n",
+        "                [--encoding latin1|cp1252] [--fields LIST] [--layout labelled]\n"
+        "                [--strict]\n",
     .synopsis = "qxdb add DIR SOURCE...",
     .summary = "new references into a database",
     .help =
@@ -89,7 +90,9 @@ constexpr Subcommand kAddCommand = {
         "                         revise; until then qxsuche allows only HILFE and\n"
         "                         BEENDEN\n"
         "  --format FORMAT, --encoding latin1|cp1252, --fields LIST, --strict\n"
-        "                         as for qxdb build\n"
+        "                         as for qxdb build; the texts are in the labelled\n"
+        "                         layout (--layout plain is refused), and --fields\n"
+        "                         keeps the fields the database's keys come from\n"
         "\n"
         "Exit status: 0 added, 3 added with records skipped, 1 refused or failed\n"
         "(nothing added unless the message says to run qxdb revise), 2 bad usage.\n",
