@@ -28,11 +28,11 @@ CharClassTable KeyTable(const SystemSettings& system, bool capitalKeys) {
 
 DatabaseAssembler::DatabaseAssembler(const SystemSettings& system, const IndexShape& index,
                                      bool capitalKeys, bool strict, std::ostream* documents,
-                                     const RevisionFields& revision, size_t firstRecord)
+                                     const KeySources& keys, bool titleKeys, size_t firstRecord)
     : table_(KeyTable(system, capitalKeys)),
       index_(index),
       strict_(strict),
-      doc_(documents, revision, firstRecord) {
+      doc_(documents, RevisionFieldsOf(index, capitalKeys, keys, titleKeys), firstRecord) {
   settings_ = MakeSystemRecord(system, system_);
 }
 

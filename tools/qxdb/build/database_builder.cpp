@@ -8,7 +8,7 @@ namespace qxdb {
 Status MakeDatabaseImage(const DatabaseInput& input, DatabaseImage& image) {
   image = DatabaseImage{};
   DatabaseAssembler assembler(input.system, input.index, input.capitalKeys, input.strict, nullptr,
-                              RevisionFieldsOf(input));
+                              input.keys, input.titleKeys);
   for (const SourceDocument& d : input.documents) {
     if (Status st = assembler.AddDocument(d); !st.ok) return st;
   }

@@ -58,16 +58,17 @@ struct DatabaseInput {
 
 // The fields of DOC.QX0's header that tell a revision how the keys and the
 // index were made.
-inline RevisionFields RevisionFieldsOf(const DatabaseInput& in) {
+inline RevisionFields RevisionFieldsOf(const IndexShape& index, bool capitalKeys,
+                                       const KeySources& keys, bool titleKeys) {
   RevisionFields f;
-  f.keywords = in.keys.keywords;
-  f.authors = in.keys.authors;
-  f.title = in.keys.title;
-  f.titleKeys = in.titleKeys;
-  f.capitalKeys = in.capitalKeys;
-  f.leafBytes = static_cast<uint16_t>(in.index.leafBytes);
-  f.indexEntries = static_cast<uint16_t>(in.index.indexEntries);
-  f.innerBetweenLeaves = in.index.innerBetweenLeaves;
+  f.keywords = keys.keywords;
+  f.authors = keys.authors;
+  f.title = keys.title;
+  f.titleKeys = titleKeys;
+  f.capitalKeys = capitalKeys;
+  f.leafBytes = static_cast<uint16_t>(index.leafBytes);
+  f.indexEntries = static_cast<uint16_t>(index.indexEntries);
+  f.innerBetweenLeaves = index.innerBetweenLeaves;
   return f;
 }
 

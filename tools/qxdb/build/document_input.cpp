@@ -229,8 +229,8 @@ Status AddDocuments(HeldDatabase& db, const std::vector<std::string>& sources,
   SystemSettings system;
   system.charClassTable = TableOf(db.system());
   std::ostringstream laidOut;
-  DatabaseAssembler assembler(system, shape, fields.capitalKeys, reading.strict, &laidOut, fields,
-                              end);
+  DatabaseAssembler assembler(system, shape, fields.capitalKeys, reading.strict, &laidOut,
+                              reading.keys, reading.titleKeys, end);
   const DocumentSink sink = [&](SourceDocument& d) { return assembler.AddDocument(d); };
   for (const std::string& source : sources) {
     if (Status s = LoadSourceFile(source, reading, sink, result.report, result.totals); !s.ok) {

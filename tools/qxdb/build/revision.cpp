@@ -483,7 +483,8 @@ Status Revise(HeldDatabase& db, Revision& r, const ReviseOptions& options, Revis
 std::string SummaryLines(const std::string& dir, const ReviseSummary& s) {
   std::string text;
   if (!s.changed) {
-    text = dir + ": nothing to revise; the index matches the documents\n";
+    text = dir + (s.handedOver.empty() ? ": nothing to revise; the index matches the documents\n"
+                                       : ": nothing revised\n");
   } else {
     text = dir + ": " + WithThousands(s.deleted) + " deleted, " + WithThousands(s.edited) +
            " edited, " + WithThousands(s.added) + " added";

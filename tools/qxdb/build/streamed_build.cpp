@@ -21,7 +21,7 @@ Status StreamedBuild::Open(const std::string& dir, const DatabaseInput& settings
   const std::string path = staged_.PathOf("DOC.QX0", true);
   if (Status st = documents_.Create(path); !st.ok) return staged_.FileFailed(path, st);
   assembler_.emplace(settings.system, settings.index, settings.capitalKeys, settings.strict,
-                     &documents_.out(), RevisionFieldsOf(settings));
+                     &documents_.out(), settings.keys, settings.titleKeys);
   return Ok();
 }
 

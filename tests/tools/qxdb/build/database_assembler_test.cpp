@@ -23,7 +23,8 @@ TEST(DatabaseAssembler, DocumentFileLeavesAsItGrows) {
   ASSERT_TRUE(MakeDatabaseImage(in, memory).ok);
 
   std::ostringstream stream;
-  DatabaseAssembler assembler(in.system, in.index, in.capitalKeys, in.strict, &stream);
+  DatabaseAssembler assembler(in.system, in.index, in.capitalKeys, in.strict, &stream, in.keys,
+                              in.titleKeys);
   for (size_t i = 0; i < in.documents.size(); ++i) {
     ASSERT_TRUE(assembler.AddDocument(in.documents[i]).ok);
     // Never more than 64 KiB held back.

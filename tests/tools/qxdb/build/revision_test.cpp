@@ -14,12 +14,14 @@
 #include <filesystem>
 #include <map>
 #include <set>
+#include <tuple>
 
 #include "documents/access_register.h"
 #include "qxdb/check/database_check.h"
 #include "qxdb/database/current_documents.h"
 #include "qxdb/database/document_keys.h"
 #include "qxdb/database/index_blocks.h"
+#include "qxdb/database/revision_header.h"
 #include "support/database_fixture.h"
 #include "tools/qxdb/qxdb_process.h"
 
@@ -382,6 +384,71 @@ TEST(Revision, KilledBeforeAnyFileOperationItIsCompletedByTheNextRun) {
     EXPECT_FALSE(fs::exists(j.dir + "/B/ACCESS.QXN"));
   }
   EXPECT_GT(kills, 10);
+}
+
+}  // namespace
+}  // namespace qxdb
+
+namespace qxdb {
+namespace {
+
+// Two documents, one without keywords, handed back unchanged: the revision
+// keys them by the rule build keyed them with, so the index comes out as
+// build laid it out, byte for byte, whatever the key sources, the profile
+// and the shape of the index.
+TEST(Revision, ATextComingBackUnchangedKeepsTheIndexAsBuilt) {
+  const struct {
+    const char* options;
+    RevisionFields fields;
+  } cases[] = {
+      {"", {}},
+      {"--keys keywords --title-keys", {true, false, false, true}},
+      {"--keys keywords,authors --profile editor --capital-keys", {true, true, false, false, true}},
+      {"--leaf-bytes 60 --index-entries 3 --inner-between-leaves",
+       {true, true, true, false, false, 60, 3, true}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.options);
+    ScratchDirectory tmp;
+    WriteText(tmp / "a.qxt",
+              "TITEL: Haus am See\nVerfasser: Hartmann, Ilse\nSchlagwörter: Haus; Seeufer\n"
+              "TITEL: Die Brücke über den Fluss\nVerfasser: Brenner, Konrad\n");
+    std::string err;
+    ASSERT_EQ(RunQxdb(std::string("build a.qxt --out db ") + c.options, tmp, &err), 0) << err;
+    const std::string db = tmp / "db";
+    std::string doc = Text(db + "/B/DOC.QX0");
+    qx::DocumentHeader header;
+    std::copy_n(doc.begin() + 256, 256, header.bytes.begin());
+    RevisionFields stored;
+    EXPECT_TRUE(GetRevisionFields(header, stored));
+    EXPECT_EQ(std::tie(stored.keywords, stored.authors, stored.title, stored.titleKeys,
+                       stored.capitalKeys, stored.leafBytes, stored.indexEntries,
+                       stored.innerBetweenLeaves),
+              std::tie(c.fields.keywords, c.fields.authors, c.fields.title, c.fields.titleKeys,
+                       c.fields.capitalKeys, c.fields.leafBytes, c.fields.indexEntries,
+                       c.fields.innerBetweenLeaves));
+    // Both texts stored back as they were: TERM.QX0 records 1 and 2.
+    std::string term(256, '\0');
+    std::string access = Text(db + "/B/ACCESS.QX0");
+    std::string entries;
+    for (uint16_t d = 5, k = 1; d <= 6; ++d, ++k) {
+      term += doc.substr(size_t{d} * 256, 256);
+      qxtest::PutLE16At(term, k * 256 + 3, 0);
+      entries += qxtest::LE16(d) + qxtest::LE16(k) + qxtest::LE16(k) + "CU";
+    }
+    ASSERT_EQ(doc.size(), 7u * 256) << "one record each";
+    Put(db + "/B/TERM.QX0", term);
+    qxtest::PutLE16At(access, 0, 2);
+    qxtest::PutLE16At(access, 2, 2);
+    Put(db + "/B/ACCESS.QX0", access + entries + std::string(512 - entries.size(), '\0'));
+    const std::string index = Text(db + "/B/INV.QX0");
+    ReviseSummary summary;
+    const Status st = ReviseDatabase(db, {}, summary);
+    ASSERT_TRUE(st.ok) << st.message;
+    EXPECT_EQ(summary.edited, 2u);
+    EXPECT_EQ(summary.keptKeys, 0u);
+    EXPECT_EQ(Text(db + "/B/INV.QX0"), index);
+  }
 }
 
 }  // namespace
