@@ -96,19 +96,23 @@ TEST(ResourceFailures, AStandardOutputThatCannotBeWrittenFailsTheCommand) {
 }
 
 // A data file replaced by something that is no regular file: check and dump
-// refuse it by name and end at once.
+// refuse it by name and end at once; dump still lists the rest, and fails
+// when the file refused is one it was to list (TERM.QX0 is listed only
+// through the documents, BOOL.QX0 only when a run keeps one).
 TEST(ResourceFailures, CheckAndDumpRefuseFilesThatAreNotRegularAndEnd) {
   const struct {
     const char* setup;
     const char* refused;
+    int dumpStatus;
   } cases[] = {
-      {"rm db/B/TERM.QX0 && mkfifo db/B/TERM.QX0", "B/TERM.QX0: is not a regular file; not read"},
-      {"rm db/B/INV.QX0 && ln -s /dev/zero db/B/INV.QX0",
-       "B/INV.QX0: is a symbolic link; not read"},
+      {"rm db/B/TERM.QX0 && mkfifo db/B/TERM.QX0", "B/TERM.QX0: is not a regular file; not read",
+       0},
+      {"rm db/B/INV.QX0 && ln -s /dev/zero db/B/INV.QX0", "B/INV.QX0: is a symbolic link; not read",
+       1},
       {"mv db/B/DOC.QX0 doc && ln -s ../../doc db/B/DOC.QX0",
-       "B/DOC.QX0: is a symbolic link; not read"},
-      {"rm db/B/ACCESS.QX0 && mkdir db/B/ACCESS.QX0", "B/ACCESS.QX0: is not a regular file"},
-      {"mkfifo db/B/BOOL.QX0", "B/BOOL.QX0: is not a regular file; not read"},
+       "B/DOC.QX0: is a symbolic link; not read", 1},
+      {"rm db/B/ACCESS.QX0 && mkdir db/B/ACCESS.QX0", "B/ACCESS.QX0: is not a regular file", 1},
+      {"mkfifo db/B/BOOL.QX0", "B/BOOL.QX0: is not a regular file; not read", 0},
   };
   for (const auto& c : cases) {
     for (const char* command : {"check", "dump"}) {
@@ -118,7 +122,8 @@ TEST(ResourceFailures, CheckAndDumpRefuseFilesThatAreNotRegularAndEnd) {
       std::string err;
       const int status =
           RunScript(std::string(c.setup) + "\n$QXDB " + command + " db\n", tmp, &err, 20);
-      EXPECT_EQ(status, std::string(command) == "check" ? 1 : 0) << c.setup << ": " << err;
+      EXPECT_EQ(status, std::string(command) == "check" ? 1 : c.dumpStatus)
+          << c.setup << ": " << err;
       const std::vector<uint8_t> out = testing::ReadBytes(tmp / "script.out");
       EXPECT_NE(std::string(out.begin(), out.end()).find(c.refused), std::string::npos)
           << command << " after " << c.setup;
@@ -132,6 +137,36 @@ TEST(ResourceFailures, CheckAndDumpRefuseFilesThatAreNotRegularAndEnd) {
   EXPECT_EQ(err,
             "qxdb: db: no QXSYS.COM with its drive directory (QXSYS.COM: is not a regular file; "
             "not read)\n");
+}
+
+// A file that is not there is listed as missing, and the dump that was to
+// list it fails instead of reporting success.
+TEST(ResourceFailures, DumpOfAMissingFileFails) {
+  const struct {
+    const char* removed;
+    const char* part;
+    int status;
+  } cases[] = {
+      {"B/INV.QX0", "--index", 1},     {"B/INV.QX0", "", 1},
+      {"B/DOC.QX0", "--documents", 1}, {"B/ACCESS.QX0", "--access", 1},
+      {"B/BOOL.QX0", "--history", 1},  {"B/BOOL.QX0", "", 0},
+      {"B/BOOL.QX0", "--index", 0},
+  };
+  for (const auto& c : cases) {
+    ScratchDirectory tmp;
+    WriteText(tmp / "a.qxt", "TITEL: Haus\nSTICHWORTE: Haus\n");
+    ASSERT_EQ(RunQxdb("build a.qxt --out db", tmp), 0);
+    std::error_code ignored;
+    fs::remove(fs::path(tmp / "db") / c.removed, ignored);
+    std::string out;
+    EXPECT_EQ(RunQxdb(std::string("dump db ") + c.part, tmp, &out, testing::Shown::kAll), c.status)
+        << c.removed << " " << c.part << ":\n"
+        << out;
+    const std::string name = std::string(c.removed).substr(2);
+    if (c.status == 1) {
+      EXPECT_NE(out.find(name + ": missing"), std::string::npos) << out;
+    }
+  }
 }
 
 // A source is read whole, so one that never ends (a link to /dev/zero) is

@@ -11,7 +11,8 @@
 
 namespace qxdb {
 
-bool DumpDatabase(const std::string& dir, DumpPart part, std::ostream& out, std::string* why) {
+bool DumpDatabase(const std::string& dir, DumpPart part, std::ostream& out, std::string* why,
+                  bool* complete) {
   const DatabaseFiles files = LoadDatabaseFiles(dir);
   if (!files.system || files.driveDirectory.empty()) {
     if (why != nullptr && !files.refused.empty()) {
@@ -28,24 +29,30 @@ bool DumpDatabase(const std::string& dir, DumpPart part, std::ostream& out, std:
     std::copy_n(files.access->begin(), h.bytes.size(), h.bytes.begin());
     highest = qx::GetHighestDocument(h);
   }
-  const auto absent = [&](const char* name) {
+  // A file that is not there (or was refused, and so listed above) leaves the
+  // listing incomplete; BOOL.QX0 only counts when it was asked for by name,
+  // since a database that no run holds has none.
+  bool whole = true;
+  const auto absent = [&](const char* name, bool needed) {
+    if (needed) whole = false;
     for (const RefusedFile& r : files.refused) {
       if (r.name.size() > 2 && ::strcasecmp(r.name.c_str() + 2, name) == 0) return;
     }
     out << name << ": missing\n";
   };
   if (all || part == DumpPart::kIndex) {
-    files.index ? DumpIndex(*files.index, out) : absent("INV.QX0");
+    files.index ? DumpIndex(*files.index, out) : absent("INV.QX0", true);
   }
   if (all || part == DumpPart::kDocuments) {
-    files.documents ? DumpDocuments(*files.documents, highest, out) : absent("DOC.QX0");
+    files.documents ? DumpDocuments(*files.documents, highest, out) : absent("DOC.QX0", true);
   }
   if (all || part == DumpPart::kAccess) {
-    files.access ? DumpAccess(*files.access, out) : absent("ACCESS.QX0");
+    files.access ? DumpAccess(*files.access, out) : absent("ACCESS.QX0", true);
   }
   if (all || part == DumpPart::kHistory) {
-    files.history ? DumpHistory(*files.history, out) : absent("BOOL.QX0");
+    files.history ? DumpHistory(*files.history, out) : absent("BOOL.QX0", !all);
   }
+  if (complete != nullptr) *complete = whole;
   return true;
 }
 

@@ -20,8 +20,10 @@ void DumpHistory(const std::vector<uint8_t>& history, std::ostream& out);
 
 // false when the directory holds no readable QXSYS.COM or drive directory;
 // *why then names a file refused on the way (a link, not a regular file).
-// A data file refused is listed with its reason.
+// A data file refused is listed with its reason. *complete tells whether
+// every file asked for was there to list (INV.QX0, DOC.QX0 and ACCESS.QX0 for
+// the whole dump; BOOL.QX0 only when its part alone is asked for).
 bool DumpDatabase(const std::string& dir, DumpPart part, std::ostream& out,
-                  std::string* why = nullptr);
+                  std::string* why = nullptr, bool* complete = nullptr);
 
 }  // namespace qxdb

@@ -16,11 +16,15 @@ int RunDump(const Arguments& a, std::ostream& out, std::ostream& err) {
   if (a.flags.count("--access")) part = DumpPart::kAccess;
   if (a.flags.count("--history")) part = DumpPart::kHistory;
   std::string why;
-  if (!DumpDatabase(a.positional[0], part, out, &why)) {
+  bool complete = true;
+  if (!DumpDatabase(a.positional[0], part, out, &why, &complete)) {
     return Fail(err,
                 a.positional[0] + ": no QXSYS.COM with its drive directory" +
                     (why.empty() ? "" : " (" + why + ")"),
                 kFailed);
+  }
+  if (!complete) {
+    return Fail(err, a.positional[0] + ": a file to list is missing or was refused", kFailed);
   }
   return kSucceeded;
 }
