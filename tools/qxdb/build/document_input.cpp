@@ -13,6 +13,7 @@
 #include "qxdb/build/database_assembler.h"
 #include "qxdb/build/progress_line.h"
 #include "qxdb/database/revision_header.h"
+#include "search/index_check.h"
 #include "storage/file_checks.h"
 #include "storage/record_file.h"
 
@@ -25,6 +26,8 @@ namespace df = qx::docfmt;
 // runs next removes one a kill left behind.
 constexpr char kNewAccessFile[] = "ACCESS.QXN";
 constexpr size_t kMostEntries = 65535;
+constexpr size_t kIndexBlockSize = 512;
+constexpr size_t kMostIndexBlocks = 32768;  // blocks 0 to 32767
 constexpr uint8_t kRevisionUnderWay = 1;
 // Records written at a time.
 constexpr size_t kRecordsPerWrite = 256;
@@ -263,6 +266,21 @@ Status AddDocuments(HeldDatabase& db, const std::vector<std::string>& sources,
                  WithThousands(kMostEntries) +
                  "; run qxdb revise first, which retires the entries it has done with; nothing "
                  "added");
+  }
+  // The index the revision makes holds no more blocks than the old one and
+  // one of the new keys alone: where that fits, the revision cannot run out
+  // of blocks after the documents are committed.
+  uint64_t indexSize = 0;
+  if (!qx::FileSizeOf(st, db.DataFile(qx::kIndexFileName), indexSize)) return db.Fail(db.dir());
+  const size_t oldBlocks = indexSize / kIndexBlockSize;
+  const size_t newBlocks = image.index.bytes.size() / kIndexBlockSize;
+  if (oldBlocks + newBlocks > kMostIndexBlocks) {
+    return Error(db.Shown(qx::kIndexFileName) + " holds " + WithThousands(oldBlocks) +
+                 " blocks and the keys of the new documents may need up to " +
+                 WithThousands(newBlocks) + " more; the search numbers no more than " +
+                 WithThousands(kMostIndexBlocks) +
+                 "; add fewer references at a time or build the library as several "
+                 "databases; nothing added");
   }
   result.numbers = image.documentNumbers;
   const std::string newRecords = laidOut.str();

@@ -190,6 +190,24 @@ TEST(DocumentInput, RefusalsChangeNothing) {
          ASSERT_EQ(RunQxdb("generate --documents 32762 --keywords 50 --seed 1 --out db", t), 0);
        },
        "DOC.QX0 is full: the first 1 of 3 references fit"},
+      {"INV.QX0 nearly full", "add db many.ris",
+       [](const ScratchDirectory& t) {
+         // 32,553 index blocks of 50 data bytes; 300 references of three
+         // new keys each would need more than the 215 left.
+         fs::remove_all(t / "db");
+         ASSERT_EQ(RunQxdb("generate --documents 30000 --keywords 55000 --seed 1 --leaf-bytes 50 "
+                           "--out db",
+                           t),
+                   0);
+         std::string many;
+         for (int i = 0; i < 300; ++i) {
+           const std::string n = std::to_string(i);
+           many += "TY  - JOUR\nTI  - Neu " + n + "\nKW  - Alpha" + n + "\nKW  - Beta" + n +
+                   "\nKW  - Gamma" + n + "\nER  - \n";
+         }
+         WriteText(t / "many.ris", many);
+       },
+       "qxdb: db/B/INV.QX0 holds 32,553 blocks and the keys of the new documents may need up to"},
       {"the run's lock", "add db new.ris", nullptr,
        "qxdb: db: a run of qxsuche holds the database (B/BOOL.QX0 is locked)"},
   };
