@@ -52,25 +52,38 @@ bool PutHeader(qx::Storage& st, qx::DocumentFiles& files) {
   return qx::CheckIo(st, files.doc.name);
 }
 
-// The record behind the last record of the highest document's chain: its
-// records follow one another (next = the record behind) and each carries its
-// number. The walk ends at the end of the file and at record 32767.
+// The record behind the last one in use: behind the highest document and
+// behind every record a chain of the documents up to it reaches (a build
+// lays each chain out record after record, so that is where the highest
+// document's chain ends; a database written elsewhere may have chains that
+// go anywhere). Records behind it that no chain reaches are what an add
+// stopped before its commit left. A chain is followed while it stays inside
+// the file and at most as many steps as the file has records.
 bool EndOfRecordsInUse(qx::Storage& st, qx::DocumentFiles& files, uint16_t highest,
                        uint64_t records, size_t& end) {
   end = df::kFirstDocument;
   if (highest < df::kFirstDocument) return true;
-  qx::TextRecordImage record{};
-  size_t r = highest;
-  qx::ReadRecord(st, files.doc, static_cast<int32_t>(r), record.data());
+  const size_t count = highest - df::kFirstDocument + 1;
+  std::vector<uint8_t> bytes(count * df::kTextRecordSize);
+  st.ioStatus = st.fs->Read(files.doc.handle, uint64_t{df::kFirstDocument} * df::kTextRecordSize,
+                            bytes.data(), bytes.size());
   if (!qx::CheckIo(st, files.doc.name)) return false;
-  while (r + 1 < records && r < static_cast<size_t>(qx::kMaxRecordNumber) &&
-         static_cast<uint16_t>(qx::GetNext(record.data())) == r + 1) {
-    qx::ReadRecord(st, files.doc, static_cast<int32_t>(r + 1), record.data());
-    if (!qx::CheckIo(st, files.doc.name)) return false;
-    if (qx::GetTextDocument(record.data()) != highest) break;
-    ++r;
+  size_t last = highest;
+  std::vector<bool> seen(records > highest ? records - highest : 0, false);  // behind highest
+  qx::TextRecordImage record{};
+  for (size_t i = 0; i < count; ++i) {
+    size_t next = static_cast<uint16_t>(qx::GetNext(&bytes[i * df::kTextRecordSize]));
+    // Each record behind the highest document is read once, whichever
+    // chain reaches it first.
+    while (next > highest && next < records && !seen[next - highest]) {
+      seen[next - highest] = true;
+      last = std::max(last, next);
+      qx::ReadRecord(st, files.doc, static_cast<int32_t>(next), record.data());
+      if (!qx::CheckIo(st, files.doc.name)) return false;
+      next = static_cast<uint16_t>(qx::GetNext(record.data()));
+    }
   }
-  end = r + 1;
+  end = last + 1;
   return true;
 }
 

@@ -163,6 +163,34 @@ TEST(DocumentInput, NumbersFollowTheHighestDocumentAndTheWorkThereStays) {
   EXPECT_TRUE(fs::exists(tmp / "db/B/SAVE0001.QX0"));
 }
 
+TEST(DocumentInput, ANewDocumentGoesBehindEveryRecordAChainReaches) {
+  ScratchDirectory tmp;
+  WriteText(tmp / "a.qxt", "TITEL: Haus\nSTICHWORTE: Haus\nTITEL: Hof\nSTICHWORTE: Hof\n");
+  WriteText(tmp / "new.ris", kNewRis);
+  ASSERT_EQ(RunQxdb("build a.qxt --out db", tmp), 0);
+  // As a database written elsewhere may lay it out: document 5 goes on in
+  // record 7, behind the highest document 6.
+  std::vector<uint8_t> doc = ReadBytes(tmp / "db/B/DOC.QX0");
+  ASSERT_EQ(doc.size(), 7u * 256);
+  doc.resize(8 * 256, 0x1A);
+  doc[5 * 256 + 3] = 7;
+  const std::string more = "weiter im Satz 7\r\n";
+  for (size_t i = 0; i < 9; ++i) doc[7 * 256 + i] = 0;
+  doc[7 * 256] = 2;  // chunk 2
+  doc[7 * 256 + 2] = ' ';
+  doc[7 * 256 + 5] = 247;  // length
+  doc[7 * 256 + 7] = 5;    // document 5
+  std::copy(more.begin(), more.end(), doc.begin() + 7 * 256 + 9);
+  // The first record's text ends where the second's begins.
+  std::fill(doc.begin() + 5 * 256 + 9 + 7, doc.begin() + 6 * 256, ' ');
+  testing::WriteBytes(tmp / "db/B/DOC.QX0", doc);
+  const std::vector<std::string> five = Documents(doc).at(5);
+  std::string out;
+  ASSERT_EQ(RunQxdb("add db new.ris", tmp, &out, testing::Shown::kAll), 0) << out;
+  EXPECT_NE(out.find("3 documents added (number 8 to 10)"), std::string::npos) << out;
+  EXPECT_EQ(Documents(ReadBytes(tmp / "db/B/DOC.QX0")).at(5), five);
+}
+
 TEST(DocumentInput, RefusalsChangeNothing) {
   const struct {
     const char* name;
