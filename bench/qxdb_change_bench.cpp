@@ -3,8 +3,10 @@
 // after 100 deletions and 100 edited texts in a database of 32,763, each
 // beside a `qxdb build` of the same 32,763 documents. Each run is a fresh
 // qxdb process; only its own run is timed (the copy of the database it works
-// on is made and put on the disk before). The counter build_ratio is the run's time over the
-// build's (the fastest of five builds), the figure to hold under 0.2.
+// on is made and put on the disk before). Each run is paired with a build
+// run just before it, so that both meet the same load of the machine; the
+// counter build_ratio is the runs' time over the builds', the figure to
+// hold under 0.2.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 #include <unistd.h>
@@ -49,8 +51,6 @@ void Put16(std::vector<uint8_t>& b, size_t at, size_t value) {
   b.at(at) = static_cast<uint8_t>(value & 0xFF);
   b.at(at + 1) = static_cast<uint8_t>((value >> 8) & 0xFF);
 }
-
-size_t Get16(const std::vector<uint8_t>& b, size_t at) { return b.at(at) | (b.at(at + 1) << 8); }
 
 // What a run of qxsuche leaves in the change register and TERM.QX0: the
 // first kDeleted documents deleted ("D"), the next kEdited with an edited
@@ -106,13 +106,6 @@ class ChangeAtLimit : public benchmark::Fixture {
         Run("awk '/^TITEL: /{n++} n>" + std::to_string(32763 - kAdded) + "' corpus.qxt >new.qxt") &&
         Run(QxdbPath() + " build base.qxt " + kBuildOptions + " --out base") &&
         Run(QxdbPath() + " build base.qxt new.qxt " + kBuildOptions + " --out whole");
-    buildSeconds_ = 0;
-    for (int i = 0; ready_ && i < 5; ++i) {
-      const double s =
-          Timed(QxdbPath() + " build base.qxt new.qxt " + kBuildOptions + " --out db --replace");
-      ready_ = s >= 0;
-      buildSeconds_ = i == 0 ? s : std::min(buildSeconds_, s);
-    }
   }
 
   void TearDown(const benchmark::State&) override {
@@ -144,7 +137,12 @@ class ChangeAtLimit : public benchmark::Fixture {
       return;
     }
     double total = 0;
+    double builds = 0;
     for (auto _ : state) {
+      // The build of the same documents beside each run, so that both meet
+      // the same load of the machine.
+      const double build =
+          Timed(QxdbPath() + " build base.qxt new.qxt " + kBuildOptions + " --out built --replace");
       const bool copied = Run("rm -rf db && cp -r " + from + " db");
       prepare(fs::path(dir_) / "db" / "B");
       // The database lies on the disk before the run, as a database at rest
@@ -153,21 +151,20 @@ class ChangeAtLimit : public benchmark::Fixture {
       const double s = Timed(QxdbPath() + " " + args + " >run.out");
       const bool done =
           s >= 0 && Run("grep -qF '" + expected + "' run.out") && Run(QxdbPath() + " check db");
-      if (!copied || !done) {
+      if (!copied || !done || build < 0) {
         state.SkipWithError(("qxdb " + args + " failed").c_str());
         return;
       }
       state.SetIterationTime(s);
       total += s;
+      builds += build;
     }
-    const double mean = total / static_cast<double>(state.iterations());
-    state.counters["build_ms"] = buildSeconds_ * 1000;
-    state.counters["build_ratio"] = buildSeconds_ > 0 ? mean / buildSeconds_ : 0;
+    state.counters["build_ms"] = builds * 1000 / static_cast<double>(state.iterations());
+    state.counters["build_ratio"] = builds > 0 ? total / builds : 0;
   }
 
   std::string dir_;
   bool ready_ = false;
-  double buildSeconds_ = 0;
 };
 
 BENCHMARK_DEFINE_F(ChangeAtLimit, FullBuild)(benchmark::State& state) {

@@ -300,15 +300,16 @@ Status AddDocuments(HeldDatabase& db, const std::vector<std::string>& sources,
   const std::vector<uint8_t> newRegister =
       RegisterWith(std::move(registerBytes), files.accessHeader, result.numbers);
 
-  // 1. A revision is under way from here until the header says otherwise.
+  // 1. and 2. A revision is under way from here until the header says
+  // otherwise; the new records go behind the last in use. One sync puts
+  // both on the disk before the register changes: records behind the
+  // highest document that the register does not name are no document, with
+  // or without the header.
   result.changed = true;
   qx::SetRevisionState(files.documentHeader, kRevisionUnderWay);
   qx::SetIndexState(files.documentHeader, 0);
-  if (!PutHeader(st, files)) {
-    return db.Fail(db.Shown(qx::kDocumentFileName) + ": cannot be written");
-  }
-  // 2. The new records behind the last in use.
-  if (!WriteRecords(st, files.doc, end, df::kTextRecordSize,
+  if (!qx::WriteDocumentHeader(st, files) ||
+      !WriteRecords(st, files.doc, end, df::kTextRecordSize,
                     reinterpret_cast<const uint8_t*>(newRecords.data()), newRecords.size())) {
     return db.Fail(db.Shown(qx::kDocumentFileName) + ": cannot be written");
   }

@@ -2,28 +2,30 @@
 // existing document left as it is (number, text, replacement text, register
 // entry, keys), the synonym groups kept.
 //
-// The new documents go behind the last record in use of DOC.QX0 (the end of
-// the highest document's chain; what lies behind it is what an add killed
-// before its commit left), numbered by their first record as a build numbers
-// them. Each gets a change-register entry: status "A", no replacement text,
-// mark "U", which tells the revision to index its text. Capacity (record
-// 32767, the register's 65,535 entries) is checked before anything is
-// written. The files change in this order, each step made durable before the
-// next:
+// The new documents go behind the last record in use of DOC.QX0 (behind the
+// highest document and every record a chain of the documents reaches; what
+// lies further on is what an add stopped before its commit left), numbered
+// by their first record as a build numbers them. Each gets a change-register
+// entry: status "A", no replacement text, mark "U", which tells the revision
+// to index its text. Capacity (record 32767, the register's 65,535 entries,
+// the index blocks) is checked before anything is written. The files change
+// in this order:
 //
 //   1. DOC.QX0 record 1: revisionState 1 (a revision under way), indexState 0
-//   2. DOC.QX0: the new records behind the last record in use
+//   2. DOC.QX0: the new records behind the last record in use; one sync puts
+//      1 and 2 on the disk
 //   3. ACCESS.QX0: written anew as ACCESS.QXN (created exclusively, the name
-//      the revision stages the register under), then renamed into place:
-//      the commit of the documents
-//   4. with noRevise, DOC.QX0 record 1: revisionState 4, indexState 0; else
-//      the revision, under the same lock, which ends the same way with
+//      the revision stages the register under), synced, then renamed into
+//      place: the commit of the documents
+//   4. with noRevise, DOC.QX0 record 1: revisionState 4, indexState 0, synced;
+//      else the revision, under the same lock, which ends the same way with
 //      indexState 1.
 //
-// A kill before step 3's rename leaves records behind the last one in use
-// that no document owns, and revisionState 1: qxsuche refuses to start, qxdb
-// revise ends the revision, and the next add writes over those records. A kill after it leaves the
-// documents added and their entries marked for the revision, which qxdb revise completes.
+// A stop before step 3's rename leaves, at most, records behind the last one
+// in use that no document owns and revisionState 1: qxsuche refuses to start,
+// qxdb revise ends the revision, and the next add writes over those records.
+// A stop after it leaves the documents added and their entries marked for
+// the revision, which qxdb revise completes.
 #pragma once
 
 #include <cstdint>
