@@ -124,13 +124,16 @@ std::vector<std::string> HeldWork(const std::string& dir) {
   return work;
 }
 
-std::string HeldWorkRefusal(const std::string& dir, const std::vector<std::string>& work) {
+std::string HeldWorkMessage(const std::string& dir, const std::vector<std::string>& work) {
   std::string list;
   for (size_t i = 0; i < work.size(); ++i) {
     list += (i == 0 ? "" : i + 1 == work.size() ? " and " : ", ") + work[i];
   }
-  return dir + ": the database holds work a rebuild would lose: " + list +
-         "; nothing changed. Add new references with qxdb add " + ShellWord(dir) +
+  return dir + ": the database holds work a rebuild would lose: " + list + "; nothing changed";
+}
+
+std::string HeldWorkRefusal(const std::string& dir, const std::vector<std::string>& work) {
+  return HeldWorkMessage(dir, work) + ". Add new references with qxdb add " + ShellWord(dir) +
          " SOURCE..., or build with --replace to discard that work";
 }
 

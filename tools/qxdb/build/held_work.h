@@ -14,8 +14,12 @@ namespace qxdb {
 // database or holds none. Files are read without following a link.
 std::vector<std::string> HeldWork(const std::string& dir);
 
-// The refusal of a build over such a database, naming what would be lost and
-// the two ways on.
+// "DIR: the database holds work a rebuild would lose: A, B and C; nothing
+// changed"
+std::string HeldWorkMessage(const std::string& dir, const std::vector<std::string>& work);
+
+// The refusal of a build over such a database: the message and the two ways
+// on (qxdb add, --replace).
 std::string HeldWorkRefusal(const std::string& dir, const std::vector<std::string>& work);
 
 }  // namespace qxdb

@@ -128,6 +128,7 @@ void PatchWord(const std::string& path, size_t at, uint16_t value) {
 }
 
 TEST(BuildOutput, RefusesToDiscardTheWorkADatabaseHoldsUnlessToldToReplaceIt) {
+  // generate refuses it too, and has no --replace.
   const struct {
     const char* name;
     std::function<void(const ScratchDirectory&)> work;
@@ -177,6 +178,11 @@ TEST(BuildOutput, RefusesToDiscardTheWorkADatabaseHoldsUnlessToldToReplaceIt) {
     EXPECT_NE(err.find("qxdb add db SOURCE..."), std::string::npos) << err;
     EXPECT_NE(err.find("--replace"), std::string::npos) << err;
     EXPECT_EQ(Tree(tmp.path()), before) << c.name << ": nothing changed";
+
+    EXPECT_EQ(RunQxdb("generate --documents 3 --keywords 5 --seed 1 --out db", tmp, &err), 1)
+        << c.name;
+    EXPECT_NE(err.find(c.listed), std::string::npos) << c.name << ": " << err;
+    EXPECT_EQ(Tree(tmp.path()), before) << c.name << ": nothing generated over it";
 
     ASSERT_EQ(RunQxdb("build b.qxt --out db --replace", tmp, &err), 0) << c.name << ": " << err;
     const std::vector<uint8_t> doc = ReadBytes(tmp / "db/B/DOC.QX0");
