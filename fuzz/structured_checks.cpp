@@ -45,6 +45,12 @@ bool StructuredReadingSound(StructuredReader reader, const std::string& text,
     if (strict.status.ok) return Broken("a strict reading of a refused file that passed");
     return NamesALine(strict.status, file, lines);
   }
+  // A file that is not of the format says so in its report and ends the
+  // lenient reading; a strict one refuses it.
+  if (!lenient.report.files[0].shape.empty()) {
+    if (strict.status.ok) return Broken("a strict reading of a file not of the format that passed");
+    return NamesALine(strict.status, file, lines);
+  }
   if (lenient.report.skipped == 0) {
     if (!strict.status.ok)
       return Broken("a strict refusal of what read cleanly: " + strict.status.message);

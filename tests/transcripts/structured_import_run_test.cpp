@@ -36,9 +36,9 @@ TEST(StructuredImportRun, EachExportBuildsASearchableDatabase) {
   } cases[] = {
       {"zotero.json", {}, 3, "GARTEN", "Gärten & Häuser: eine Übersicht"},
       {"crossref.json", {"--title-keys"}, 0, "SEDIMENT", "Sediment in Rivers"},
-      {"endnote.xml", {}, 3, "TORF", "Moore im Wandel & Klima"},
+      {"endnote.xml", {}, 0, "TORF", "Moore im Wandel & Klima"},
       {"endnote_one_line.xml", {}, 3, "SCHNEE", "Schneegrenzen"},
-      {"scopus.csv", {}, 3, "STATISTICS", "Rules for p < 0.05 & beyond"},
+      {"scopus.csv", {}, 0, "STATISTICS", "Rules for p < 0.05 & beyond"},
       {"scopus_older.csv", {}, 0, "DECISIONS", "Older layouts"},
       {"wos_utf16le.txt", {}, 3, "COMMONS", "Insights on linking forests, trees, and people"},
   };

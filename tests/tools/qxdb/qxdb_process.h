@@ -6,8 +6,10 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -28,6 +30,25 @@ inline void WriteBytes(const std::string& path, const std::vector<uint8_t>& byte
 
 inline void WriteText(const std::string& path, const std::string& text) {
   std::ofstream(path, std::ios::binary) << text;
+}
+
+// Every regular file under dir with its bytes, links not followed
+// (a link as "-> target"), without the output files of RunQxdb.
+inline std::map<std::string, std::string> Tree(const std::string& dir) {
+  std::map<std::string, std::string> files;
+  for (const std::filesystem::directory_entry& e :
+       std::filesystem::recursive_directory_iterator(dir)) {
+    const std::string rel = std::filesystem::relative(e.path(), dir).string();
+    if (e.is_symlink()) {
+      files[rel] = "-> " + std::filesystem::read_symlink(e.path()).string();
+    } else if (e.is_regular_file()) {
+      const std::vector<uint8_t> b = ReadBytes(e.path().string());
+      files[rel] = std::string(b.begin(), b.end());
+    }
+  }
+  files.erase("qxdb.out");
+  files.erase("qxdb.err");
+  return files;
 }
 
 enum class Shown { kErrors, kAll };

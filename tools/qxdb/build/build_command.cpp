@@ -2,13 +2,14 @@
 
 #include <unistd.h>
 
+#include <filesystem>
 #include <iostream>
 
 #include "qxdb/build/held_work.h"
 #include "qxdb/build/progress_line.h"
 #include "qxdb/build/replaced_directory.h"
 #include "qxdb/build/setting_options.h"
-#include "qxdb/build/streamed_build.h"
+#include "qxdb/build/split_build.h"
 #include "qxdb/sources/format_table.h"
 #include "qxdb/sources/source_files.h"
 
@@ -124,14 +125,56 @@ void PrintSummary(size_t references, const SourceReport& report, const LoadTotal
   out << '\n';
 }
 
-std::string CapacityMessage(const Origin& firstLeftOver, size_t fit, size_t references) {
+namespace {
+
+// Whether in holds every field of fewer and more besides.
+bool HoldsMoreThan(const TextFields& in, const TextFields& fewer) {
+  const auto fields = [](const TextFields& f) {
+    return std::array<bool, 13>{f.authors, f.editors,  f.year,    f.source, f.publisher,
+                                f.place,   f.isbnIssn, f.doi,     f.url,    f.language,
+                                f.type,    f.keywords, f.abstract};
+  };
+  const auto a = fields(in), b = fields(fewer);
+  bool more = false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    if (b[i] && !a[i]) return false;
+    more = more || (a[i] && !b[i]);
+  }
+  return more;
+}
+
+}  // namespace
+
+// What would make the references fit: the --fields values that put less
+// into the text than the fields in use, and --split.
+std::string CapacityMessage(const Origin& firstLeftOver, size_t fit, size_t references,
+                            const TextFields& inUse) {
+  std::string fewer;
+  for (const auto& [names, gives] : {std::pair{"authors,source", "leaves the abstracts out"},
+                                     std::pair{"title", "keeps the titles alone"}}) {
+    if (!HoldsMoreThan(inUse, *TextFieldsByNames(names, inUse.layout))) continue;
+    fewer += std::string(fewer.empty() ? "" : ", ") + "--fields " + names + " " + gives;
+  }
   return firstLeftOver.file + ":" + std::to_string(firstLeftOver.line) +
          ": DOC.QX0 is full: the first " + WithThousands(fit) + " of " + WithThousands(references) +
-         " references fit its " + kMostDocumentsText +
-         " text records of 247 bytes; put less into the text with --fields (--fields "
-         "authors,source leaves the abstracts out, --fields title keeps the titles alone) or "
-         "build the library as several databases";
+         " references fit its " + kMostDocumentsText + " text records of 247 bytes; " +
+         (fewer.empty() ? "" : "put less into the text with --fields (" + fewer + ") or ") +
+         "build the library as several databases with --split";
 }
+
+namespace {
+
+// "the references fill 2 databases: db, db-2", then each database.
+void SummarizeDatabases(const std::vector<BuiltDatabase>& built, std::ostream& out, bool verbose) {
+  if (built.size() > 1) {
+    out << "the references fill " << built.size() << " databases:";
+    for (size_t i = 0; i < built.size(); ++i) out << (i ? ", " : " ") << built[i].dir;
+    out << '\n';
+  }
+  for (const BuiltDatabase& b : built) SummarizeDatabase(b.result, b.dir, out, verbose);
+}
+
+}  // namespace
 
 std::string ShellWord(const std::string& text) {
   const bool plain = !text.empty() && text.find_first_not_of(
@@ -150,9 +193,9 @@ void SummarizeDatabase(const BuildResult& r, const std::string& dir, std::ostrea
       << Counted(r.keywordEntries, "key", "keys") << '\n';
   if (verbose) {
     out << "highest document number " << r.highestDocument << ", "
-        << Counted(r.index.bytes.size() / 512, "index block", "index blocks") << " ("
-        << r.index.levels << " levels, " << r.index.leafBlocks << " leaf, " << r.index.innerBlocks
-        << " inner, " << r.index.continuationBlocks << " continuation)\n";
+        << Counted(r.index.blocks, "index block", "index blocks") << " (" << r.index.levels
+        << " levels, " << r.index.leafBlocks << " leaf, " << r.index.innerBlocks << " inner, "
+        << r.index.continuationBlocks << " continuation)\n";
   }
   out << "database in " << dir << "; open it with: qxsuche " << ShellWord(dir) << '\n';
 }
@@ -185,26 +228,34 @@ int BuildFromSources(const Arguments& a, std::ostream& out, std::ostream& err, b
   std::vector<std::string> kept = a.positional;
   if (a.Has("--synonyms")) kept.push_back(a.values.at("--synonyms"));
   // What a user did with the database (searches saved, documents deleted,
-  // edited or added) is not thrown away unasked.
+  // edited or added) is not thrown away unasked; with --split that holds for
+  // every DIR-n the build may replace.
   if (a.flags.count("--replace") == 0) {
     if (Status st = CheckReplaceableDirectory(dir, kept); !st.ok) return failed(st.message);
-    if (const std::vector<std::string> work = HeldWork(dir); !work.empty()) {
-      return failed(HeldWorkRefusal(dir, work));
+    for (size_t n = 1;; ++n) {
+      const std::string d = SplitDatabaseDir(dir, n);
+      std::error_code ec;
+      if (n > 1 && (a.flags.count("--split") == 0 || !std::filesystem::exists(d, ec))) break;
+      if (const std::vector<std::string> work = HeldWork(d); !work.empty()) {
+        return failed(HeldWorkRefusal(d, work));
+      }
     }
   }
-  StreamedBuild build;
-  if (Status st = build.Open(dir, settings, kept); !st.ok) return failed(st.message);
+  std::vector<SynonymGroup> groups;
+  if (a.Has("--synonyms")) {
+    Status st = LoadSynonymFile(a.values.at("--synonyms"), options.encoding, groups);
+    if (!st.ok) return failed(st.message);
+  }
+  SplitBuild build;
+  const bool split = a.flags.count("--split") != 0;
+  if (Status st = build.Open(dir, settings, kept, groups, split); !st.ok) {
+    return failed(st.message);
+  }
   const DocumentSink sink = [&](SourceDocument& d) { return build.AddDocument(d); };
   for (const std::string& source : a.positional) {
     line.Show(build.Documents(), "reading " + source);
     Status st = LoadSourceFile(source, options, sink, report, totals);
     if (!st.ok) return failed(st.message);
-  }
-  if (a.Has("--synonyms")) {
-    std::vector<SynonymGroup> groups;
-    Status st = LoadSynonymFile(a.values.at("--synonyms"), options.encoding, groups);
-    if (!st.ok) return failed(st.message);
-    for (const SynonymGroup& g : groups) build.AddSynonymGroup(g);
   }
   const size_t references = build.Documents();
   if (references == 0) {
@@ -215,26 +266,33 @@ int BuildFromSources(const Arguments& a, std::ostream& out, std::ostream& err, b
                   "; no database written");
   }
   line.Show(references, "building " + dir);
-  BuildResult result;
-  const Status st = build.Finish(result);
+  std::vector<BuiltDatabase> built;
+  const Status st = build.Finish(built);
   line.Done();
   report.warnings.Print(err);
-  WarningLog built;
-  for (size_t i = 0; i < result.warnings.size(); ++i) {
-    built.Add(i < result.warningKinds.size() ? result.warningKinds[i] : "warnings",
-              result.warnings[i]);
+  WarningLog warned;
+  size_t withoutKeys = 0;
+  for (const BuiltDatabase& b : built) {
+    const BuildResult& r = b.result;
+    for (size_t i = 0; i < r.warnings.size(); ++i) {
+      warned.Add(i < r.warningKinds.size() ? r.warningKinds[i] : "warnings", r.warnings[i]);
+    }
+    withoutKeys += r.documentsWithoutKeys;
   }
-  built.Print(err);
+  warned.Print(err);
+  const BuildResult& result = built.back().result;  // the one that failed, if any
   if (!st.ok) {
     const size_t fit = result.documentsThatFit;
     if (fit > 0 && fit < references) {
-      return Fail(err, CapacityMessage(result.firstLeftOver, fit, references), kFailed);
+      return Fail(err, CapacityMessage(result.firstLeftOver, fit, references, options.fields),
+                  kFailed);
     }
     if (result.index.blocksNeeded != 0) {
       return Fail(err,
                   st.message + "; fewer keys fit: build without --title-keys and with " +
                       "--keys keywords (no author and title keys), leave out long keyword " +
-                      "lists or synonym groups, or build the library as several databases",
+                      "lists or synonym groups" +
+                      (split ? "" : ", or build the library as several databases with --split"),
                   kFailed);
     }
     if (references > 0 && totals.withoutKeywords == references && !options.titleKeys &&
@@ -248,8 +306,8 @@ int BuildFromSources(const Arguments& a, std::ostream& out, std::ostream& err, b
     return Fail(err, st.message, kFailed);
   }
   PrintSummary(references, report, totals, options.titleKeys, out);
-  PrintWithoutKeys(result.documentsWithoutKeys, options, out);
-  SummarizeDatabase(result, dir, out, a.flags.count("--verbose") != 0);
+  PrintWithoutKeys(withoutKeys, options, out);
+  SummarizeDatabases(built, out, a.flags.count("--verbose") != 0);
   return report.skipped > 0 ? kBuiltWithSkips : 0;
 }
 
@@ -261,7 +319,7 @@ int RunBuild(const Arguments& a, std::ostream& out, std::ostream& err) {
   return BuildFromSources(a, out, err, terminal);
 }
 
-constexpr auto kBuildOptions = JoinOptions(std::array<Option, 12>{{
+constexpr auto kBuildOptions = JoinOptions(std::array<Option, 13>{{
                                                {"--out", true},
                                                {"--replace", false},
                                                {"--synonyms", true},
@@ -272,6 +330,7 @@ constexpr auto kBuildOptions = JoinOptions(std::array<Option, 12>{{
                                                {"--keys", true},
                                                {"--capital-keys", false},
                                                {"--strict", false},
+                                               {"--split", false},
                                                {"--title-keys", false},
                                                {"--verbose", false},
                                            }},
@@ -284,9 +343,10 @@ constexpr Subcommand kBuildCommand = {
     .handler = RunBuild,
     .options = kBuildOptions,
     .usage =
-        "qxdb build SOURCE... --out DIR [--replace] [--synonyms FILE] [--strict]\n"
-        "                  [--title-keys] [--keys LIST] [--fields LIST] [--layout labelled|plain]\n"
-        "                  [--format FORMAT] [--encoding latin1|cp1252]\n"
+        "qxdb build SOURCE... --out DIR [--split] [--replace] [--synonyms FILE]\n"
+        "                  [--strict] [--title-keys] [--keys LIST] [--fields LIST]\n"
+        "                  [--layout labelled|plain] [--format FORMAT]\n"
+        "                  [--encoding latin1|cp1252]\n"
         "                  [--capital-keys] [--verbose] [settings]\n",
     .synopsis = "qxdb build SOURCE... --out DIR",
     .summary = "a database from reference exports",
@@ -302,6 +362,9 @@ constexpr Subcommand kBuildCommand = {
         "Sources are UTF-8 (UTF-16 with a byte order mark is read too).\n"
         "\n"
         "options:\n"
+        "  --split                when the references do not fit one database (32,763\n"
+        "                         text records, 32,768 index blocks), write DIR, DIR-2,\n"
+        "                         DIR-3 ..., each complete with the synonym groups\n"
         "  --synonyms FILE        synonym groups, one per line, main synonym first;\n"
         "                         at most 200 names a group\n"
         "  --strict               stop at the first problem instead of skipping the\n"
@@ -332,14 +395,14 @@ constexpr Subcommand kBuildCommand = {
         "  --capital-keys         keys of capitals whatever the profile\n"
         "  --verbose              the summary names the highest document number and the\n"
         "                         index blocks\n"
-        "\n"
         "  --replace              rebuild a database that holds work (save files,\n"
         "                         change-register entries, edited texts, a hand-over,\n"
         "                         a kept search history), discarding that work\n"
         "\n"
-        "An existing DIR is replaced only when it holds nothing but a database's own\n"
-        "files, and never when a source lies inside it. A database that holds work is\n"
-        "not replaced without --replace; qxdb add DIR SOURCE... adds references to it.\n"
+        "An existing DIR (and DIR-2 ... with --split) is replaced only when it holds\n"
+        "nothing but a database's own files, and never when a source lies inside it.\n"
+        "A database that holds work is not replaced without --replace; qxdb add DIR\n"
+        "SOURCE... adds references to it.\n"
         "\n"
         "Exit status: 0 every record built, 3 built with records skipped (each named\n"
         "with file and line on stderr), 1 failed (nothing written), 2 bad usage.\n"

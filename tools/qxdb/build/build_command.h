@@ -48,6 +48,7 @@ void PrintSummary(size_t references, const SourceReport& report, const LoadTotal
                   bool titleKeys, std::ostream& out);
 
 // Why the references from firstLeftOver on do not fit DOC.QX0, and what to do.
-std::string CapacityMessage(const Origin& firstLeftOver, size_t fit, size_t references);
+std::string CapacityMessage(const Origin& firstLeftOver, size_t fit, size_t references,
+                            const TextFields& inUse);
 
 }  // namespace qxdb

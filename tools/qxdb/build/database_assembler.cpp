@@ -1,5 +1,6 @@
 #include "qxdb/build/database_assembler.h"
 
+#include "qxdb/build/index_writer.h"
 #include "qxdb/build/system_record_writer.h"
 #include "qxdb/text/cp437_conversion.h"
 #include "qxdb/text/keyword_normalizer.h"
@@ -11,6 +12,12 @@ std::string Where(const Origin& o) { return o.file + ":" + std::to_string(o.line
 
 constexpr char kDroppedCharacters[] = "characters not in code page 437 dropped";
 constexpr char kKeywordWithoutKey[] = "keywords that leave no character a user can type";
+
+// The blocks the search can number, and those a database that goes on in
+// another keeps free for what the counting of bytes cannot foresee (the
+// inner blocks above the leaves).
+constexpr size_t kIndexBlocks = size_t{qx::indexfmt::kLastBlock} + 1;
+constexpr size_t kIndexMarginBlocks = 64;
 
 CharClassTable KeyTable(const SystemSettings& system, bool capitalKeys) {
   CharClassTable table =
@@ -34,6 +41,7 @@ DatabaseAssembler::DatabaseAssembler(const SystemSettings& system, const IndexSh
       strict_(strict),
       doc_(documents, RevisionFieldsOf(index, capitalKeys, keys, titleKeys), firstRecord) {
   settings_ = MakeSystemRecord(system, system_);
+  indexAllowance_ = (kIndexBlocks - kIndexMarginBlocks) * index_.leafBytes / 4;
 }
 
 void DatabaseAssembler::Warn(std::vector<Warning>& list, const char* kind, std::string text) {
@@ -52,18 +60,49 @@ std::string DatabaseAssembler::Convert(const std::string& utf8, const Origin& or
   return std::move(t.bytes);
 }
 
-Status DatabaseAssembler::AddDocument(const SourceDocument& d) {
-  ++added_;
-  if (!settings_.ok) return Ok();
+std::string DatabaseAssembler::DocumentText(const SourceDocument& d,
+                                            std::vector<Warning>& warnings) {
   const bool linesPlaced = d.lineOrigins.size() == d.lines.size();
   std::string text =
-      Convert(d.title, d.titleOrigin.line > 0 ? d.titleOrigin : d.origin, "title", textWarnings_);
+      Convert(d.title, d.titleOrigin.line > 0 ? d.titleOrigin : d.origin, "title", warnings);
   text += "\r\n";
   for (size_t i = 0; i < d.lines.size(); ++i) {
-    text +=
-        Convert(d.lines[i], linesPlaced ? d.lineOrigins[i] : d.origin, "text line", textWarnings_);
+    text += Convert(d.lines[i], linesPlaced ? d.lineOrigins[i] : d.origin, "text line", warnings);
     text += "\r\n";
   }
+  return text;
+}
+
+Status DatabaseAssembler::AddDocument(const SourceDocument& d) {
+  bool added = false;
+  return Add(d, false, added);
+}
+
+Status DatabaseAssembler::AddDocumentIfRoom(const SourceDocument& d, bool& added) {
+  return Add(d, true, added);
+}
+
+Status DatabaseAssembler::Add(const SourceDocument& d, bool onlyIfRoom, bool& added) {
+  added = true;
+  if (!settings_.ok) {
+    ++added_;
+    return Ok();
+  }
+  // The warnings of a document that goes to another database are that
+  // database's: they are kept only once the document is taken.
+  std::vector<Warning> textWarnings;
+  const std::string text = DocumentText(d, textWarnings);
+  const bool keying = full_.ok && keysFailure_.ok;
+  std::vector<Warning> keyWarnings;
+  std::vector<std::string> keys;
+  const Status keyed = keying ? KeysOf(d, keys, keyWarnings) : Ok();
+  if (onlyIfRoom && full_.ok && !numbers_.empty() &&
+      (!doc_.Fits(text.size()) || !IndexHasRoom(keys))) {
+    added = false;
+    return Ok();
+  }
+  ++added_;
+  textWarnings_.insert(textWarnings_.end(), textWarnings.begin(), textWarnings.end());
   if (!full_.ok) return Ok();
   const uint16_t number = doc_.Append(text);
   if (number == 0) {
@@ -75,40 +114,59 @@ Status DatabaseAssembler::AddDocument(const SourceDocument& d) {
   }
   if (!doc_.Good()) return Error("DOC.QX0 cannot be written");
   numbers_.push_back(number);
-  if (keysFailure_.ok) keysFailure_ = AddKeys(d, number);
+  if (!keying) return Ok();
+  keyWarnings_.insert(keyWarnings_.end(), keyWarnings.begin(), keyWarnings.end());
+  for (const std::string& key : keys) keys_.AddKey(key, number);
+  if (!keyed.ok) {
+    keysFailure_ = keyed;
+  } else if (keys.empty()) {
+    ++withoutKeys_;
+  }
   return Ok();
 }
 
-Status DatabaseAssembler::AddKeys(const SourceDocument& d, uint16_t number) {
-  bool keyed = false;
+Status DatabaseAssembler::KeysOf(const SourceDocument& d, std::vector<std::string>& keys,
+                                 std::vector<Warning>& warnings) {
   for (const SourceKeyword& kw : d.keywords) {
-    const std::string cp = Convert(kw.text, kw.origin, "keyword", keyWarnings_);
+    const std::string cp = Convert(kw.text, kw.origin, "keyword", warnings);
     const std::vector<std::string> words = KeysOfKeyword(cp, table_);
     if (words.empty()) {
       const std::string what =
           Where(kw.origin) + ": keyword '" + kw.text + "' leaves no character a user can type";
       if (strict_) return Error(what);
-      Warn(keyWarnings_, kKeywordWithoutKey, what + "; left out");
+      Warn(warnings, kKeywordWithoutKey, what + "; left out");
     }
-    for (const std::string& w : words) keys_.AddKey(w, number);
-    keyed = keyed || !words.empty();
+    keys.insert(keys.end(), words.begin(), words.end());
   }
   for (const SourceKeyword& kw : d.fieldKeywords) {
-    const std::string cp = ToCp437(kw.text).bytes;
-    for (const std::string& w : KeysOfKeyword(cp, table_)) {
-      keys_.AddKey(w, number);
-      keyed = true;
-    }
+    const std::vector<std::string> words = KeysOfKeyword(ToCp437(kw.text).bytes, table_);
+    keys.insert(keys.end(), words.begin(), words.end());
   }
   for (const std::string& key : d.exactKeys) {
     if (key.empty() || key.size() > kMaxKeyChars) {
       return Error(Where(d.origin) + ": exact key '" + key + "' must be 1 to 20 bytes");
     }
-    keys_.AddKey(key, number);
-    keyed = true;
+    keys.push_back(key);
   }
-  if (!keyed) ++withoutKeys_;
   return Ok();
+}
+
+// Laying the index out after every document would cost the square of the
+// documents, so the keys' bytes are counted instead, and the index is laid
+// out only when they have grown by a quarter of a leaf per block still free
+// since the last time: the blocks grow by at most about one per half leaf
+// of entries, so the room never runs out between two layouts, and the
+// layouts come ever closer only as the room shrinks towards its margin.
+bool DatabaseAssembler::IndexHasRoom(const std::vector<std::string>& keys) {
+  const size_t grows = keys_.BytesIfAdded(keys);
+  if (keys_.EntryBytes() + grows <= indexBytesLaidOut_ + indexAllowance_) return true;
+  IndexFile laidOut;
+  const Status st = MakeIndexFile(keys_.Entries(), index_, laidOut);
+  const size_t blocks = st.ok ? laidOut.blocks : laidOut.blocksNeeded;
+  const size_t most = kIndexBlocks - kIndexMarginBlocks;
+  indexBytesLaidOut_ = keys_.EntryBytes();
+  indexAllowance_ = blocks < most ? (most - blocks) * index_.leafBytes / 4 : 0;
+  return grows <= indexAllowance_;
 }
 
 void DatabaseAssembler::AddSynonymGroup(const SynonymGroup& g) {

@@ -5,7 +5,7 @@
 //
 //   DatabaseAssembler a(in.system, in.index, in.capitalKeys, in.strict, &docStream);
 //   for (...) if (Status st = a.AddDocument(d); !st.ok) ...;  // DOC.QX0 not written
-//   for (...) a.AddSynonymGroup(g);                           // after the documents
+//   for (...) a.AddSynonymGroup(g);                           // before or after them
 //   DatabaseImage image;
 //   Status st = a.Finish(image);
 //
@@ -45,6 +45,11 @@ class DatabaseAssembler {
 
   // An error only when writing DOC.QX0 failed ("DOC.QX0 cannot be written").
   Status AddDocument(const SourceDocument& d);
+  // The same for a build that goes on in another database when this one is
+  // full: added is false, and nothing of d is kept, when d would not fit
+  // DOC.QX0 or (as far as its keys' bytes tell) INV.QX0. The first document
+  // is always added, so that one too large for any database is reported.
+  Status AddDocumentIfRoom(const SourceDocument& d, bool& added);
   void AddSynonymGroup(const SynonymGroup& g);
 
   // Documents added so far.
@@ -62,7 +67,12 @@ class DatabaseAssembler {
   void Warn(std::vector<Warning>& list, const char* kind, std::string text);
   std::string Convert(const std::string& utf8, const Origin& origin, const char* what,
                       std::vector<Warning>& list);
-  Status AddKeys(const SourceDocument& d, uint16_t number);
+  std::string DocumentText(const SourceDocument& d, std::vector<Warning>& warnings);
+  Status Add(const SourceDocument& d, bool onlyIfRoom, bool& added);
+  // Every key of d, a strict problem ending the list.
+  Status KeysOf(const SourceDocument& d, std::vector<std::string>& keys,
+                std::vector<Warning>& warnings);
+  bool IndexHasRoom(const std::vector<std::string>& keys);
   Status AddGroup(const SynonymGroup& g);
 
   Status settings_;
@@ -78,6 +88,10 @@ class DatabaseAssembler {
   Status keysFailure_;
   KeywordTable keys_;
   size_t withoutKeys_ = 0;  // documents that gave no key
+  // Of IndexHasRoom: the keys' bytes when the index was last laid out, and
+  // how many more surely fit.
+  size_t indexBytesLaidOut_ = 0;
+  size_t indexAllowance_ = 0;
   std::vector<Warning> textWarnings_;
   std::vector<Warning> keyWarnings_;  // of keywords and synonym groups
 };

@@ -47,9 +47,13 @@ DocumentFileWriter::DocumentFileWriter(std::ostream* out, const RevisionFields& 
             bytes_.begin() + df::kDocumentHeaderRecord * df::kTextRecordSize);
 }
 
+bool DocumentFileWriter::Fits(size_t textBytes) const {
+  return nextRecord_ + RecordsForText(textBytes) - 1 <= qx::kMaxRecordNumber;
+}
+
 uint16_t DocumentFileWriter::Append(const std::string& text) {
+  if (!Fits(text.size())) return 0;
   const size_t records = RecordsForText(text.size());
-  if (nextRecord_ + records - 1 > qx::kMaxRecordNumber) return 0;
   const uint16_t first = static_cast<uint16_t>(nextRecord_);
   const size_t at = bytes_.size();
   bytes_.resize(at + records * df::kTextRecordSize);

@@ -39,6 +39,8 @@ class DocumentFileWriter {
   // document's number, or 0 when its records would end past record 32767
   // (and then nothing is added).
   uint16_t Append(const std::string& text);
+  // Whether a text of this many bytes would still fit.
+  bool Fits(size_t textBytes) const;
 
   // Hands the records still held to the stream; false when a write to it
   // failed, now or before.

@@ -265,9 +265,15 @@ Status AddDocuments(HeldDatabase& db, const std::vector<std::string>& sources,
   result.warningKinds = std::move(image.warningKinds);
   if (!assembled.ok) {
     if (image.documentNumbers.empty() && image.firstLeftOver.line > 0) {
-      return Error(CapacityMessage(image.firstLeftOver, image.documentsThatFit, result.references) +
-                   "; the database's documents end at record " + std::to_string(end - 1) +
-                   "; nothing added");
+      const Origin& o = image.firstLeftOver;
+      return Error(o.file + ":" + std::to_string(o.line) + ": DOC.QX0 is full: the first " +
+                   WithThousands(image.documentsThatFit) + " of " +
+                   WithThousands(result.references) +
+                   " references fit behind the database's documents, which end at record " +
+                   std::to_string(end - 1) +
+                   " (DOC.QX0 ends at record 32767); add fewer references, put less into "
+                   "their texts with --fields, or build a further database for them; nothing "
+                   "added");
     }
     return Error(assembled.message + "; nothing added");
   }

@@ -1,5 +1,8 @@
 #include "qxdb/build/held_database.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include "documents/document_files.h"
 #include "documents/document_format.h"
 #include "documents/document_header.h"
@@ -24,6 +27,14 @@ std::string HeldDatabase::DataFile(const std::string& name) const {
 
 std::string HeldDatabase::Shown(const std::string& name) const {
   return dir_ + "/" + std::string(1, system_.dataDrive) + "/" + name;
+}
+
+void HeldDatabase::SyncDriveDirectory() const {
+  const int fd = ::open((dir_ + "/" + std::string(1, system_.dataDrive)).c_str(),
+                        O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  ::fsync(fd);
+  ::close(fd);
 }
 
 Status HeldDatabase::Fail(const std::string& what) {

@@ -55,6 +55,10 @@ class HeldDatabase {
   std::string DataFile(const std::string& name) const;
   // "DIR/B/NAME" for messages.
   std::string Shown(const std::string& name) const;
+  // Puts the drive directory's entries on the disk, so that a rename done
+  // before is there after a power cut as well; a file system that cannot
+  // sync a directory has nothing to put there.
+  void SyncDriveDirectory() const;
   // An error of what, with the first line of the report the storage layer
   // wrote (UTF-8); the report and the fatal flag are cleared.
   Status Fail(const std::string& what);

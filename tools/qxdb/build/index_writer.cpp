@@ -220,6 +220,7 @@ Status MakeIndexFile(const std::vector<KeywordEntry>& entries, const IndexShape&
   }
 
   out.bytes.assign(next * ix::kBlockSize, 0);
+  out.blocks = next;
   for (size_t i = 0; i < runs.size(); ++i) {
     const size_t b = levels[0][i].block;
     WriteBlock(out.bytes, b, runs[i].leaf);

@@ -29,6 +29,7 @@ namespace qxdb {
 
 struct IndexFile {
   std::vector<uint8_t> bytes;
+  size_t blocks = 0;  // of bytes, kept when a build lets them go
   size_t levels = 0;  // levels of the tree, the leaves included
   size_t leafBlocks = 0;
   size_t continuationBlocks = 0;

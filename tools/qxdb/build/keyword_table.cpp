@@ -33,6 +33,8 @@ uint32_t KeywordTable::IdOf(const std::string& key) {
 void KeywordTable::AddKey(const std::string& key, uint16_t document) {
   const uint32_t id = IdOf(key);
   if (lastDocument_[id] == document) return;
+  if (lastDocument_[id] == kNoDocument) entryBytes_ += ix::kKeywordEntryOverhead + key.size();
+  entryBytes_ += ix::kDocumentNumberSize;
   lastDocument_[id] = document;
   postingKeys_.push_back(id);
   postingDocuments_.push_back(document);
@@ -51,6 +53,10 @@ Status KeywordTable::AddGroup(const std::vector<std::string>& names, const Origi
   }
   std::vector<uint32_t> ids;
   for (const std::string& name : names) ids.push_back(IdOf(name));
+  // The main synonym's entry names the others, each of them names it.
+  for (size_t i = 0; i < names.size(); ++i) {
+    entryBytes_ += ix::kKeywordEntryOverhead + 2 * names[i].size() + 2;
+  }
   for (size_t i = 0; i < ids.size(); ++i) {
     GroupRole& role = groups_[ids[i]];
     role.origin = origin;
@@ -61,6 +67,16 @@ Status KeywordTable::AddGroup(const std::vector<std::string>& names, const Origi
     }
   }
   return Ok();
+}
+
+size_t KeywordTable::BytesIfAdded(const std::vector<std::string>& keys) const {
+  size_t bytes = 0;
+  for (const std::string& key : keys) {
+    const auto it = ids_.find(key);
+    const bool listed = it != ids_.end() && lastDocument_[it->second] != kNoDocument;
+    bytes += (listed ? 0 : ix::kKeywordEntryOverhead + key.size()) + ix::kDocumentNumberSize;
+  }
+  return bytes;
 }
 
 std::vector<KeywordEntry> KeywordTable::Entries() const {

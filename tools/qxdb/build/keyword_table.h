@@ -37,6 +37,12 @@ class KeywordTable {
 
   std::vector<KeywordEntry> Entries() const;
 
+  // The bytes the entries take in the leaves (their keys, the fields of a
+  // part, the documents and names), and what adding one document of keys
+  // would add to them.
+  size_t EntryBytes() const { return entryBytes_; }
+  size_t BytesIfAdded(const std::vector<std::string>& keys) const;
+
  private:
   // What a synonym group says of one of its names.
   struct GroupRole {
@@ -57,6 +63,7 @@ class KeywordTable {
   std::vector<uint32_t> postingKeys_;
   std::vector<uint16_t> postingDocuments_;
   std::unordered_map<uint32_t, GroupRole> groups_;
+  size_t entryBytes_ = 0;
 };
 
 }  // namespace qxdb

@@ -387,6 +387,7 @@ Status ReplaceFile(HeldDatabase& db, const std::string& newName, const std::stri
     qx::RemoveFile(st, staged);
     return Error(db.Shown(name) + ": cannot be replaced");
   }
+  db.SyncDriveDirectory();
   return Ok();
 }
 

@@ -9,7 +9,7 @@ Status WriteStagedDatabase(const BuildResult& r, StagedDirectory& staged) {
         DatabaseFile{"TERM.QX0", true, &r.term}, DatabaseFile{"INV.QX0", true, &r.index.bytes}}) {
     if (Status st = staged.Write(f); !st.ok) return st;
   }
-  return staged.Commit();
+  return Ok();
 }
 
 }  // namespace
@@ -30,7 +30,17 @@ Status StreamedBuild::AddDocument(const SourceDocument& d) {
   return Ok();
 }
 
+Status StreamedBuild::AddDocumentIfRoom(const SourceDocument& d, bool& added) {
+  if (!assembler_->AddDocumentIfRoom(d, added).ok) return CannotWrite();
+  return Ok();
+}
+
 Status StreamedBuild::Finish(BuildResult& result) {
+  if (Status st = Complete(result); !st.ok) return st;
+  return Commit();
+}
+
+Status StreamedBuild::Complete(BuildResult& result) {
   if (Status st = assembler_->Finish(result); !st.ok) {
     // A full disk shows in the assembler's own flush of DOC.QX0.
     return documents_.out() ? st : CannotWrite();

@@ -32,9 +32,16 @@ class StreamedBuild {
   Status Open(const std::string& dir, const DatabaseInput& settings,
               const std::vector<std::string>& kept);
   Status AddDocument(const SourceDocument& d);
+  // For a build that goes on in another database: see
+  // DatabaseAssembler::AddDocumentIfRoom.
+  Status AddDocumentIfRoom(const SourceDocument& d, bool& added);
   void AddSynonymGroup(const SynonymGroup& g) { assembler_->AddSynonymGroup(g); }
   size_t Documents() const { return assembler_ ? assembler_->Documents() : 0; }
   Status Finish(BuildResult& result);
+  // Finish in two steps, so that several databases go into place only when
+  // all are written: every file in the staged directory, then the rename.
+  Status Complete(BuildResult& result);
+  Status Commit() { return staged_.Commit(); }
 
  private:
   Status CannotWrite();

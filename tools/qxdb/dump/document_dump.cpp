@@ -1,5 +1,5 @@
 // Listing of DOC.QX0: the header, then every document with its chain of
-// records and its text lines.
+// records and its text lines, and the documents a revision retired.
 #include <algorithm>
 #include <set>
 
@@ -44,7 +44,13 @@ void DumpDocuments(const std::vector<uint8_t>& doc, uint16_t highestDocument, st
   const size_t last = highestDocument == 0 ? records - (records > 0 ? 1 : 0)
                                            : std::min<size_t>(highestDocument, records - 1);
   for (size_t first = df::kFirstDocument; first <= last && first < records; ++first) {
-    if (qx::GetChunk(Record(doc, first)) != 1) continue;
+    const uint8_t* head = Record(doc, first);
+    // A document the revision retired keeps its records, its first with chunk 0.
+    if (qx::GetChunk(head) == 0 && qx::GetTextDocument(head) == first) {
+      out << "document " << first << ": retired (record " << first << " has chunk 0)\n";
+      continue;
+    }
+    if (qx::GetChunk(head) != 1) continue;
     out << "document " << first << ": records";
     std::string text;
     std::set<size_t> seen;

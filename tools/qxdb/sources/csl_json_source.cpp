@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "qxdb/sources/source_shape.h"
 #include "qxdb/sources/structured_reading.h"
 #include "qxdb/text/markup_text.h"
 #include "qxdb/text/text_lines.h"
@@ -17,7 +18,6 @@ namespace {
 
 using Json = nlohmann::json;
 
-constexpr char kTitleFields[] = "title, title-short";
 // An item nested deeper than this is no CSL item; it is skipped, not built.
 constexpr size_t kDeepestItem = 64;
 
@@ -308,7 +308,8 @@ class CslJsonReader {
     if (parsed) return Ok();
     const int line = Line();
     if (!anything_) {
-      return SourceError(reading_.file(), line, "not JSON: " + error_ + "; is it CSL-JSON?");
+      return NotOfTheFormat(reading_.counts(), reading_.strict(), line,
+                            "not JSON: " + error_ + "; is it CSL-JSON?", text_);
     }
     return reading_.Skip(item_.level() > 0 ? itemLine_ : line,
                          "broken at line " + std::to_string(line) + ": " + error_ +
@@ -447,7 +448,7 @@ class CslJsonReader {
     }
     if (!built.value().is_object()) return reading_.Skip(line, "not an object");
     Reference r = ReferenceOfItem(built.value(), reading_.file(), line, keyLines_);
-    return reading_.Take(r, kTitleFields);
+    return reading_.Take(r);
   }
 
   const std::string& text_;

@@ -8,13 +8,14 @@
 #include <memory>
 #include <string_view>
 
+#include "qxdb/sources/html_entities.h"
+#include "qxdb/sources/source_shape.h"
+#include "qxdb/sources/stand_in_title.h"
 #include "qxdb/sources/structured_reading.h"
 #include "qxdb/text/text_lines.h"
 
 namespace qxdb {
 namespace {
-
-constexpr char kTitleFields[] = "<title>, <short-title>";
 
 bool Named(const xmlNode* node, const char* name) {
   return node != nullptr && node->type == XML_ELEMENT_NODE &&
@@ -125,7 +126,8 @@ Reference ReferenceOfRecord(const xmlNode* record, const std::string& file, int 
     for (const xmlNode* k = keywords->children; k != nullptr; k = k->next) {
       if (!Named(k, "keyword")) continue;
       const int at = LineOf(k, line);
-      for (const std::string& piece : SplitItems(TextOf(k), "\r\n;")) {
+      // Not at the ";" of a character reference ("&amp;"), decoded later.
+      for (const std::string& piece : SplitItemsKeepingReferences(TextOf(k), "\r\n;")) {
         AddKeywords(r, piece, ";", at);
       }
     }
@@ -182,9 +184,10 @@ class EndnoteXmlReader {
     size_t at = NextRecordStart(text, 0);
     const size_t prologueEnd = at == std::string::npos ? text.size() : at;
     if (text.substr(0, prologueEnd).find("<records") == std::string::npos) {
-      return SourceError(reading_.file(), 1 + LinesIn(text, 0, prologueEnd),
-                         "no <records> element before the first record; is it EndNote's XML "
-                         "export?");
+      return NotOfTheFormat(reading_.counts(), reading_.strict(), 1 + LinesIn(text, 0, prologueEnd),
+                            "no <records> element before the first record; is it EndNote's XML "
+                            "export?",
+                            text);
     }
     int line = 1 + LinesIn(text, 0, prologueEnd);
     size_t counted = prologueEnd;
@@ -237,10 +240,11 @@ class EndnoteXmlReader {
           line, where + ": the XML breaks at line " + std::to_string(at) + " (" + why + ")");
     }
     Reference r = ReferenceOfRecord(record, reading_.file(), line);
-    if (r.title.text.empty()) {
-      return reading_.Skip(line, where + " without title (" + kTitleFields + ")");
+    // A one-line file has every record on line 1: the reason names it.
+    if (r.title.text.empty() && !GiveStandInTitle(r)) {
+      return reading_.Skip(line, where + " " + kNothingUsable);
     }
-    return reading_.Take(r, kTitleFields);
+    return reading_.Take(r);
   }
 
   StructuredReading reading_;

@@ -2,14 +2,13 @@
 
 #include <cctype>
 
+#include "qxdb/sources/source_shape.h"
 #include "qxdb/sources/tagged_lines.h"
 #include "qxdb/sources/tagged_reading.h"
 #include "qxdb/text/text_lines.h"
 
 namespace qxdb {
 namespace {
-
-constexpr char kNoTitle[] = "without title (TI, BTI or CTI)";
 
 bool IsDigits(const std::string& s) {
   for (char c : s) {
@@ -93,9 +92,8 @@ class MedlineReader {
     }
     if (Status st = EndRecord(); !st.ok) return st;
     if (!current_.seen) {
-      return reading_.Problem(1, "no record (no field line such as \"PMID- \")",
-                              "files without records",
-                              "no record (no field line such as \"PMID- \")");
+      return NotOfTheFormat(reading_.counts(), reading_.strict(), 1,
+                            "no record (no field line such as \"PMID- \"); is it MEDLINE?", text);
     }
     return Ok();
   }
@@ -143,7 +141,6 @@ class MedlineReader {
     Reference r;
     r.origin = {reading_.file(), current_.record.line};
     r.title = current_.record.TextOf({"TI", "BTI", "CTI"});
-    if (r.title.text.empty()) return reading_.Skip(current_.record.line, kNoTitle);
     const bool ownTitle = current_.record.First("TI") != nullptr;
     r.authors = Names(current_.record, "FAU");
     if (r.authors.empty()) r.authors = Names(current_.record, "AU");
@@ -176,12 +173,7 @@ class MedlineReader {
       }
     }
     r.abstract = current_.record.TextOf({"AB"});
-    for (const TaggedField& f : current_.record.fields) {
-      if (f.tag != "MH" && f.tag != "OT") continue;
-      for (std::string& k : SplitItems(f.Joined(), ";")) {
-        r.keywords.push_back({std::move(k), {reading_.file(), f.line}});
-      }
-    }
+    r.keywords = KeywordsOfTags(current_.record, {"MH", "OT"}, reading_.file());
     r.language = current_.record.TextOf({"LA"}).text;
     r.type = TypeOf(current_.record, !r.journal.text.empty() && ownTitle);
     // A journal's PL is the country it appears in, not a place of publication.
@@ -204,18 +196,6 @@ Status ReadMedlineSource(const std::string& text, const std::string& file, bool 
 bool IsMedlineMarkLine(const std::string& line) {
   const TaggedLine t = MedlineLine(line);
   return t.kind == TaggedLineKind::kField && t.tag.size() >= 3;
-}
-
-Status ReadMedlineFile(const std::string& text, const std::string& file,
-                       const SourceOptions& options, const ReadDocumentSink& take,
-                       SourceReport& report) {
-  return ReadMedlineSource(
-      text, file, options.strict,
-      [&](Reference& r) {
-        SourceDocument d = DocumentOfReference(r, options.fields);
-        return take(d, r);
-      },
-      report);
 }
 
 }  // namespace qxdb

@@ -50,10 +50,4 @@ Status ReadMedlineSource(const std::string& text, const std::string& file, bool 
 // like RIS.
 bool IsMedlineMarkLine(const std::string& line);
 
-// The reader of the table of formats: each reference as a document with the
-// chosen text fields.
-Status ReadMedlineFile(const std::string& text, const std::string& file,
-                       const SourceOptions& options, const ReadDocumentSink& take,
-                       SourceReport& report);
-
 }  // namespace qxdb

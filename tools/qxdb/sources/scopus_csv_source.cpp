@@ -9,13 +9,12 @@
 #include <string_view>
 #include <vector>
 
+#include "qxdb/sources/source_shape.h"
 #include "qxdb/sources/structured_reading.h"
 #include "qxdb/text/text_lines.h"
 
 namespace qxdb {
 namespace {
-
-constexpr char kTitleColumn[] = "Title";
 
 // The columns read, in the order of kColumnNames.
 enum Column {
@@ -283,7 +282,14 @@ class ScopusCsvReader {
       }
     }
     if (!haveHeader_) {
-      return SourceError(reading_.file(), 1, "no header line; is it a Scopus CSV export?");
+      return NotOfTheFormat(reading_.counts(), reading_.strict(), 1,
+                            "no header line; is it a Scopus CSV export?", text);
+    }
+    // Rows would have chosen a standard order of the columns or failed.
+    if (!orderKnown_) {
+      return NotOfTheFormat(reading_.counts(), reading_.strict(), headerLine_,
+                            "the header names no \"Title\" column; is it a Scopus CSV export?",
+                            text);
     }
     return Ok();
   }
@@ -446,7 +452,7 @@ class ScopusCsvReader {
     AddKeywords(r, Text(kIndexKeywords), ";", line);
     r.language = Text(kLanguage);
     r.type = TypeOf(Text(kDocumentType));
-    return reading_.Take(r, std::string("\"") + kTitleColumn + "\"");
+    return reading_.Take(r);
   }
 
   StructuredReading reading_;

@@ -57,6 +57,13 @@ const char* FormatOfLine(const std::string& t) {
 
 }  // namespace
 
+Status NotOfTheFormat(FileReport& f, bool strict, int line, const std::string& why,
+                      const std::string& text) {
+  if (strict || f.records > 0 || f.skipped > 0) return SourceError(f.file, line, why);
+  f.shape = why + " " + ShapeOfText(text);
+  return Ok();
+}
+
 std::string ShapeOfText(const std::string& text) {
   if (text.empty()) return "it is empty";
   std::string first;

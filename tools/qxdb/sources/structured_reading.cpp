@@ -7,31 +7,6 @@
 
 namespace qxdb {
 
-StructuredReading::StructuredReading(const std::string& file, bool strict,
-                                     const ReferenceSink& take, SourceReport& report)
-    : file_(file), strict_(strict), take_(take), report_(report), index_(report.files.size()) {
-  report_.files.push_back({file, 0, {}});
-}
-
-Status StructuredReading::Take(Reference& r, const std::string& titleFields) {
-  if (r.title.text.empty()) return Skip(r.origin.line, "without title (" + titleFields + ")");
-  ++report_.files[index_].records;
-  return take_(r);
-}
-
-Status StructuredReading::Skip(int line, const std::string& what) {
-  if (strict_) return SourceError(file_, line, "record " + what);
-  report_.Skip(file_, line, what);
-  return Ok();
-}
-
-Status StructuredReading::Problem(int line, const std::string& error, const std::string& kind,
-                                  const std::string& warning) {
-  if (strict_) return SourceError(file_, line, error);
-  report_.warnings.Add(kind, file_ + ":" + std::to_string(line) + ": " + warning);
-  return Ok();
-}
-
 std::string ExportedText(std::string_view raw) { return CollapseBlanks(DecodeHtmlEntities(raw)); }
 
 void SetField(ReferenceField& field, std::string_view raw, int line) {

@@ -1,15 +1,14 @@
 // What the readers of structured exports (CSL-JSON, EndNote XML, Scopus CSV,
-// Web of Science tab-delimited) share: the file's count in the report, each
-// reference handed on as soon as its record is read, a record skipped with
-// its line and reason (strict reading stops there instead), and the field
-// text as the exporters write it, with HTML entities decoded and line ends
-// and runs of blanks made one blank.
+// Web of Science tab-delimited) share: the reading of records
+// (record_reading.h), and the field text as the exporters write it, with
+// HTML entities decoded and line ends and runs of blanks made one blank.
 #pragma once
 
 #include <string>
 #include <string_view>
 
 #include "qxdb/base/status.h"
+#include "qxdb/sources/record_reading.h"
 #include "qxdb/sources/reference_document.h"
 #include "qxdb/sources/reference_sink.h"
 #include "qxdb/sources/source_format.h"
@@ -18,32 +17,13 @@
 
 namespace qxdb {
 
-class StructuredReading {
+// The readers decode each field as they read it (ExportedText), so that
+// Take leaves them as they are.
+class StructuredReading : public RecordReading {
  public:
-  // Adds the file to the report; its count grows as records are read.
   StructuredReading(const std::string& file, bool strict, const ReferenceSink& take,
-                    SourceReport& report);
-
-  const std::string& file() const { return file_; }
-  bool strict() const { return strict_; }
-  OutsideLines& outside() { return report_.files[index_].outside; }
-
-  // A reference with a title is handed on and counted; one without is
-  // skipped, titleFields naming where a title was looked for.
-  Status Take(Reference& r, const std::string& titleFields);
-  // Strict: the error "FILE:LINE: record what"; otherwise the record is
-  // counted as skipped with its reason.
-  Status Skip(int line, const std::string& what);
-  // Strict: the error "FILE:LINE: error"; otherwise a warning of the kind.
-  Status Problem(int line, const std::string& error, const std::string& kind,
-                 const std::string& warning);
-
- private:
-  const std::string& file_;
-  const bool strict_;
-  const ReferenceSink& take_;
-  SourceReport& report_;
-  size_t index_;  // of the file in report_.files
+                    SourceReport& report)
+      : RecordReading(file, strict, take, report, false) {}
 };
 
 // Field text as exported: entities decoded, blanks collapsed, trimmed.

@@ -1,45 +1,33 @@
-// What the readers of tagged exports share around their records: the count
-// of the file in the report, the references handed on as they are read, a
-// record skipped with its line and reason, and a problem that strict reading
-// turns into the error that stops the build.
+// What the readers of tagged exports share: the reading of records
+// (record_reading.h), the record being read and its keywords.
 #pragma once
 
+#include <initializer_list>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "qxdb/base/status.h"
-#include "qxdb/sources/reference_sink.h"
-#include "qxdb/sources/source_report.h"
+#include "qxdb/sources/record_reading.h"
 #include "qxdb/sources/tagged_lines.h"
 
 namespace qxdb {
 
-class TaggedReading {
+// The fields of a tagged record are its lines as they stand: Take decodes
+// their character references.
+class TaggedReading : public RecordReading {
  public:
-  // Adds the file to the report; its counts grow as records are read.
   TaggedReading(const std::string& file, bool strict, const ReferenceSink& take,
-                SourceReport& report);
-
-  const std::string& file() const { return file_; }
-  bool strict() const { return strict_; }
-  OutsideLines& outside() { return report_.files[index_].outside; }
-  size_t records() const { return report_.files[index_].records; }
-
-  // Hands the reference on and counts it.
-  Status Take(Reference& r);
-  // Strict: the error "FILE:LINE: record what"; otherwise the record is
-  // counted as skipped with its reason.
-  Status Skip(int line, const std::string& what);
-  // Strict: the error "FILE:LINE: error"; otherwise a warning of the kind.
-  Status Problem(int line, const std::string& error, const std::string& kind,
-                 const std::string& warning);
-
- private:
-  const std::string& file_;
-  const bool strict_;
-  const ReferenceSink& take_;
-  SourceReport& report_;
-  size_t index_;  // of the file in report_.files
+                SourceReport& report)
+      : RecordReading(file, strict, take, report, true) {}
 };
+
+// The keywords of the fields of these tags, separated by ";" (the lines of
+// a wrapped field joined), each with its field's line; the ";" that ends a
+// character reference ("&amp;") separates nothing.
+std::vector<SourceKeyword> KeywordsOfTags(const TaggedRecord& record,
+                                          std::initializer_list<std::string_view> tags,
+                                          const std::string& file);
 
 // The record a tagged reader is in: its fields as the lines give them, and
 // the first line that broke it (a line that is neither field nor

@@ -1,5 +1,6 @@
 #include "qxdb/sources/wos_source.h"
 
+#include "qxdb/sources/source_shape.h"
 #include "qxdb/sources/tagged_lines.h"
 #include "qxdb/sources/tagged_reading.h"
 #include "qxdb/text/text_lines.h"
@@ -7,7 +8,6 @@
 namespace qxdb {
 namespace {
 
-constexpr char kNoTitle[] = "without title (TI)";
 constexpr char kBrokenLine[] =
     "neither a field (\"TAG value\") nor a continuation indented by blanks";
 constexpr char kNoEnd[] = "records not ended by ER";
@@ -67,8 +67,8 @@ class WosReader {
       if (Status st = EndRecord(); !st.ok) return st;
     }
     if (!current_.seen) {
-      return reading_.Problem(1, "no record (no PT line)", "files without records",
-                              "no record (no PT line)");
+      return NotOfTheFormat(reading_.counts(), reading_.strict(), 1,
+                            "no record (no PT line); is it Web of Science?", text);
     }
     return Ok();
   }
@@ -140,7 +140,6 @@ class WosReader {
     Reference r;
     r.origin = {reading_.file(), current_.record.line};
     r.title = current_.record.TextOf({"TI"});
-    if (r.title.text.empty()) return reading_.Skip(current_.record.line, kNoTitle);
     r.authors = Items(current_.record, "AF");
     if (r.authors.empty()) r.authors = Items(current_.record, "AU");
     for (ReferenceField& group : Items(current_.record, "CA"))
@@ -176,12 +175,7 @@ class WosReader {
       }
     }
     r.abstract = current_.record.TextOf({"AB"});
-    for (const TaggedField& f : current_.record.fields) {
-      if (f.tag != "DE" && f.tag != "ID") continue;
-      for (std::string& k : SplitItems(f.Joined(), ";")) {
-        r.keywords.push_back({std::move(k), {reading_.file(), f.line}});
-      }
-    }
+    r.keywords = KeywordsOfTags(current_.record, {"DE", "ID"}, reading_.file());
     r.language = current_.record.TextOf({"LA"}).text;
     r.type = TypeOf(current_.record);
     return reading_.Take(r);
@@ -206,17 +200,6 @@ bool IsWosMarkLine(const std::string& line) {
   // "VR  - x" is a RIS line.
   if (t.tag == "FN" || t.tag == "VR") return !t.value.empty() && t.value[0] != '-';
   return t.tag == "PT" && t.value.size() == 1 && line.size() == 4;
-}
-
-Status ReadWosFile(const std::string& text, const std::string& file, const SourceOptions& options,
-                   const ReadDocumentSink& take, SourceReport& report) {
-  return ReadWosSource(
-      text, file, options.strict,
-      [&](Reference& r) {
-        SourceDocument d = DocumentOfReference(r, options.fields);
-        return take(d, r);
-      },
-      report);
 }
 
 }  // namespace qxdb

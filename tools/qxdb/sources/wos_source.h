@@ -47,9 +47,4 @@ Status ReadWosSource(const std::string& text, const std::string& file, bool stri
 // record's first line "PT J" (a single letter).
 bool IsWosMarkLine(const std::string& line);
 
-// The reader of the table of formats: each reference as a document with the
-// chosen text fields.
-Status ReadWosFile(const std::string& text, const std::string& file, const SourceOptions& options,
-                   const ReadDocumentSink& take, SourceReport& report);
-
 }  // namespace qxdb

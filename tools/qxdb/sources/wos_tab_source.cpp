@@ -4,13 +4,12 @@
 #include <string_view>
 #include <vector>
 
+#include "qxdb/sources/source_shape.h"
 #include "qxdb/sources/structured_reading.h"
 #include "qxdb/text/text_lines.h"
 
 namespace qxdb {
 namespace {
-
-constexpr char kNoTitle[] = "TI";
 
 // The columns read, in the order of kColumnTags.
 enum Column {
@@ -90,9 +89,10 @@ class WosTabReader {
       }
       if (!haveHeader_) {
         if (!IsWosTabHeaderLine(std::string(line))) {
-          return SourceError(reading_.file(), number,
-                             "no header line of field tags (\"PT\", a tab, \"AU\" ...); is it "
-                             "Web of Science's tab-delimited export?");
+          return NotOfTheFormat(reading_.counts(), reading_.strict(), number,
+                                "no header line of field tags (\"PT\", a tab, \"AU\" ...); is it "
+                                "Web of Science's tab-delimited export?",
+                                text);
         }
         Header(line);
         continue;
@@ -154,7 +154,7 @@ class WosTabReader {
     AddKeywords(r, std::string(field(kId)), ";", number);
     r.language = ExportedText(field(kLa));
     r.type = TypeOf(ExportedText(field(kDt)), ExportedText(field(kPt)));
-    return reading_.Take(r, kNoTitle);
+    return reading_.Take(r);
   }
 
   StructuredReading reading_;

@@ -18,26 +18,10 @@ namespace fs = std::filesystem;
 using testing::ReadBytes;
 using testing::RunQxdb;
 using testing::ScratchDirectory;
+using testing::Tree;
 using testing::WriteText;
 
 constexpr char kSource[] = "TITEL: Haus\nSTICHWORTE: Haus\n";
-
-// Every regular file under dir with its bytes, links not followed.
-std::map<std::string, std::string> Tree(const std::string& dir) {
-  std::map<std::string, std::string> files;
-  for (const fs::directory_entry& e : fs::recursive_directory_iterator(dir)) {
-    const std::string rel = fs::relative(e.path(), dir).string();
-    if (e.is_symlink()) {
-      files[rel] = "-> " + fs::read_symlink(e.path()).string();
-    } else if (e.is_regular_file()) {
-      const std::vector<uint8_t> b = ReadBytes(e.path().string());
-      files[rel] = std::string(b.begin(), b.end());
-    }
-  }
-  files.erase("qxdb.out");
-  files.erase("qxdb.err");
-  return files;
-}
 
 TEST(BuildOutput, RefusesADirectoryWithFilesNotItsOwnOrTheSourcesAndTouchesNothing) {
   const struct {

@@ -206,6 +206,9 @@ void ExpectRevised(const Journal& j, const State& expected,
   const CheckReport report = CheckDatabase(j.dir, summary);
   for (const std::string& p : report.problems) ADD_FAILURE() << p;
   EXPECT_EQ(summary.retired, 1u);
+  ASSERT_EQ(RunQxdb("dump db --documents", j.tmp), 0);
+  EXPECT_NE(Text(j.tmp / "qxdb.out").find("\ndocument 6: retired (record 6 has chunk 0)\n"),
+            std::string::npos);
 }
 
 TEST(Revision, WorksOffTheJournalAndLeavesEverythingElse) {
@@ -449,6 +452,41 @@ TEST(Revision, ATextComingBackUnchangedKeepsTheIndexAsBuilt) {
     EXPECT_EQ(summary.keptKeys, 0u);
     EXPECT_EQ(Text(db + "/B/INV.QX0"), index);
   }
+}
+
+}  // namespace
+}  // namespace qxdb
+
+namespace qxdb {
+namespace {
+
+// The keys of a generated database are in no text (nor is the key rule in
+// its header the one that would give them): the revision must keep every
+// key of a document it does not change, never derive them again.
+TEST(Revision, KeepsTheKeysOfADatabaseIndexedElsewhere) {
+  ScratchDirectory tmp;
+  std::string err;
+  ASSERT_EQ(RunQxdb("generate --documents 40 --keywords 90 --seed 3 --synonym-groups 5 --out db",
+                    tmp, &err),
+            0)
+      << err;
+  const std::string db = tmp / "db";
+  std::string doc = Text(db + "/B/DOC.QX0");
+  std::fill(doc.begin() + 256 + 16, doc.begin() + 256 + 32, '\0');  // no stored key rule
+  Put(db + "/B/DOC.QX0", doc);
+  State expected = ReadState(db);
+  ASSERT_EQ(expected.size(), 40u);
+  const std::vector<std::string> synonyms = SynonymEntries(db);
+  std::string access = Text(db + "/B/ACCESS.QX0");
+  qxtest::PutLE16At(access, 0, 1);
+  const std::string entry = qxtest::LE16(7) + qxtest::LE16(0) + qxtest::LE16(1) + "DU";
+  Put(db + "/B/ACCESS.QX0", access + entry + std::string(512 - entry.size(), '\0'));
+  ReviseSummary summary;
+  const Status st = ReviseDatabase(db, {}, summary);
+  ASSERT_TRUE(st.ok) << st.message;
+  expected.erase(7);
+  EXPECT_EQ(ReadState(db), expected);
+  EXPECT_EQ(SynonymEntries(db), synonyms);
 }
 
 }  // namespace

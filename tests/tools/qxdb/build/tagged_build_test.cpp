@@ -51,7 +51,7 @@ TEST(TaggedBuild, EachExportGivesADatabaseTheProgramSearches) {
        {"VOCABULARY", "BRENNAN"}},
       {"eric.medline",  "eric.dat", "--format medline", "1 reference, 0 skipped, 0 without",
        {"VOCABULARY"}},
-      {"broken.nbib",   "broken.nbib",    "",  "2 references, 2 skipped, 0 without",
+      {"broken.nbib",   "broken.nbib",    "",  "3 references, 1 skipped, 1 without",
        {"HUMANS", "RESUMPTION"}},
       {"savedrecs.ciw", "savedrecs.ciw",  "",  "2 references, 0 skipped, 0 without",
        {"POLLINATOR", "DRONES", "MOREAU", "KOWALSKI"}},

@@ -55,8 +55,8 @@ TEST(CslJsonReading, ReferenceManagerArrayFillsEveryField) {
 
   EXPECT_EQ(r.report.files.at(0).records, 3u);
   EXPECT_EQ(r.report.skipped, 1u);
-  EXPECT_NE(r.Warnings().find("zotero.json:34: record skipped: without title (title, "
-                              "title-short)"),
+  EXPECT_NE(r.Warnings().find("zotero.json:34: record skipped: without title and nothing to "
+                              "stand in for it"),
             std::string::npos)
       << r.Warnings();
 }

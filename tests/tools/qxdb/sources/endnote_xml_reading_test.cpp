@@ -19,7 +19,7 @@ std::string Records(const std::string& records) {
 TEST(EndnoteXmlReading, StyleRunsAndLineEndsBecomeThePlainField) {
   const Read r = ReadWith(ReadEndnoteXmlSource, StructuredFixture("endnote.xml"), "e.xml");
   ASSERT_TRUE(r.status.ok) << r.status.message;
-  ASSERT_EQ(r.references.size(), 2u);
+  ASSERT_EQ(r.references.size(), 3u);
   const Reference& a = r.references[0];
   EXPECT_EQ(a.type, ReferenceType::kJournalArticle);
   EXPECT_EQ(a.origin.line, 4);
@@ -39,7 +39,13 @@ TEST(EndnoteXmlReading, StyleRunsAndLineEndsBecomeThePlainField) {
   EXPECT_EQ(a.language, "German");
   EXPECT_EQ(KeywordTexts(a), (std::vector<std::string>{"Moor", "Klima", "Torf"}));
 
-  const Reference& book = r.references[1];
+  // A book section without a title of its own: its book stands in.
+  const Reference& section = r.references[1];
+  EXPECT_EQ(section.title.text, "[ohne Titel] Handbuch der Flüsse");
+  EXPECT_EQ(section.origin.line, 23);
+  EXPECT_TRUE(section.titleStandsIn);
+
+  const Reference& book = r.references[2];
   EXPECT_EQ(book.type, ReferenceType::kBook);
   EXPECT_EQ(book.title.text, "Flussläufe");
   EXPECT_EQ(book.year.text, "1999");
@@ -47,10 +53,7 @@ TEST(EndnoteXmlReading, StyleRunsAndLineEndsBecomeThePlainField) {
   EXPECT_EQ(book.place.text, "Köln");
   EXPECT_EQ(KeywordTexts(book), (std::vector<std::string>{"Fluss", "Ufer"}));
 
-  EXPECT_EQ(r.report.skipped, 1u);
-  EXPECT_NE(r.Warnings().find("e.xml:23: record skipped: record 2 without title"),
-            std::string::npos)
-      << r.Warnings();
+  EXPECT_EQ(r.report.skipped, 0u);
 }
 
 TEST(EndnoteXmlReading, OneLineFileNamesRecordsByNumber) {
@@ -63,7 +66,8 @@ TEST(EndnoteXmlReading, OneLineFileNamesRecordsByNumber) {
   EXPECT_EQ(r.references[0].type, ReferenceType::kConferencePaper);
   EXPECT_EQ(r.references[1].title.text, "Schneegrenzen");
   EXPECT_EQ(r.references[1].type, ReferenceType::kThesis);
-  EXPECT_NE(r.Warnings().find("one.xml:1: record skipped: record 2 without title"),
+  EXPECT_NE(r.Warnings().find("one.xml:1: record skipped: record 2 without title and nothing to "
+                              "stand in for it"),
             std::string::npos)
       << r.Warnings();
 }
@@ -140,18 +144,32 @@ TEST(EndnoteXmlReading, NoEntityOrDtdIsFetchedOrExpanded) {
       << r.Warnings();
 }
 
-TEST(EndnoteXmlReading, FilesThatAreNoEndnoteXmlAreRefused) {
-  const std::pair<std::string, std::string> cases[] = {
-      {"not xml at all", "x.xml:1: no <records> element before the first record"},
-      {"<?xml version=\"1.0\"?>\n<rss><channel/></rss>", "x.xml:2: no <records> element"},
-      {"<xml>\n<record><titles><title>T</title></titles></record>",
-       "x.xml:2: no <records> element before the first record; is it EndNote's XML export?"},
-      {"", "x.xml:1: no <records> element"},
+// Strict reading refuses them; otherwise the file's report says what they
+// are instead, and the build goes on with the next file.
+TEST(EndnoteXmlReading, FilesThatAreNoEndnoteXmlAreRefusedOrSaySo) {
+  const struct {
+    std::string text;
+    int line;
+    std::string shape;
+  } cases[] = {
+      {"not xml at all", 1,
+       "no <records> element before the first record; is it EndNote's XML export? its first "
+       "line is \"not xml at all\""},
+      {"<?xml version=\"1.0\"?>\n<rss><channel/></rss>", 2,
+       "no <records> element before the first record; is it EndNote's XML export? it looks like "
+       "XML (\"<?xml version=\"1.0\"?>\")"},
+      {"", 1,
+       "no <records> element before the first record; is it EndNote's XML export? it is "
+       "empty"},
   };
-  for (const auto& [text, message] : cases) {
-    const Read r = ReadEndnote(text);
-    EXPECT_FALSE(r.status.ok) << text;
-    EXPECT_EQ(r.status.message.rfind(message, 0), 0u) << r.status.message;
+  for (const auto& c : cases) {
+    const Read strict = ReadEndnote(c.text, true);
+    EXPECT_FALSE(strict.status.ok) << c.text;
+    const std::string why = c.shape.substr(0, c.shape.find('?') + 1);
+    EXPECT_EQ(strict.status.message, "x.xml:" + std::to_string(c.line) + ": " + why);
+    const Read lenient = ReadEndnote(c.text);
+    EXPECT_TRUE(lenient.status.ok) << c.text;
+    EXPECT_EQ(lenient.report.files.at(0).shape, c.shape);
   }
 }
 

@@ -82,15 +82,17 @@ TEST(MedlineReading, RecordsWithoutPmidAreRecords) {
 TEST(MedlineReading, BrokenRecordsAreSkippedWithTheirLinesAndReadingGoesOn) {
   const TaggedRead r = ReadMedline(FixtureText("broken.nbib"));
   ASSERT_TRUE(r.status.ok) << r.status.message;
-  ASSERT_EQ(r.references.size(), 2u);
+  ASSERT_EQ(r.references.size(), 3u);
   EXPECT_EQ(r.references[0].title.text, "A record that is read");
-  EXPECT_EQ(r.references[1].title.text, "The last record, read again");
-  EXPECT_EQ(KeywordTexts(r.references[1]), (Strings{"resumption"}));
-  EXPECT_EQ(r.report.skipped, 2u);
+  // Without a title, its abstract stands in.
+  EXPECT_EQ(r.references[1].title.text, "[ohne Titel] An abstract without a title.");
+  EXPECT_EQ(r.references[1].title.line, 17);
+  EXPECT_EQ(r.references[2].title.text, "The last record, read again");
+  EXPECT_EQ(KeywordTexts(r.references[2]), (Strings{"resumption"}));
+  EXPECT_EQ(r.report.skipped, 1u);
   EXPECT_EQ(r.Warnings(),
             "qxdb: warning: x.nbib:7: record skipped: line 10 is neither a field (\"TAG - "
-            "value\") nor a continuation indented by blanks\n"
-            "qxdb: warning: x.nbib:14: record skipped: without title (TI, BTI or CTI)\n");
+            "value\") nor a continuation indented by blanks\n");
 
   const TaggedRead strict = ReadMedline(FixtureText("broken.nbib"), true);
   EXPECT_EQ(strict.status.message,
@@ -167,12 +169,13 @@ TEST(MedlineReading, StrictReadingRefusesWhatLenientReadingSkipsOrCounts) {
     std::string lenientWarning;
     std::string strictError;
   } cases[] = {
-      {"", "qxdb: warning: x.nbib:1: no record (no field line such as \"PMID- \")\n",
-       "x.nbib:1: no record (no field line such as \"PMID- \")"},
+      {"", "", "x.nbib:1: no record (no field line such as \"PMID- \"); is it MEDLINE?"},
       {"note\nPMID- 1\nTI  - T\n", "", "x.nbib:1: text outside a record"},
       {"PMID- 1\nAU  - X\n",
-       "qxdb: warning: x.nbib:1: record skipped: without title (TI, BTI or CTI)\n",
-       "x.nbib:1: record without title (TI, BTI or CTI)"},
+       "qxdb: warning: x.nbib:1: record skipped: without title and nothing to stand in for it (no "
+       "abstract, note, keywords, source, DOI or URL)\n",
+       "x.nbib:1: record without title and nothing to stand in for it (no abstract, note, "
+       "keywords, source, DOI or URL)"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);

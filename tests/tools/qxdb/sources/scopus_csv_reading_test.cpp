@@ -16,7 +16,7 @@ Read ReadScopus(const std::string& text, bool strict = false) {
 TEST(ScopusCsvReading, CurrentLayoutFillsEveryField) {
   const Read r = ReadWith(ReadScopusCsvSource, StructuredFixture("scopus.csv"), "s.csv");
   ASSERT_TRUE(r.status.ok) << r.status.message;
-  ASSERT_EQ(r.references.size(), 2u);
+  ASSERT_EQ(r.references.size(), 3u);
   const Reference& a = r.references[0];
   EXPECT_EQ(a.origin.line, 2);
   EXPECT_EQ(a.type, ReferenceType::kJournalArticle);
@@ -47,10 +47,11 @@ TEST(ScopusCsvReading, CurrentLayoutFillsEveryField) {
   EXPECT_EQ(Texts(b.editors), (std::vector<std::string>{"Berg U.", "Kern A."}));
   EXPECT_EQ(b.isbnIssn.text, "978-1-23-456789-0");
 
-  EXPECT_EQ(r.report.skipped, 1u);
-  EXPECT_NE(r.Warnings().find("s.csv:5: record skipped: without title (\"Title\")"),
-            std::string::npos)
-      << r.Warnings();
+  // No title, but an abstract to stand in for it.
+  const Reference& c = r.references[2];
+  EXPECT_EQ(c.title.text, "[ohne Titel] Only an abstract.");
+  EXPECT_TRUE(c.titleStandsIn);
+  EXPECT_EQ(r.report.skipped, 0u);
 }
 
 TEST(ScopusCsvReading, OlderLayoutPairsNamesWithInitials) {

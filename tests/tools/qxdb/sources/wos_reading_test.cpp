@@ -108,12 +108,14 @@ TEST(WosReading, MissingEndsBrokenRecordsAndRecordsWithoutTitle) {
   EXPECT_EQ(titles, (Strings{"Without its ER", "Read", "Ended by EF"}));
   EXPECT_EQ(r.references[1].type, ReferenceType::kBook);
   EXPECT_EQ(r.report.skipped, 2u);
-  EXPECT_EQ(r.Warnings(),
-            "qxdb: warning: x.ciw:5: PT inside a record: the record of line 3 ends here\n"
-            "qxdb: warning: x.ciw:18: EF inside a record: the record of line 16 ends here\n"
-            "qxdb: warning: x.ciw:5: record skipped: line 8 is neither a field (\"TAG value\") "
-            "nor a continuation indented by blanks\n"
-            "qxdb: warning: x.ciw:10: record skipped: without title (TI)\n");
+  EXPECT_EQ(
+      r.Warnings(),
+      "qxdb: warning: x.ciw:5: PT inside a record: the record of line 3 ends here\n"
+      "qxdb: warning: x.ciw:18: EF inside a record: the record of line 16 ends here\n"
+      "qxdb: warning: x.ciw:5: record skipped: line 8 is neither a field (\"TAG value\") "
+      "nor a continuation indented by blanks\n"
+      "qxdb: warning: x.ciw:10: record skipped: without title and nothing to stand in for it (no "
+      "abstract, note, keywords, source, DOI or URL)\n");
   EXPECT_EQ(r.report.files.at(0).outside.header, 3u);
   EXPECT_EQ(r.report.files.at(0).outside.other, 1u) << "the line behind EF";
 
@@ -127,8 +129,12 @@ TEST(WosReading, MissingEndsBrokenRecordsAndRecordsWithoutTitle) {
 TEST(WosReading, FilesWithoutRecordsAndTextOutsideThem) {
   const TaggedRead empty = ReadWos("FN Clarivate Analytics Web of Science\nVR 1.0\nEF\n");
   EXPECT_TRUE(empty.status.ok);
-  EXPECT_EQ(empty.Warnings(), "qxdb: warning: x.ciw:1: no record (no PT line)\n");
-  EXPECT_EQ(ReadWos("FN x\nVR 1.0\nEF\n", true).status.message, "x.ciw:1: no record (no PT line)");
+  EXPECT_EQ(empty.Warnings(), "");
+  EXPECT_EQ(empty.report.files.at(0).shape,
+            "no record (no PT line); is it Web of Science? it looks like Web of Science's tagged "
+            "export (\"FN Clarivate Analytics Web of Science\")");
+  EXPECT_EQ(ReadWos("FN x\nVR 1.0\nEF\n", true).status.message,
+            "x.ciw:1: no record (no PT line); is it Web of Science?");
 
   const TaggedRead outside = ReadWos("PT J\nTI T\nER\n   stray\nER\n");
   ASSERT_EQ(outside.references.size(), 1u);

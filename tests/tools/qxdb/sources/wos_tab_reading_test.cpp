@@ -17,7 +17,7 @@ TEST(WosTabReading, Utf16ExportFillsEveryField) {
   ASSERT_FALSE(text.empty());
   const Read r = ReadWith(ReadWosTabSource, text, "w.txt");
   ASSERT_TRUE(r.status.ok) << r.status.message;
-  ASSERT_EQ(r.references.size(), 2u);
+  ASSERT_EQ(r.references.size(), 3u);
   const Reference& a = r.references[0];
   EXPECT_EQ(a.origin.line, 2);
   EXPECT_EQ(a.type, ReferenceType::kJournalArticle);
@@ -44,9 +44,11 @@ TEST(WosTabReading, Utf16ExportFillsEveryField) {
   EXPECT_EQ(b.pages.text, "e5");
   EXPECT_EQ(b.isbnIssn.text, "978-3-16-148410-0");
 
-  EXPECT_EQ(r.report.skipped, 2u);
+  // No title, but a journal to stand in for it.
+  EXPECT_EQ(r.references[2].title.text, "[ohne Titel] NO TITLE JOURNAL");
+  EXPECT_EQ(r.references[2].origin.line, 4);
+  EXPECT_EQ(r.report.skipped, 1u);
   const std::string w = r.Warnings();
-  EXPECT_NE(w.find("w.txt:4: record skipped: without title (TI)"), std::string::npos) << w;
   EXPECT_NE(w.find("w.txt:5: record skipped: without a tab between its fields"), std::string::npos)
       << w;
   EXPECT_EQ(r.report.files.at(0).outside.blank, 1u);
@@ -68,13 +70,21 @@ TEST(WosTabReading, ColumnsGoByTheHeaderNotByPlace) {
 }
 
 TEST(WosTabReading, AFileWithoutTheHeaderIsRefused) {
-  const Read r = ReadWosTab("\nJ\tTitel\t2001\n");
+  const Read r = ReadWosTab("\nJ\tTitel\t2001\n", true);
   EXPECT_FALSE(r.status.ok);
   EXPECT_EQ(r.status.message.rfind("x.txt:2: no header line of field tags", 0), 0u)
       << r.status.message;
+  // Read leniently, the file's report says so, and what the file looks like.
+  const Read lenient = ReadWosTab("\nJ\tTitel\t2001\n");
+  EXPECT_TRUE(lenient.status.ok);
+  EXPECT_EQ(lenient.report.files.at(0).shape,
+            "no header line of field tags (\"PT\", a tab, \"AU\" ...); is it Web of Science's "
+            "tab-delimited export? its first line is \"J\tTitel\t2001\"");
   const Read strict = ReadWosTab("PT\tTI\tPY\nJ\t\t2001\n", true);
   EXPECT_FALSE(strict.status.ok);
-  EXPECT_EQ(strict.status.message, "x.txt:2: record without title (TI)");
+  EXPECT_EQ(strict.status.message,
+            "x.txt:2: record without title and nothing to stand in for it (no abstract, note, "
+            "keywords, source, DOI or URL)");
 }
 
 TEST(WosTabReading, HeaderLineTellsTheFormatApartFromTheTaggedExport) {
