@@ -231,11 +231,12 @@ int BuildFromSources(const Arguments& a, std::ostream& out, std::ostream& err, b
   // edited or added) is not thrown away unasked; with --split that holds for
   // every DIR-n the build may replace.
   if (a.flags.count("--replace") == 0) {
-    if (Status st = CheckReplaceableDirectory(dir, kept); !st.ok) return failed(st.message);
     for (size_t n = 1;; ++n) {
       const std::string d = SplitDatabaseDir(dir, n);
       std::error_code ec;
       if (n > 1 && (a.flags.count("--split") == 0 || !std::filesystem::exists(d, ec))) break;
+      // The rules of the directory itself come first.
+      if (Status st = CheckReplaceableDirectory(d, kept); !st.ok) return failed(st.message);
       if (const std::vector<std::string> work = HeldWork(d); !work.empty()) {
         return failed(HeldWorkRefusal(d, work));
       }

@@ -175,6 +175,20 @@ TEST(BuildOutput, RefusesToDiscardTheWorkADatabaseHoldsUnlessToldToReplaceIt) {
   }
 }
 
+TEST(BuildOutput, WithSplitEveryFurtherDatabaseKeepsItsWorkToo) {
+  ScratchDirectory tmp;
+  WriteText(tmp / "a.qxt", kSource);
+  ASSERT_EQ(RunQxdb("build a.qxt --out db", tmp), 0);
+  ASSERT_EQ(RunQxdb("build a.qxt --out db-2", tmp), 0);
+  WriteText(tmp / "db-2/B/SAVE0001.QX0", "saved");
+  const std::map<std::string, std::string> before = Tree(tmp.path());
+  std::string err;
+  EXPECT_EQ(RunQxdb("build a.qxt --out db --split", tmp, &err), 1);
+  EXPECT_EQ(err.find("qxdb: db-2: the database holds work a rebuild would lose: 1 save file"), 0u)
+      << err;
+  EXPECT_EQ(Tree(tmp.path()), before);
+}
+
 TEST(ExportOutput, NeverWritesIntoTheDatabaseItReads) {
   const struct {
     const char* name;
