@@ -151,11 +151,14 @@ std::vector<std::string> Utf8Lines(const std::string& text) {
 }
 
 // The keys build gives a text of the labelled layout; false for a text
-// without it.
-bool KeysOfText(const std::string& text, const Revision& r, std::set<std::string>& keys) {
+// without it. A title alone has the layout, but an edited one may stand in
+// a database built with fewer --fields, its keys from keywords the text
+// never showed: only an added text of one line is keyed by its title.
+bool KeysOfText(const std::string& text, bool added, const Revision& r,
+                std::set<std::string>& keys) {
   const std::vector<std::string> lines = Utf8Lines(text);
   Reference reference;
-  if (lines.empty() || !ReadLabelledLayout(lines, reference)) return false;
+  if (lines.size() < (added ? 1u : 2u) || !ReadLabelledLayout(lines, reference)) return false;
   SourceDocument d;
   d.title = lines[0];
   d.keywords = reference.keywords;
@@ -223,7 +226,7 @@ Status PlanWork(HeldDatabase& db, Revision& r, const ReviseOptions& options,
     const bool hasText = readable && ReadText(st, r.files, fromDocFile,
                                               fromDocFile ? e.document : e.replacementRecord, text);
     if (st.fatalFlag) return db.Fail(name + ": its text cannot be read; nothing changed");
-    if (!hasText || !KeysOfText(text, r, keys)) {
+    if (!hasText || !KeysOfText(text, e.status == qx::kStatusAdded, r, keys)) {
       ++summary.keptKeys;
       if (options.verbose) {
         summary.details.push_back(name + (added ? ": added" : ": edited") +

@@ -491,3 +491,40 @@ TEST(Revision, KeepsTheKeysOfADatabaseIndexedElsewhere) {
 
 }  // namespace
 }  // namespace qxdb
+
+namespace qxdb {
+namespace {
+
+// With --fields title a text is its title alone, and its keywords stand in
+// no text: an edited one of one line keeps its keys, an added one is keyed
+// by its title as build keys it.
+TEST(Revision, ATitleAloneKeepsItsKeysUnlessItWasAdded) {
+  ScratchDirectory tmp;
+  WriteText(tmp / "a.qxt", "TITEL: Haus am See\nSTICHWORTE: Ufer\n");
+  WriteText(tmp / "b.qxt", "TITEL: Neuer Gartenweg\n");
+  ASSERT_EQ(RunQxdb("build a.qxt --fields title --out db", tmp), 0);
+  ASSERT_EQ(RunQxdb("build b.qxt --fields title --out added", tmp), 0);
+  const std::string db = tmp / "db";
+  const State built = ReadState(db);
+  ASSERT_EQ(built.at(5).keys, (std::set<std::string>{"HAUS", "SEE", "UFER"}));
+  const std::set<std::string> titleKeys = ReadState(tmp / "added").at(5).keys;
+  ASSERT_FALSE(titleKeys.empty());
+  // 5 comes back as it was; 6 is added behind it.
+  Put(db + "/B/TERM.QX0", std::string(256, '\0') + Record(1, 5, "Haus am See\r\n"));
+  Put(db + "/B/DOC.QX0", Text(db + "/B/DOC.QX0") + Record(1, 6, "Neuer Gartenweg\r\n"));
+  std::string access = Text(db + "/B/ACCESS.QX0");
+  qxtest::PutLE16At(access, 0, 2);
+  qxtest::PutLE16At(access, 2, 1);
+  qxtest::PutLE16At(access, 4, 6);
+  const std::string entries = qxtest::LE16(5) + qxtest::LE16(1) + qxtest::LE16(1) + "CU" +
+                              qxtest::LE16(6) + qxtest::LE16(0) + qxtest::LE16(2) + "AU";
+  Put(db + "/B/ACCESS.QX0", access + entries + std::string(512 - entries.size(), '\0'));
+  ReviseSummary summary;
+  ASSERT_TRUE(ReviseDatabase(db, {}, summary).ok);
+  const State revised = ReadState(db);
+  EXPECT_EQ(revised.at(5).keys, built.at(5).keys);
+  EXPECT_EQ(revised.at(6).keys, titleKeys);
+}
+
+}  // namespace
+}  // namespace qxdb
