@@ -292,6 +292,52 @@ TEST(DocumentInput, WithoutTheRevisionTheSearchWaitsForIt) {
   EXPECT_NE(text.find("GARTEN"), std::string::npos) << text;
 }
 
+// What a run of qxsuche started in the middle of an add met.
+struct RunDuringAdd {
+  std::string db;
+  std::string output;
+  bool changedFiles = false;
+};
+RunDuringAdd runDuringAdd;
+
+void StartARun() {
+  const auto before = Files(runDuringAdd.db);
+  const std::string out = runDuringAdd.db + "/../during.out";
+  const std::string cmd = "cd '" + runDuringAdd.db + "' && printf 'FINDEN HAUS\\nBEENDEN\\n' | " +
+                          QX_BINARY_DIR "/qxsuche >'" + out + "' 2>&1";
+  std::system(cmd.c_str());
+  const std::vector<uint8_t> text = ReadBytes(out);
+  runDuringAdd.output.assign(text.begin(), text.end());
+  runDuringAdd.changedFiles = Files(runDuringAdd.db) != before;
+}
+
+TEST(DocumentInput, ARunStartedDuringAnAddIsRefusedAndTheAddEnds) {
+  ScratchDirectory tmp;
+  WriteText(tmp / "a.qxt", "TITEL: Haus\nSTICHWORTE: Haus\n");
+  WriteText(tmp / "new.ris", kNewRis);
+  ASSERT_EQ(RunQxdb("build a.qxt new.ris --out whole", tmp), 0);
+  ASSERT_EQ(RunQxdb("build a.qxt --out db", tmp), 0);
+  runDuringAdd = {tmp / "db", "", false};
+  // The run starts just before the add commits its register.
+  qx::FaultPlan plan;
+  qx::FaultRule commit;
+  commit.op = qx::FaultOp::kRename;
+  commit.kill = true;
+  plan.rules.push_back(commit);
+  HoldOptions hold;
+  hold.faults = &plan;
+  hold.killHook = StartARun;
+  DocumentInputResult result;
+  ReviseSummary summary;
+  ASSERT_TRUE(AddToDatabase(tmp / "db", {tmp / "new.ris"}, {}, true, hold, result, summary).ok);
+  EXPECT_NE(runDuringAdd.output.find("B:BOOL.QX0 255"), std::string::npos) << runDuringAdd.output;
+  EXPECT_EQ(runDuringAdd.output.find("HAUS (1)"), std::string::npos) << runDuringAdd.output;
+  EXPECT_FALSE(runDuringAdd.changedFiles) << runDuringAdd.output;
+  EXPECT_EQ(ContentsOf(tmp / "db"), ContentsOf(tmp / "whole"));
+  std::string err;
+  EXPECT_EQ(RunQxdb("check db", tmp, &err, testing::Shown::kAll), 0) << err;
+}
+
 [[noreturn]] void KillNow() {
   std::raise(SIGKILL);
   std::_Exit(99);
