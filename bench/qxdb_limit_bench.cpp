@@ -1,6 +1,8 @@
 // Time and peak memory of the qxdb program at the document limit: `qxdb build`
 // of the exported limit corpus (32763 documents, 60000 keys, 1000 synonym
-// groups) and `qxdb generate` of the same corpus. Each run is a fresh qxdb
+// groups), a row for each source format it is written in (`qxdb generate
+// --export corpus.EXT`: the same references in each), and `qxdb generate` of
+// the same corpus. Each run is a fresh qxdb
 // process, started by /usr/bin/time, whose report of the process's peak
 // resident set is the peak_rss_MiB counter (the largest of the runs); the
 // time includes starting the shell and /usr/bin/time, about a millisecond.
@@ -25,13 +27,20 @@ std::string QxdbPath() {
   return (fs::read_symlink("/proc/self/exe", ec).parent_path() / "qxdb").string();
 }
 
+// The source formats of the rows of BuildOfTheExport, by their extension.
+constexpr const char* kFormats[] = {"qxt", "ris", "bib", "json", "nbib",
+                                    "ciw", "tsv", "csv", "xml"};
+
 class LimitCorpus : public benchmark::Fixture {
  public:
+  // The corpus in the format of the row's argument.
   void SetUp(const benchmark::State& state) override {
     dir_ = (fs::temp_directory_path() / "qxdb-limit-XXXXXX").string();
     if (mkdtemp(dir_.data()) == nullptr) dir_.clear();
+    const size_t format = state.range(0);
+    export_ = std::string("corpus.") + kFormats[format < std::size(kFormats) ? format : 0];
     ready_ = !dir_.empty() && fs::exists("/usr/bin/time") &&
-             Run(QxdbPath() + " generate " + kCorpus + " --export corpus.qxt");
+             Run(QxdbPath() + " generate " + kCorpus + " --export " + export_);
   }
 
   void TearDown(const benchmark::State& state) override {
@@ -74,13 +83,17 @@ class LimitCorpus : public benchmark::Fixture {
   }
 
   std::string dir_;
+  std::string export_;  // the name of the corpus file
   bool ready_ = false;
 };
 
 BENCHMARK_DEFINE_F(LimitCorpus, BuildOfTheExport)(benchmark::State& state) {
-  Measure(state, "build corpus.qxt --synonyms corpus.syn --keys keywords --layout plain --out db");
+  state.SetLabel(export_);
+  Measure(state,
+          "build " + export_ + " --synonyms corpus.syn --keys keywords --layout plain --out db");
 }
 BENCHMARK_REGISTER_F(LimitCorpus, BuildOfTheExport)
+    ->DenseRange(0, std::size(kFormats) - 1)
     ->Iterations(5)
     ->Repetitions(3)
     ->UseRealTime()
@@ -90,6 +103,7 @@ BENCHMARK_DEFINE_F(LimitCorpus, Generate)(benchmark::State& state) {
   Measure(state, std::string("generate ") + kCorpus + " --out db");
 }
 BENCHMARK_REGISTER_F(LimitCorpus, Generate)
+    ->Arg(0)  // SetUp's export: the .qxt corpus, which generate does not read
     ->Iterations(5)
     ->Repetitions(3)
     ->UseRealTime()

@@ -1,7 +1,8 @@
 #!/bin/sh
 # Median wall time and the largest peak RSS of `qxdb generate` at the document
-# limit and of `qxdb build` of its export (as .qxt, MEDLINE and Web of
-# Science), over RUNS runs each (default 5).
+# limit and of `qxdb build` of its export in every source format qxdb reads
+# (`qxdb generate --export corpus.EXT`: the same references in each), over
+# RUNS runs each (default 5).
 #   bench/qxdb_limit_runs.sh [QXDB] [RUNS]
 set -eu
 qxdb=$(realpath "${1:-build/qxdb}")
@@ -10,20 +11,10 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cd "$work"
 corpus="--documents 32763 --keywords 60000 --seed 1 --synonym-groups 1000"
-"$qxdb" generate $corpus --export corpus.qxt >/dev/null
-# The same references as MEDLINE and Web of Science exports: the title, the
-# keywords (MH lines, a DE line) and the text line as the journal, so that
-# each document holds what the .qxt one holds.
-awk '/^TITEL: /   { if (n++) print ""; print "PMID- " n; print "TI  - " substr($0, 8); next }
-     /^STICHWORTE: / { k = split(substr($0, 13), w, "; "); for (i = 1; i <= k; i++) print "MH  - " w[i]; next }
-     /^#/         { next }
-                  { print "JT  - " $0 }' corpus.qxt >corpus.nbib
-awk 'BEGIN        { print "FN Clarivate Analytics Web of Science"; print "VR 1.0" }
-     /^TITEL: /   { if (n++) { print "ER"; print "" } print "PT J"; print "TI " substr($0, 8); next }
-     /^STICHWORTE: / { print "DE " substr($0, 13); next }
-     /^#/         { next }
-                  { print "SO " $0 }
-     END          { print "ER"; print ""; print "EF" }' corpus.qxt >corpus.ciw
+formats="qxt ris bib json nbib ciw tsv csv xml"
+for ext in $formats; do
+  "$qxdb" generate $corpus --export "corpus.$ext" >/dev/null
+done
 
 # measure NAME COMMAND...: one line "NAME: median S s, peak K KiB".
 measure() {
@@ -45,8 +36,7 @@ measure() {
 }
 
 measure generate "$qxdb" generate $corpus --out db
-measure build "$qxdb" build corpus.qxt --synonyms corpus.syn --keys keywords --layout plain --out db
-measure "build medline" "$qxdb" build corpus.nbib --synonyms corpus.syn --keys keywords --layout plain \
-  --out db
-measure "build wos" "$qxdb" build corpus.ciw --synonyms corpus.syn --keys keywords --layout plain \
-  --out db
+for ext in $formats; do
+  measure "build .$ext" "$qxdb" build "corpus.$ext" --synonyms corpus.syn --keys keywords \
+    --layout plain --out db
+done

@@ -14,7 +14,8 @@
 #
 # The rooms of the database tool (tools/qxdb) point down too:
 #   top (main.cpp, commands.*: the table of subcommands)
-#     > export, check, dump, generate (a subcommand each, beside its work)
+#     > generate (writes its corpus with the record writers of export)
+#     > export, check, dump (a subcommand each, beside its work)
 #     > build (writing a database, and the build subcommand)
 #     > database (an existing one: reading it, freeing a hand-over slot),
 #       sources (readers of outside formats)
@@ -99,7 +100,8 @@ allowed_room() {
     text) echo "base text" ;;
     sources | database) echo "base text $1" ;;
     build) echo "base text sources database build" ;;
-    export | check | dump | generate) echo "base text sources database build $1" ;;
+    export | check | dump) echo "base text sources database build $1" ;;
+    generate) echo "base text sources database build export generate" ;;
   esac
 }
 rooms="base text sources database build export check dump generate"

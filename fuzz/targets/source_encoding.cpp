@@ -1,9 +1,11 @@
 #include "qxdb/sources/source_encoding.h"
 
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "fuzz_targets.h"
+#include "qxdb/sources/source_text.h"
 #include "reference_checks.h"
 #include "utf8_checks.h"
 
@@ -32,9 +34,28 @@ std::string Utf16(const std::vector<uint32_t>& codePoints, bool bigEndian) {
   return out;
 }
 
+// Read in pieces, as a build reads a file, the bytes give the text or the
+// error they give whole.
+bool PiecesDecodeAsTheWhole(const std::string& bytes, qxdb::SourceEncoding declared,
+                            const qxdb::Status& whole, const std::string& text) {
+  for (size_t piece : {size_t{1}, size_t{3}, bytes.size() % 7 + 2}) {
+    std::istringstream in(bytes);
+    qxdb::SourceText pieces(in, declared, kFile, static_cast<size_t>(-1), piece);
+    std::string got;
+    for (std::string_view p; pieces.NextPiece(p);) got += p;
+    if (pieces.status().ok != whole.ok || pieces.status().message != whole.message) {
+      return Broken("in pieces of " + std::to_string(piece) + ": \"" + pieces.status().message +
+                    "\" instead of \"" + whole.message + "\"");
+    }
+    if (whole.ok && got != text) return Broken("in pieces: another text");
+  }
+  return true;
+}
+
 bool DecodesSoundly(const std::string& bytes, qxdb::SourceEncoding declared) {
   std::string text;
   const qxdb::Status st = qxdb::DecodeSourceText(bytes, declared, kFile, text);
+  if (!PiecesDecodeAsTheWhole(bytes, declared, st, text)) return false;
   const bool utf16 = StartsWith(bytes, "\xFF\xFE") || StartsWith(bytes, "\xFE\xFF");
   const bool utf8Mark = !utf16 && StartsWith(bytes, "\xEF\xBB\xBF");
   const bool asUtf8 = !utf16 && (utf8Mark || declared == qxdb::SourceEncoding::kUtf8);
@@ -72,7 +93,8 @@ bool DecodesSoundly(const std::string& bytes, qxdb::SourceEncoding declared) {
 
 // The input as the bytes of a source file in each declared encoding: it
 // decodes to UTF-8 without NUL that gives back its bytes (as they stand,
-// from UTF-16, one character a byte), or is refused at one of its lines.
+// from UTF-16, one character a byte), or is refused at one of its lines;
+// in pieces the same.
 int FuzzSourceEncoding(const uint8_t* data, size_t size) {
   const std::string bytes(reinterpret_cast<const char*>(data), size);
   for (qxdb::SourceEncoding e : {qxdb::SourceEncoding::kUtf8, qxdb::SourceEncoding::kLatin1,

@@ -1,5 +1,6 @@
 #include "qxdb/generate/corpus_export.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 
@@ -10,8 +11,6 @@
 namespace qxdb {
 namespace {
 
-constexpr char kQxtExtension[] = ".qxt";
-
 // Bytes of the document's text in DOC.QX0: each line in code page 437 and CR LF.
 size_t TextBytes(const SourceDocument& d) {
   size_t bytes = ToCp437(d.title).bytes.size() + 2;
@@ -19,51 +18,69 @@ size_t TextBytes(const SourceDocument& d) {
   return bytes;
 }
 
-}  // namespace
-
-std::string ExportStem(const std::string& qxtPath) {
-  const size_t n = sizeof(kQxtExtension) - 1;
-  if (qxtPath.size() <= n) return "";
-  for (size_t i = 0; i < n; ++i) {
-    const char c = qxtPath[qxtPath.size() - n + i];
-    if (std::tolower(static_cast<unsigned char>(c)) != kQxtExtension[i]) return "";
+// The extension of path in lower case, and where its dot is; npos when
+// the last part of the name has none.
+size_t ExtensionOf(const std::string& path, std::string& extension) {
+  const size_t dot = path.rfind('.');
+  const size_t slash = path.rfind('/');
+  if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) {
+    return std::string::npos;
   }
-  return qxtPath.substr(0, qxtPath.size() - n);
+  extension = path.substr(dot + 1);
+  std::transform(extension.begin(), extension.end(), extension.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return dot;
 }
 
-Status CorpusExport::Open(const std::string& qxtPath, const std::string& heading) {
-  path_ = qxtPath;
-  const std::string stem = ExportStem(qxtPath);
-  if (stem.empty()) return Error(qxtPath + ": the export's name must end in .qxt");
-  nextRecord_ = qx::docfmt::kFirstDocument;
-  for (auto [file, path] : {std::pair{&qxt_, qxtPath}, std::pair{&syn_, stem + ".syn"},
-                            std::pair{&tsv_, stem + ".tsv"}}) {
-    if (!file->CreateBeside(path).ok) return Error(qxtPath + ": cannot write the export");
+}  // namespace
+
+std::string ExportStem(const std::string& path) {
+  std::string extension;
+  const size_t dot = ExtensionOf(path, extension);
+  CorpusFormat format;
+  if (dot == std::string::npos || dot == 0 || !CorpusFormatOfExtension(extension, format)) {
+    return "";
   }
-  qxt_.out() << "# " << heading << '\n';
+  return path.substr(0, dot);
+}
+
+std::vector<std::pair<NewFile*, std::string>> CorpusExport::Files() {
+  const std::string stem = ExportStem(path_);
+  std::vector<std::pair<NewFile*, std::string>> files = {{&qxt_, path_}, {&syn_, stem + ".syn"}};
+  if (format_ == CorpusFormat::kQxt) files.push_back({&tsv_, stem + ".tsv"});
+  return files;
+}
+
+Status CorpusExport::Open(const std::string& path, const std::string& heading) {
+  path_ = path;
+  std::string extension;
+  if (ExportStem(path).empty() || ExtensionOf(path, extension) == std::string::npos ||
+      !CorpusFormatOfExtension(extension, format_)) {
+    return Error(path + ": the export's name must end in " + CorpusExtensions());
+  }
+  nextRecord_ = qx::docfmt::kFirstDocument;
+  first_ = true;
+  for (auto [file, name] : Files()) {
+    if (!file->CreateBeside(name).ok) return Error(path + ": cannot write the export");
+  }
+  if (format_ == CorpusFormat::kQxt) qxt_.out() << "# " << heading << '\n';
   syn_.out() << "# " << heading << '\n';
+  WriteCorpusBegin(format_, qxt_.out());
   return Ok();
 }
 
 void CorpusExport::AddDocument(const SourceDocument& d) {
-  qxt_.out() << "TITEL: " << d.title << '\n';
-  tsv_.out() << nextRecord_ << '\t' << d.title << '\t';
-  if (!d.keywords.empty()) {
-    qxt_.out() << "STICHWORTE: ";
+  WriteCorpusRecord(format_, d, nextRecord_, first_, qxt_.out());
+  first_ = false;
+  if (format_ == CorpusFormat::kQxt) {
+    tsv_.out() << nextRecord_ << '\t' << d.title << '\t';
+    for (size_t i = 0; i < d.lines.size(); ++i) tsv_.out() << (i == 0 ? "" : " ") << d.lines[i];
+    tsv_.out() << '\t';
     for (size_t k = 0; k < d.keywords.size(); ++k) {
-      qxt_.out() << (k == 0 ? "" : "; ") << d.keywords[k].text;
+      tsv_.out() << (k == 0 ? "" : "; ") << d.keywords[k].text;
     }
-    qxt_.out() << '\n';
+    tsv_.out() << '\n';
   }
-  for (size_t i = 0; i < d.lines.size(); ++i) {
-    qxt_.out() << d.lines[i] << '\n';
-    tsv_.out() << (i == 0 ? "" : " ") << d.lines[i];
-  }
-  tsv_.out() << '\t';
-  for (size_t k = 0; k < d.keywords.size(); ++k) {
-    tsv_.out() << (k == 0 ? "" : "; ") << d.keywords[k].text;
-  }
-  tsv_.out() << '\n';
   nextRecord_ += RecordsForText(TextBytes(d));
 }
 
@@ -73,15 +90,15 @@ void CorpusExport::AddSynonymGroup(const SynonymGroup& g) {
 }
 
 Status CorpusExport::Close() {
-  const std::string stem = ExportStem(path_);
-  for (NewFile* file : {&qxt_, &syn_, &tsv_}) {
+  WriteCorpusEnd(format_, qxt_.out());
+  const std::vector<std::pair<NewFile*, std::string>> files = Files();
+  for (auto [file, name] : files) {
     if (Status st = file->Close(); !st.ok)
       return Error(path_ + ": cannot write the export: " + st.message);
   }
-  // All three are complete before the first takes its name.
-  for (auto [file, path] : {std::pair{&qxt_, path_}, std::pair{&syn_, stem + ".syn"},
-                            std::pair{&tsv_, stem + ".tsv"}}) {
-    if (Status st = file->RenameTo(path); !st.ok)
+  // All are complete before the first takes its name.
+  for (auto [file, name] : files) {
+    if (Status st = file->RenameTo(name); !st.ok)
       return Error(path_ + ": cannot write the export: " + st.message);
   }
   return Ok();

@@ -7,6 +7,10 @@
 //             (the number as the database gives it, the text lines joined by
 //             a blank, the keywords by "; ")
 //
+// A name with another extension of corpus_formats.h gets the corpus in that
+// format and NAME.syn (no table: NAME.tsv may be the corpus itself); the
+// same titles and keywords, so that builds of each format compare.
+//
 // `qxdb build NAME.qxt --synonyms NAME.syn` with the settings the corpus was
 // made with gives the same documents in the same order, the same keys and the
 // same groups. The fields are written as they are: the generated texts hold
@@ -14,18 +18,22 @@
 #pragma once
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "qxdb/base/new_file.h"
 #include "qxdb/base/status.h"
 #include "qxdb/build/database_input.h"
+#include "qxdb/generate/corpus_formats.h"
 
 namespace qxdb {
 
 class CorpusExport {
  public:
-  // qxtPath ends in ".qxt"; the .syn and .tsv files go beside it. heading is
-  // written as a comment at the top of the .qxt and .syn files.
-  Status Open(const std::string& qxtPath, const std::string& heading);
+  // path ends in an extension of corpus_formats.h; the .syn file (and for
+  // .qxt the .tsv table) goes beside it. heading is written as a comment at
+  // the top of the .qxt and .syn files.
+  Status Open(const std::string& path, const std::string& heading);
 
   void AddDocument(const SourceDocument& d);
   void AddSynonymGroup(const SynonymGroup& g);
@@ -36,12 +44,18 @@ class CorpusExport {
   Status Close();
 
  private:
+  // The files and their final names; the table only for .qxt.
+  std::vector<std::pair<NewFile*, std::string>> Files();
+
   std::string path_;
-  NewFile qxt_, syn_, tsv_;  // each beside its final name
+  CorpusFormat format_ = CorpusFormat::kQxt;
+  NewFile qxt_, syn_, tsv_;  // each beside its final name; qxt_ holds the corpus
   size_t nextRecord_ = 0;
+  bool first_ = true;
 };
 
-// "c.qxt" gives "c"; an empty string when the name does not end in ".qxt".
-std::string ExportStem(const std::string& qxtPath);
+// "c.qxt" or "c.ris" gives "c"; an empty string when the name does not end
+// in an extension of corpus_formats.h.
+std::string ExportStem(const std::string& path);
 
 }  // namespace qxdb

@@ -8,6 +8,7 @@
 #include "qxdb/build/setting_options.h"
 #include "qxdb/build/streamed_build.h"
 #include "qxdb/generate/corpus_export.h"
+#include "qxdb/generate/corpus_formats.h"
 #include "qxdb/generate/corpus_generator.h"
 
 namespace qxdb {
@@ -51,7 +52,9 @@ int RunGenerate(const Arguments& a, std::ostream& out, std::ostream& err) {
                 kBadUsage);
   }
   if (a.Has("--export") && ExportStem(a.values.at("--export")).empty()) {
-    return Fail(err, a.values.at("--export") + ": the export's name must end in .qxt", kBadUsage);
+    return Fail(err,
+                a.values.at("--export") + ": the export's name must end in " + CorpusExtensions(),
+                kBadUsage);
   }
   GenerateOptions g;
   size_t seed = 1;
@@ -81,7 +84,7 @@ int RunGenerate(const Arguments& a, std::ostream& out, std::ostream& err) {
     std::vector<std::string> kept;
     if (a.Has("--export")) {
       const std::string stem = ExportStem(a.values.at("--export"));
-      kept = {a.values.at("--export"), stem + ".syn", stem + ".tsv"};
+      kept = {a.values.at("--export"), stem + ".syn", stem + ".tsv"};  // the table of a .qxt
     }
     // A generated corpus never replaces what a user did with a database.
     if (const std::vector<std::string> work = HeldWork(a.values.at("--out")); !work.empty()) {
@@ -151,7 +154,11 @@ constexpr Subcommand kGenerateCommand = {
         "  qxdb build FILE.qxt --synonyms FILE.syn --keys keywords --layout plain\n"
         "             --out DIR [the same settings]\n"
         "turns into the same database, and FILE.tsv, a line per document: number,\n"
-        "title, text and keywords, separated by tabs, for full-text tools.\n",
+        "title, text and keywords, separated by tabs, for full-text tools.\n"
+        "FILE.ris, .bib, .json (CSL-JSON), .nbib (MEDLINE), .ciw (Web of Science),\n"
+        ".tsv (its tab-delimited export), .csv (Scopus) or .xml (EndNote XML) write\n"
+        "the same references in that format instead, and FILE.syn: each document a\n"
+        "journal article of its title, keywords and text line as the journal.\n",
 };
 static_assert(WellFormed(kGenerateCommand));
 

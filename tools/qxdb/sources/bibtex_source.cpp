@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cctype>
 #include <cstring>
+#include <functional>
 #include <map>
+#include <optional>
 #include <string_view>
 
 #include "qxdb/sources/html_entities.h"
@@ -69,7 +71,9 @@ class BibParser {
   // The entries the file began, broken ones too, @string definitions not.
   size_t Entries() const { return entries_; }
 
-  Status Parse(std::vector<BibEntry>& entries) {
+  // drain, when given, takes the entries read so far after each entry.
+  Status Parse(std::vector<BibEntry>& entries,
+               const std::function<Status(std::vector<BibEntry>&)>& drain = nullptr) {
     for (size_t at = text_.find('@'); at != std::string::npos; at = text_.find('@', pos_)) {
       pos_ = at + 1;
       tooLong_ = false;
@@ -79,6 +83,9 @@ class BibParser {
         if (strict_) return SourceError(file_, problemLine_ > 0 ? problemLine_ : line, problem);
         report_.Skip(file_, line, problem);
         pos_ = NextEntryLine(at);
+      }
+      if (drain) {
+        if (Status st = drain(entries); !st.ok) return st;
       }
     }
     return Ok();
@@ -539,8 +546,6 @@ ReferenceType BibtexType(const std::string& type) {
   return it == types.end() ? ReferenceType::kGeneric : it->second;
 }
 
-constexpr size_t kLinesBeforeEncoding = 10;
-
 }  // namespace
 
 Status BibtexDeclaredEncoding(const std::string& bytes, const std::string& file,
@@ -548,7 +553,7 @@ Status BibtexDeclaredEncoding(const std::string& bytes, const std::string& file,
   declared.reset();
   std::string_view view;
   size_t at = bytes.rfind("\xEF\xBB\xBF", 0) == 0 ? 3 : 0;
-  for (int line = 1; line <= static_cast<int>(kLinesBeforeEncoding) && NextLine(bytes, at, view);
+  for (int line = 1; line <= static_cast<int>(kBibtexEncodingLines) && NextLine(bytes, at, view);
        ++line) {
     std::string t = Trim(std::string(view));
     if (t.empty() || t[0] != '%') continue;
@@ -574,89 +579,142 @@ Status BibtexDeclaredEncoding(const std::string& bytes, const std::string& file,
   return Ok();
 }
 
-Status ReadBibtexSource(const std::string& text, const std::string& file, bool strict,
-                        std::vector<Reference>& references, SourceReport& report) {
+namespace {
+
+// The reference of an entry; false when it holds nothing usable.
+bool ReferenceOfEntry(const BibEntry& e, const std::string& file, Reference& r) {
+  r = Reference{};
+  r.origin = {file, e.line};
+  const auto field = [&](const BibValue* v) {
+    return v == nullptr ? ReferenceField{} : ReferenceField{LatexToText(v->text), v->line};
+  };
+  r.title = field(FirstField(e, {"title"}));
+  if (const BibValue* a = FirstField(e, {"author"})) {
+    for (std::string& name : Authors(a->text)) r.authors.push_back({std::move(name), a->line});
+  }
+  for (const char* name : {"year", "date"}) {
+    const BibValue* v = FirstField(e, {name});
+    const std::string year = v == nullptr ? "" : FirstYear(v->text);
+    if (!year.empty()) {
+      r.year = {year, v->line};
+      break;
+    }
+  }
+  r.journal = field(FirstField(e, {"journal", "journaltitle", "booktitle"}));
+  r.type = BibtexType(e.type);
+  if (const BibValue* ed = FirstField(e, {"editor"})) {
+    for (std::string& name : Authors(ed->text)) r.editors.push_back({std::move(name), ed->line});
+  }
+  r.volume = field(FirstField(e, {"volume"}));
+  r.issue = field(FirstField(e, {"number", "issue"}));
+  r.pages = field(FirstField(e, {"pages"}));
+  r.pages.text = PageRange(r.pages.text);
+  r.publisher = field(FirstField(e, {"publisher"}));
+  r.place = field(FirstField(e, {"address", "location"}));
+  // Addresses are verbatim: "~" and "%" are part of them, not LaTeX.
+  const auto verbatim = [&](const BibValue* v) {
+    return v == nullptr ? ReferenceField{} : ReferenceField{Trim(v->text), v->line};
+  };
+  r.doi = verbatim(FirstField(e, {"doi"}));
+  r.doi.text = DoiWithoutResolver(r.doi.text);
+  r.url = verbatim(FirstField(e, {"url"}));
+  r.isbnIssn = field(FirstField(e, {"isbn", "issn"}));
+  r.abstract = field(FirstField(e, {"abstract"}));
+  if (const BibValue* k = FirstField(e, {"keywords", "author_keywords"})) {
+    const std::string words = LatexToText(k->text);
+    const char* separator = HoldsOutsideReferences(words, ';') ? ";" : ",";
+    for (std::string& kw : SplitItemsKeepingReferences(words, separator)) {
+      r.keywords.push_back({std::move(kw), {file, k->line}});
+    }
+  }
+  r.language = field(FirstField(e, {"language", "langid"})).text;
+  if (BringsWholeText(e)) {
+    r.wholeText = true;
+    if (const auto note = e.fields.find("note"); note != e.fields.end()) {
+      for (std::string& l : VerbatimLines(note->second.text)) {
+        r.textLines.push_back({std::move(l), note->second.line});
+      }
+    }
+  }
+  DecodeReferenceEntities(r);
+  if (r.title.text.empty()) {
+    ReferenceField note = field(FirstField(e, {"note", "annote", "annotation"}));
+    note.text = DecodeHtmlEntities(note.text);
+    if (!GiveStandInTitle(r, note)) return false;
+  }
+  return true;
+}
+
+// An entry can lend fields to others only through these names; a text
+// without them has no entry that waits for another one.
+bool MayLendFields(const std::string& text) {
+  const std::string lower = Lower(text);
+  return lower.find("crossref") != std::string::npos || lower.find("xdata") != std::string::npos;
+}
+
+}  // namespace
+
+Status ReadBibtexReferences(const std::string& text, const std::string& file, bool strict,
+                            const ReferenceSink& take, SourceReport& report) {
   report.files.push_back({file, 0, {}});
+  const size_t index = report.files.size() - 1;
   std::vector<BibEntry> entries;
   BibParser parser(text, file, strict, report);
-  if (Status st = parser.Parse(entries); !st.ok) return st;
-  ResolveCrossrefs(entries, file, report);
-  ResolveXdata(entries, file, report);
-  // Sets group entries and xdata entries lend fields: neither is a work.
-  std::erase_if(entries, [](const BibEntry& e) { return e.type == "set" || e.type == "xdata"; });
-  if (entries.empty() && parser.Entries() == 0) {
-    if (strict) return SourceError(file, 1, "no entry (no @type{...})");
-    report.files.back().shape = "no @type{...} entry; is it BibTeX? " + ShapeOfText(text);
-  }
-  for (const BibEntry& e : entries) {
-    Reference r;
-    r.origin = {file, e.line};
-    const auto field = [&](const BibValue* v) {
-      return v == nullptr ? ReferenceField{} : ReferenceField{LatexToText(v->text), v->line};
-    };
-    r.title = field(FirstField(e, {"title"}));
-    if (const BibValue* a = FirstField(e, {"author"})) {
-      for (std::string& name : Authors(a->text)) r.authors.push_back({std::move(name), a->line});
-    }
-    for (const char* name : {"year", "date"}) {
-      const BibValue* v = FirstField(e, {name});
-      const std::string year = v == nullptr ? "" : FirstYear(v->text);
-      if (!year.empty()) {
-        r.year = {year, v->line};
-        break;
-      }
-    }
-    r.journal = field(FirstField(e, {"journal", "journaltitle", "booktitle"}));
-    r.type = BibtexType(e.type);
-    if (const BibValue* ed = FirstField(e, {"editor"})) {
-      for (std::string& name : Authors(ed->text)) r.editors.push_back({std::move(name), ed->line});
-    }
-    r.volume = field(FirstField(e, {"volume"}));
-    r.issue = field(FirstField(e, {"number", "issue"}));
-    r.pages = field(FirstField(e, {"pages"}));
-    r.pages.text = PageRange(r.pages.text);
-    r.publisher = field(FirstField(e, {"publisher"}));
-    r.place = field(FirstField(e, {"address", "location"}));
-    // Addresses are verbatim: "~" and "%" are part of them, not LaTeX.
-    const auto verbatim = [&](const BibValue* v) {
-      return v == nullptr ? ReferenceField{} : ReferenceField{Trim(v->text), v->line};
-    };
-    r.doi = verbatim(FirstField(e, {"doi"}));
-    r.doi.text = DoiWithoutResolver(r.doi.text);
-    r.url = verbatim(FirstField(e, {"url"}));
-    r.isbnIssn = field(FirstField(e, {"isbn", "issn"}));
-    r.abstract = field(FirstField(e, {"abstract"}));
-    if (const BibValue* k = FirstField(e, {"keywords", "author_keywords"})) {
-      const std::string words = LatexToText(k->text);
-      const char* separator = HoldsOutsideReferences(words, ';') ? ";" : ",";
-      for (std::string& kw : SplitItemsKeepingReferences(words, separator)) {
-        r.keywords.push_back({std::move(kw), {file, k->line}});
-      }
-    }
-    r.language = field(FirstField(e, {"language", "langid"})).text;
-    if (BringsWholeText(e)) {
-      r.wholeText = true;
-      if (const auto note = e.fields.find("note"); note != e.fields.end()) {
-        for (std::string& l : VerbatimLines(note->second.text)) {
-          r.textLines.push_back({std::move(l), note->second.line});
-        }
-      }
-    }
-    DecodeReferenceEntities(r);
-    if (r.title.text.empty()) {
-      ReferenceField note = field(FirstField(e, {"note", "annote", "annotation"}));
-      note.text = DecodeHtmlEntities(note.text);
-      if (!GiveStandInTitle(r, note)) {
+  // Entries with nothing usable are reported behind those the parser
+  // skipped, and in strict reading stop it only when the parsing is done,
+  // as when every entry is read first.
+  std::vector<std::pair<int, std::string>> unusable;
+  std::optional<Status> stop;
+  size_t works = 0;
+  const auto convert = [&](std::vector<BibEntry>& read) -> Status {
+    for (const BibEntry& e : read) {
+      // Sets group entries and xdata entries lend fields: neither is a work.
+      if (e.type == "set" || e.type == "xdata") continue;
+      ++works;
+      if (stop) continue;
+      Reference r;
+      if (!ReferenceOfEntry(e, file, r)) {
         const std::string entry = e.key.empty() ? "entry" : "entry " + e.key;
-        if (strict) return SourceError(file, e.line, entry + " " + kNothingUsable);
-        report.Skip(file, e.line, entry + " " + kNothingUsable);
+        if (strict) {
+          stop = SourceError(file, e.line, entry + " " + kNothingUsable);
+        } else {
+          unusable.push_back({e.line, entry + " " + kNothingUsable});
+        }
         continue;
       }
+      ++report.files[index].records;
+      if (Status st = take(r); !st.ok) return st;
     }
-    references.push_back(std::move(r));
-    ++report.files.back().records;
+    read.clear();
+    return Ok();
+  };
+  if (MayLendFields(text)) {
+    // A crossref may point forward: every entry is read before any is taken.
+    if (Status st = parser.Parse(entries); !st.ok) return st;
+    ResolveCrossrefs(entries, file, report);
+    ResolveXdata(entries, file, report);
+    if (Status st = convert(entries); !st.ok) return st;
+  } else if (Status st = parser.Parse(entries, convert); !st.ok) {
+    return st;
   }
+  if (works == 0 && parser.Entries() == 0) {
+    if (strict) return SourceError(file, 1, "no entry (no @type{...})");
+    report.files[index].shape = "no @type{...} entry; is it BibTeX? " + ShapeOfText(text);
+  }
+  if (stop) return *stop;
+  for (const auto& [line, reason] : unusable) report.Skip(file, line, reason);
   return Ok();
+}
+
+Status ReadBibtexSource(const std::string& text, const std::string& file, bool strict,
+                        std::vector<Reference>& references, SourceReport& report) {
+  return ReadBibtexReferences(
+      text, file, strict,
+      [&](Reference& r) {
+        references.push_back(std::move(r));
+        return Ok();
+      },
+      report);
 }
 
 bool IsBibtexMarkLine(const std::string& line) {
@@ -668,14 +726,19 @@ bool IsBibtexMarkLine(const std::string& line) {
   return i > 1 && i < t.size() && (t[i] == '{' || t[i] == '(');
 }
 
-Status ReadBibtexFile(const std::string& text, const std::string& file,
-                      const SourceOptions& options, const ReadDocumentSink& take,
-                      SourceReport& report) {
-  std::vector<Reference> references;
-  if (Status st = ReadBibtexSource(text, file, options.strict, references, report); !st.ok) {
-    return st;
-  }
-  return TakeReferences(references, options.fields, take);
+Status ReadBibtexFile(SourceText& text, const std::string& file, const SourceOptions& options,
+                      const ReadDocumentSink& take, SourceReport& report) {
+  // The parser goes back in the text (to the line of an entry, the start of
+  // a broken one), so the text is held; its entries are taken as they come.
+  std::string whole;
+  for (std::string_view piece; text.NextPiece(piece);) whole += piece;
+  return ReadBibtexReferences(
+      whole, file, options.strict,
+      [&](Reference& r) {
+        SourceDocument d = DocumentOfReference(r, options.fields);
+        return take(d, r);
+      },
+      report);
 }
 
 }  // namespace qxdb

@@ -52,14 +52,22 @@
 
 #include "qxdb/base/status.h"
 #include "qxdb/sources/reference.h"
+#include "qxdb/sources/reference_sink.h"
 #include "qxdb/sources/source_encoding.h"
 #include "qxdb/sources/source_format.h"
 #include "qxdb/sources/source_report.h"
+#include "qxdb/sources/source_text.h"
 
 namespace qxdb {
 
 Status ReadBibtexSource(const std::string& text, const std::string& file, bool strict,
                         std::vector<Reference>& references, SourceReport& report);
+// The same, each reference handed to take as soon as its entry is read; in a
+// text with crossref or xdata fields, once every entry is read.
+Status ReadBibtexReferences(const std::string& text, const std::string& file, bool strict,
+                            const ReferenceSink& take, SourceReport& report);
+
+inline constexpr size_t kBibtexEncodingLines = 10;
 
 // The encoding a "% Encoding: NAME" line among the first ten lines declares
 // (as reference managers write it: UTF-8, windows-1252, ISO-8859-1); nothing
@@ -70,8 +78,7 @@ Status BibtexDeclaredEncoding(const std::string& bytes, const std::string& file,
 // Its row of the table of formats: an "@type{" line tells a BibTeX file, and
 // each entry becomes a document.
 bool IsBibtexMarkLine(const std::string& line);
-Status ReadBibtexFile(const std::string& text, const std::string& file,
-                      const SourceOptions& options, const ReadDocumentSink& take,
-                      SourceReport& report);
+Status ReadBibtexFile(SourceText& text, const std::string& file, const SourceOptions& options,
+                      const ReadDocumentSink& take, SourceReport& report);
 
 }  // namespace qxdb

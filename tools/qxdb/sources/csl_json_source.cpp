@@ -21,8 +21,36 @@ using Json = nlohmann::json;
 // An item nested deeper than this is no CSL item; it is skipped, not built.
 constexpr size_t kDeepestItem = 64;
 
-// A character iterator over the text that leaves where the parser has read
-// to in *reached, so that the events can be given their lines.
+// The characters of the text one at a time, a piece of it held, with the
+// line of the place the parser has read to.
+class CharStream {
+ public:
+  explicit CharStream(SourceText& text) : text_(text) { Load(); }
+  bool AtEnd() const { return at_ >= piece_.size(); }
+  char Current() const { return piece_[at_]; }
+  void Advance() {
+    const char c = piece_[at_];
+    if (++at_ == piece_.size()) Load();
+    // A CR counts when no LF follows it; the next character is at hand.
+    if (c == '\n' || (c == '\r' && (AtEnd() || Current() != '\n'))) ++line_;
+  }
+  int Line() const { return line_; }
+  const std::string& Head() { return text_.Head(); }
+
+ private:
+  void Load() {
+    at_ = 0;
+    if (!text_.NextPiece(piece_)) piece_ = {};
+  }
+
+  SourceText& text_;
+  std::string_view piece_;
+  size_t at_ = 0;
+  int line_ = 1;
+};
+
+// The parser's character iterator over the stream; the default one is the
+// end.
 class TrackedChars {
  public:
   using iterator_category = std::forward_iterator_tag;
@@ -32,11 +60,10 @@ class TrackedChars {
   using reference = const char&;
 
   TrackedChars() = default;
-  TrackedChars(const char* at, const char** reached) : at_(at), reached_(reached) {}
-  const char& operator*() const { return *at_; }
+  explicit TrackedChars(CharStream* chars) : chars_(chars) {}
+  char operator*() const { return chars_->Current(); }
   TrackedChars& operator++() {
-    ++at_;
-    if (reached_ != nullptr) *reached_ = at_;
+    chars_->Advance();
     return *this;
   }
   TrackedChars operator++(int) {
@@ -44,32 +71,14 @@ class TrackedChars {
     ++*this;
     return before;
   }
-  bool operator==(const TrackedChars& other) const { return at_ == other.at_; }
-
- private:
-  const char* at_ = nullptr;
-  const char** reached_ = nullptr;
-};
-
-// The line of a place in the text, counted onwards from the place asked
-// before (the parser only moves forward).
-class LineCounter {
- public:
-  explicit LineCounter(const std::string& text) : text_(text), counted_(text.data()) {}
-  int LineOf(const char* at) {
-    for (; counted_ < at; ++counted_) {
-      if (*counted_ == '\n' || (*counted_ == '\r' && (counted_ + 1 == text_.data() + text_.size() ||
-                                                      counted_[1] != '\n'))) {
-        ++line_;
-      }
-    }
-    return line_;
+  bool operator==(const TrackedChars& other) const {
+    const bool end = chars_ == nullptr || chars_->AtEnd();
+    const bool otherEnd = other.chars_ == nullptr || other.chars_->AtEnd();
+    return end || otherEnd ? end == otherEnd : chars_ == other.chars_;
   }
 
  private:
-  const std::string& text_;
-  const char* counted_;
-  int line_ = 1;
+  CharStream* chars_ = nullptr;
 };
 
 // Builds one JSON value from the parse events; past kDeepestItem levels it
@@ -296,20 +305,20 @@ std::string ReasonOf(const std::string& what) {
 // "message" is.
 class CslJsonReader {
  public:
-  CslJsonReader(const std::string& text, const std::string& file, bool strict,
-                const ReferenceSink& take, SourceReport& report)
-      : text_(text), lines_(text), reading_(file, strict, take, report), reached_(text.data()) {}
+  CslJsonReader(SourceText& text, const std::string& file, bool strict, const ReferenceSink& take,
+                SourceReport& report)
+      : chars_(text), reading_(file, strict, take, report) {}
 
   Status Read() {
-    const TrackedChars first(text_.data(), &reached_);
-    const TrackedChars last(text_.data() + text_.size(), nullptr);
+    const TrackedChars first(&chars_);
+    const TrackedChars last;
     const bool parsed = Json::sax_parse(first, last, this);
     if (!status_.ok) return status_;
     if (parsed) return Ok();
     const int line = Line();
     if (!anything_) {
       return NotOfTheFormat(reading_.counts(), reading_.strict(), line,
-                            "not JSON: " + error_ + "; is it CSL-JSON?", text_);
+                            "not JSON: " + error_ + "; is it CSL-JSON?", chars_.Head());
     }
     return reading_.Skip(item_.level() > 0 ? itemLine_ : line,
                          "broken at line " + std::to_string(line) + ": " + error_ +
@@ -346,7 +355,7 @@ class CslJsonReader {
   }
 
  private:
-  int Line() { return lines_.LineOf(reached_); }
+  int Line() const { return chars_.Line(); }
 
   bool Start(bool object) {
     const bool first = !anything_;
@@ -451,10 +460,8 @@ class CslJsonReader {
     return reading_.Take(r);
   }
 
-  const std::string& text_;
-  LineCounter lines_;
+  CharStream chars_;
   StructuredReading reading_;
-  const char* reached_;
   Status status_;
   std::string error_;
   bool anything_ = false;   // an event came
@@ -480,10 +487,16 @@ bool IsCslJsonStartLine(const std::string& line) {
   return rest.empty() || rest[0] == '{';
 }
 
-Status ReadCslJsonSource(const std::string& text, const std::string& file, bool strict,
+Status ReadCslJsonSource(SourceText& text, const std::string& file, bool strict,
                          const ReferenceSink& take, SourceReport& report) {
   CslJsonReader reader(text, file, strict, take, report);
   return reader.Read();
+}
+
+Status ReadCslJsonSource(const std::string& text, const std::string& file, bool strict,
+                         const ReferenceSink& take, SourceReport& report) {
+  SourceText whole(text);
+  return ReadCslJsonSource(whole, file, strict, take, report);
 }
 
 }  // namespace qxdb

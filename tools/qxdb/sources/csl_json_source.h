@@ -35,11 +35,14 @@
 #include "qxdb/base/status.h"
 #include "qxdb/sources/reference_sink.h"
 #include "qxdb/sources/source_report.h"
+#include "qxdb/sources/source_text.h"
 
 namespace qxdb {
 
 // Hands each reference to take as soon as its item is read.
 Status ReadCslJsonSource(const std::string& text, const std::string& file, bool strict,
+                         const ReferenceSink& take, SourceReport& report);
+Status ReadCslJsonSource(SourceText& text, const std::string& file, bool strict,
                          const ReferenceSink& take, SourceReport& report);
 
 // The first line of such a file: "[" alone or followed by "{", or "[{" and

@@ -3,6 +3,7 @@
 #include <libxml/parser.h>
 #include <libxml/tree.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstring>
 #include <memory>
@@ -145,21 +146,63 @@ struct ContextCloser {
 
 constexpr std::string_view kRecordEnd = "</record>";
 
+// The text from the record at hand on: it reads on from the source as far
+// as a search needs, and lets go of what is behind a record.
+class XmlWindow {
+ public:
+  explicit XmlWindow(SourceText& text) : text_(text) {}
+
+  const std::string& text() const { return window_; }
+
+  // Where what stands at or after from; npos when the text has it nowhere.
+  size_t Find(std::string_view what, size_t from) {
+    for (;;) {
+      const size_t at = window_.find(what, from);
+      if (at != std::string::npos) return at;
+      // A match may begin in the last characters and end in the next piece.
+      if (window_.size() >= what.size()) from = std::max(from, window_.size() - what.size() + 1);
+      if (!More()) return std::string::npos;
+    }
+  }
+
+  // Whether the character at offset exists, reading on for it.
+  bool Has(size_t offset) {
+    while (offset >= window_.size()) {
+      if (!More()) return false;
+    }
+    return true;
+  }
+
+  // Lets go of the text before offset; offsets count from there on.
+  void Drop(size_t offset) { window_.erase(0, offset); }
+
+ private:
+  bool More() {
+    std::string_view piece;
+    if (!text_.NextPiece(piece)) return false;
+    window_ += piece;
+    return true;
+  }
+
+  SourceText& text_;
+  std::string window_;
+};
+
 // Where the next record starts at or after from: "<record>" or "<record "
 // (never "<records>"); npos when none does.
-size_t NextRecordStart(const std::string& text, size_t from) {
-  for (size_t at = text.find("<record", from); at != std::string::npos;
-       at = text.find("<record", at + 1)) {
+size_t NextRecordStart(XmlWindow& window, size_t from) {
+  for (size_t at = window.Find("<record", from); at != std::string::npos;
+       at = window.Find("<record", at + 1)) {
     const size_t behind = at + std::strlen("<record");
-    if (behind < text.size() &&
-        (text[behind] == '>' || text[behind] == ' ' || text[behind] == '\t' ||
-         text[behind] == '\n' || text[behind] == '\r' || text[behind] == '/')) {
-      return at;
+    if (window.Has(behind)) {
+      const char c = window.text()[behind];
+      if (c == '>' || c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '/') return at;
     }
   }
   return std::string::npos;
 }
 
+// The line ends before to; a CR counts when no LF follows it.
 int LinesIn(const std::string& text, size_t from, size_t to) {
   int lines = 0;
   for (size_t i = from; i < to; ++i) {
@@ -180,29 +223,30 @@ class EndnoteXmlReader {
   // "&lt;record>"): each record is cut from the file and parsed alone, so
   // that one record is held at a time and a record the XML breaks in costs
   // that record only.
-  Status Read(const std::string& text) {
-    size_t at = NextRecordStart(text, 0);
-    const size_t prologueEnd = at == std::string::npos ? text.size() : at;
-    if (text.substr(0, prologueEnd).find("<records") == std::string::npos) {
-      return NotOfTheFormat(reading_.counts(), reading_.strict(), 1 + LinesIn(text, 0, prologueEnd),
+  Status Read(SourceText& source) {
+    XmlWindow window(source);
+    size_t at = NextRecordStart(window, 0);
+    const size_t prologueEnd = at == std::string::npos ? window.text().size() : at;
+    if (window.text().substr(0, prologueEnd).find("<records") == std::string::npos) {
+      return NotOfTheFormat(reading_.counts(), reading_.strict(),
+                            1 + LinesIn(window.text(), 0, prologueEnd),
                             "no <records> element before the first record; is it EndNote's XML "
                             "export?",
-                            text);
+                            source.Head());
     }
-    int line = 1 + LinesIn(text, 0, prologueEnd);
-    size_t counted = prologueEnd;
+    int line = 1;
     int number = 0;
     while (at != std::string::npos) {
       ++number;
-      line += LinesIn(text, counted, at);
-      counted = at;
-      const size_t close = text.find(kRecordEnd, at);
+      line += LinesIn(window.text(), 0, at);
+      window.Drop(at);
+      const size_t close = window.Find(kRecordEnd, 0);
       const std::string where = "record " + std::to_string(number);
       if (close == std::string::npos) {
         return reading_.Skip(line, where + ": not closed by </record> before the end of the file");
       }
       const size_t end = close + kRecordEnd.size();
-      const size_t nextStart = NextRecordStart(text, at + 1);
+      const size_t nextStart = NextRecordStart(window, 1);
       if (nextStart != std::string::npos && nextStart < close) {
         // A record opened inside this one: this one lacks its end tag.
         if (Status st = reading_.Skip(line, where + ": not closed by </record> before the next "
@@ -213,10 +257,11 @@ class EndnoteXmlReader {
         at = nextStart;
         continue;
       }
-      if (Status st = Record(std::string_view(text).substr(at, end - at), line, where); !st.ok) {
+      if (Status st = Record(std::string_view(window.text()).substr(0, end), line, where); !st.ok) {
         return st;
       }
-      at = NextRecordStart(text, end);
+      // "<record" cannot start inside "</record>": the next start is behind it.
+      at = nextStart;
     }
     return Ok();
   }
@@ -256,10 +301,16 @@ bool IsEndnoteXmlLine(const std::string& line) {
   return line.find("<xml><records>") != std::string::npos || Trim(line).rfind("<records>", 0) == 0;
 }
 
-Status ReadEndnoteXmlSource(const std::string& text, const std::string& file, bool strict,
+Status ReadEndnoteXmlSource(SourceText& text, const std::string& file, bool strict,
                             const ReferenceSink& take, SourceReport& report) {
   EndnoteXmlReader reader(file, strict, take, report);
   return reader.Read(text);
+}
+
+Status ReadEndnoteXmlSource(const std::string& text, const std::string& file, bool strict,
+                            const ReferenceSink& take, SourceReport& report) {
+  SourceText whole(text);
+  return ReadEndnoteXmlSource(whole, file, strict, take, report);
 }
 
 }  // namespace qxdb

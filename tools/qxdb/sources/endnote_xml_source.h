@@ -33,11 +33,14 @@
 #include "qxdb/base/status.h"
 #include "qxdb/sources/reference_sink.h"
 #include "qxdb/sources/source_report.h"
+#include "qxdb/sources/source_text.h"
 
 namespace qxdb {
 
 // Hands each reference to take as soon as its record is read.
 Status ReadEndnoteXmlSource(const std::string& text, const std::string& file, bool strict,
+                            const ReferenceSink& take, SourceReport& report);
+Status ReadEndnoteXmlSource(SourceText& text, const std::string& file, bool strict,
                             const ReferenceSink& take, SourceReport& report);
 
 // A line with the start of the records: "<xml><records>" or "<records>".

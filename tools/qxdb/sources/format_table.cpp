@@ -85,13 +85,17 @@ const SourceFormat* SourceFormatOfExtension(std::string_view lowerExtension) {
   return nullptr;
 }
 
+const SourceFormat* SourceFormatOfLine(const std::string& line) {
+  for (const SourceFormat& f : kSourceFormats) {
+    if (f.isMarkLine(line)) return &f;
+  }
+  return nullptr;
+}
+
 const SourceFormat* SourceFormatOfContent(const std::string& text) {
   std::string_view view;
   for (size_t at = 0; NextLine(text, at, view);) {
-    const std::string line(view);
-    for (const SourceFormat& f : kSourceFormats) {
-      if (f.isMarkLine(line)) return &f;
-    }
+    if (const SourceFormat* f = SourceFormatOfLine(std::string(view))) return f;
   }
   return nullptr;
 }

@@ -19,6 +19,8 @@ const SourceFormat* SourceFormatOfExtension(std::string_view lowerExtension);
 // The format of the first line of text that is the mark line of one; nullptr
 // when no line is.
 const SourceFormat* SourceFormatOfContent(const std::string& text);
+// The format whose mark line line is; nullptr when it is none.
+const SourceFormat* SourceFormatOfLine(const std::string& line);
 
 // The names of every format, joined: ("|", "|") gives "ris|bib|qxt", (", ",
 // " or ") "ris, bib or qxt". each makes the text of a row.

@@ -84,16 +84,17 @@ class MedlineReader {
                 SourceReport& report)
       : reading_(file, strict, take, report) {}
 
-  Status Read(const std::string& text) {
+  Status Read(SourceText& text) {
     std::string_view view;
     int number = 0;
-    for (size_t at = 0; NextLine(text, at, view);) {
+    while (text.NextLine(view)) {
       if (Status st = Line(MedlineLine(view), ++number); !st.ok) return st;
     }
     if (Status st = EndRecord(); !st.ok) return st;
     if (!current_.seen) {
       return NotOfTheFormat(reading_.counts(), reading_.strict(), 1,
-                            "no record (no field line such as \"PMID- \"); is it MEDLINE?", text);
+                            "no record (no field line such as \"PMID- \"); is it MEDLINE?",
+                            text.Head());
     }
     return Ok();
   }
@@ -187,10 +188,16 @@ class MedlineReader {
 
 }  // namespace
 
-Status ReadMedlineSource(const std::string& text, const std::string& file, bool strict,
+Status ReadMedlineSource(SourceText& text, const std::string& file, bool strict,
                          const ReferenceSink& take, SourceReport& report) {
   MedlineReader reader(file, strict, take, report);
   return reader.Read(text);
+}
+
+Status ReadMedlineSource(const std::string& text, const std::string& file, bool strict,
+                         const ReferenceSink& take, SourceReport& report) {
+  SourceText whole(text);
+  return ReadMedlineSource(whole, file, strict, take, report);
 }
 
 bool IsMedlineMarkLine(const std::string& line) {

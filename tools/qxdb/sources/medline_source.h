@@ -38,11 +38,14 @@
 #include "qxdb/sources/reference_sink.h"
 #include "qxdb/sources/source_format.h"
 #include "qxdb/sources/source_report.h"
+#include "qxdb/sources/source_text.h"
 
 namespace qxdb {
 
 // Hands each reference to take as soon as its record ends.
 Status ReadMedlineSource(const std::string& text, const std::string& file, bool strict,
+                         const ReferenceSink& take, SourceReport& report);
+Status ReadMedlineSource(SourceText& text, const std::string& file, bool strict,
                          const ReferenceSink& take, SourceReport& report);
 
 // A line that only a MEDLINE file has: a field whose tag has three or four

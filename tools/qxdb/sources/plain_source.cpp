@@ -154,7 +154,7 @@ class LabelledHead {
 
 }  // namespace
 
-Status ReadPlainDocuments(const std::string& text, const std::string& file,
+Status ReadPlainDocuments(SourceText& text, const std::string& file,
                           const PlainDocumentSink& sink) {
   PlainDocument d;
   std::optional<LabelledHead> head;
@@ -168,9 +168,10 @@ Status ReadPlainDocuments(const std::string& text, const std::string& file,
   };
   std::string_view view;
   int number = 0;
-  for (size_t at = 0; NextLine(text, at, view);) {
+  std::string line;
+  while (text.NextLine(view)) {
     ++number;
-    const std::string line(view);
+    line.assign(view);
     if (StartsWith(line, "#")) continue;
     if (StartsWith(line, kTitleTag)) {
       if (head) {
@@ -193,6 +194,12 @@ Status ReadPlainDocuments(const std::string& text, const std::string& file,
   }
   if (!any) return SourceError(file, 1, "no document (no TITEL: line)");
   return finish();
+}
+
+Status ReadPlainDocuments(const std::string& text, const std::string& file,
+                          const PlainDocumentSink& sink) {
+  SourceText whole(text);
+  return ReadPlainDocuments(whole, file, sink);
 }
 
 SourceDocument DocumentOfPlain(const PlainDocument& p, const TextFields& fields) {
@@ -226,7 +233,7 @@ Status ParsePlainSource(const std::string& text, const std::string& file,
 
 bool IsPlainMarkLine(const std::string& line) { return StartsWith(line, kTitleTag); }
 
-Status ReadPlainFile(const std::string& text, const std::string& file, const SourceOptions& options,
+Status ReadPlainFile(SourceText& text, const std::string& file, const SourceOptions& options,
                      const ReadDocumentSink& take, SourceReport& report) {
   size_t documents = 0;
   const Status st = ReadPlainDocuments(text, file, [&](PlainDocument& p) {

@@ -30,6 +30,7 @@
 #include "qxdb/sources/reference_document.h"
 #include "qxdb/sources/source_document.h"
 #include "qxdb/sources/source_format.h"
+#include "qxdb/sources/source_text.h"
 
 namespace qxdb {
 
@@ -51,6 +52,7 @@ using PlainDocumentSink = std::function<Status(PlainDocument&)>;
 // the text ends it.
 Status ReadPlainDocuments(const std::string& text, const std::string& file,
                           const PlainDocumentSink& sink);
+Status ReadPlainDocuments(SourceText& text, const std::string& file, const PlainDocumentSink& sink);
 
 // The document in the layout of fields: the labelled layout writes the
 // record's chosen fields and then the text lines; the plain layout every
@@ -62,7 +64,7 @@ Status ReadPlainSource(const std::string& text, const std::string& file, const D
 
 // Its row of the table of formats: a "TITEL:" line tells a qxt file.
 bool IsPlainMarkLine(const std::string& line);
-Status ReadPlainFile(const std::string& text, const std::string& file, const SourceOptions& options,
+Status ReadPlainFile(SourceText& text, const std::string& file, const SourceOptions& options,
                      const ReadDocumentSink& take, SourceReport& report);
 
 // The same into a list.

@@ -131,15 +131,16 @@ ReferenceType RisType(const std::string& ty) {
 
 class RisReader {
  public:
-  RisReader(const std::string& file, bool strict, std::vector<Reference>& references,
-            SourceReport& report)
-      : file_(file), strict_(strict), references_(references), report_(report) {
+  RisReader(const std::string& file, bool strict, const ReferenceSink& take, SourceReport& report)
+      : file_(file), strict_(strict), take_(take), report_(report) {
     report_.files.push_back({file, 0, {}});
   }
 
-  Status Read(const std::string& text, const std::vector<std::string>& lines) {
-    for (size_t i = 0; i < lines.size(); ++i) {
-      if (Status st = Line(lines[i], static_cast<int>(i + 1)); !st.ok) return st;
+  Status Read(SourceText& text) {
+    std::string_view view;
+    for (int number = 1; text.NextLine(view); ++number) {
+      line_.assign(view);
+      if (Status st = Line(line_, number); !st.ok) return st;
     }
     if (inRecord_) {
       if (Status st = Problem(record_.line, "record not ended by ER", "records not ended by ER",
@@ -151,7 +152,7 @@ class RisReader {
     }
     if (!sawRecord_) {
       if (strict_) return SourceError(file_, 1, "no record (no TY line)");
-      Counts().shape = "no TY line; is it RIS? " + ShapeOfText(text);
+      Counts().shape = "no TY line; is it RIS? " + ShapeOfText(text.Head());
     }
     return Ok();
   }
@@ -329,15 +330,15 @@ class RisReader {
         return Ok();
       }
     }
-    references_.push_back(std::move(r));
     ++Counts().records;
-    return Ok();
+    return take_(r);
   }
 
   const std::string& file_;
   const bool strict_;
-  std::vector<Reference>& references_;
+  const ReferenceSink& take_;
   SourceReport& report_;
+  std::string line_;  // the line at hand
   RisRecord record_;
   bool inRecord_ = false;
   bool sawRecord_ = false;
@@ -347,10 +348,22 @@ class RisReader {
 
 }  // namespace
 
+Status ReadRisReferences(SourceText& text, const std::string& file, bool strict,
+                         const ReferenceSink& take, SourceReport& report) {
+  RisReader reader(file, strict, take, report);
+  return reader.Read(text);
+}
+
 Status ReadRisSource(const std::string& text, const std::string& file, bool strict,
                      std::vector<Reference>& references, SourceReport& report) {
-  RisReader reader(file, strict, references, report);
-  return reader.Read(text, SplitLines(text));
+  SourceText whole(text);
+  return ReadRisReferences(
+      whole, file, strict,
+      [&](Reference& r) {
+        references.push_back(std::move(r));
+        return Ok();
+      },
+      report);
 }
 
 bool IsRisMarkLine(const std::string& line) {
@@ -358,11 +371,15 @@ bool IsRisMarkLine(const std::string& line) {
   return t.rfind("TY ", 0) == 0 && t.find('-') != std::string::npos && t.find('-') <= 6;
 }
 
-Status ReadRisFile(const std::string& text, const std::string& file, const SourceOptions& options,
+Status ReadRisFile(SourceText& text, const std::string& file, const SourceOptions& options,
                    const ReadDocumentSink& take, SourceReport& report) {
-  std::vector<Reference> references;
-  if (Status st = ReadRisSource(text, file, options.strict, references, report); !st.ok) return st;
-  return TakeReferences(references, options.fields, take);
+  return ReadRisReferences(
+      text, file, options.strict,
+      [&](Reference& r) {
+        SourceDocument d = DocumentOfReference(r, options.fields);
+        return take(d, r);
+      },
+      report);
 }
 
 Status ParseRisSource(const std::string& text, const std::string& file,

@@ -42,19 +42,24 @@
 
 #include "qxdb/base/status.h"
 #include "qxdb/sources/reference.h"
+#include "qxdb/sources/reference_sink.h"
 #include "qxdb/sources/source_document.h"
 #include "qxdb/sources/source_format.h"
 #include "qxdb/sources/source_report.h"
+#include "qxdb/sources/source_text.h"
 
 namespace qxdb {
 
 Status ReadRisSource(const std::string& text, const std::string& file, bool strict,
                      std::vector<Reference>& references, SourceReport& report);
+// The same, each reference handed to take as soon as its record ends.
+Status ReadRisReferences(SourceText& text, const std::string& file, bool strict,
+                         const ReferenceSink& take, SourceReport& report);
 
 // Its row of the table of formats: a "TY  - " line tells a RIS file, and
 // each reference becomes a document.
 bool IsRisMarkLine(const std::string& line);
-Status ReadRisFile(const std::string& text, const std::string& file, const SourceOptions& options,
+Status ReadRisFile(SourceText& text, const std::string& file, const SourceOptions& options,
                    const ReadDocumentSink& take, SourceReport& report);
 
 // Strict reading, every field in the text of the plain layout (see

@@ -257,10 +257,10 @@ class ScopusCsvReader {
 
   // Feeds the parser a line at a time, so that each record is known by the
   // line it starts on.
-  Status Read(const std::string& text) {
+  Status Read(SourceText& text) {
     std::string_view line;
     int number = 0;
-    for (size_t pos = 0; NextLine(text, pos, line);) {
+    while (text.NextLine(line)) {
       ++number;
       if (rowLine_ == 0 && Trim(std::string(line)).empty()) {
         ++reading_.outside().blank;
@@ -283,13 +283,13 @@ class ScopusCsvReader {
     }
     if (!haveHeader_) {
       return NotOfTheFormat(reading_.counts(), reading_.strict(), 1,
-                            "no header line; is it a Scopus CSV export?", text);
+                            "no header line; is it a Scopus CSV export?", text.Head());
     }
     // Rows would have chosen a standard order of the columns or failed.
     if (!orderKnown_) {
       return NotOfTheFormat(reading_.counts(), reading_.strict(), headerLine_,
                             "the header names no \"Title\" column; is it a Scopus CSV export?",
-                            text);
+                            text.Head());
     }
     return Ok();
   }
@@ -478,10 +478,16 @@ bool IsScopusCsvHeaderLine(const std::string& line) {
                           line.find(",\"Title\",") != std::string::npos);
 }
 
-Status ReadScopusCsvSource(const std::string& text, const std::string& file, bool strict,
+Status ReadScopusCsvSource(SourceText& text, const std::string& file, bool strict,
                            const ReferenceSink& take, SourceReport& report) {
   ScopusCsvReader reader(file, strict, take, report);
   return reader.Read(text);
+}
+
+Status ReadScopusCsvSource(const std::string& text, const std::string& file, bool strict,
+                           const ReferenceSink& take, SourceReport& report) {
+  SourceText whole(text);
+  return ReadScopusCsvSource(whole, file, strict, take, report);
 }
 
 }  // namespace qxdb

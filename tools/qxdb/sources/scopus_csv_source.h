@@ -34,11 +34,14 @@
 #include "qxdb/base/status.h"
 #include "qxdb/sources/reference_sink.h"
 #include "qxdb/sources/source_report.h"
+#include "qxdb/sources/source_text.h"
 
 namespace qxdb {
 
 // Hands each reference to take as soon as its record is read.
 Status ReadScopusCsvSource(const std::string& text, const std::string& file, bool strict,
+                           const ReferenceSink& take, SourceReport& report);
+Status ReadScopusCsvSource(SourceText& text, const std::string& file, bool strict,
                            const ReferenceSink& take, SourceReport& report);
 
 // The header line of the English export: "Authors" (quoted or not) and a

@@ -1,28 +1,16 @@
 #include "qxdb/sources/source_encoding.h"
 
-#include <iconv.h>
-
+#include <algorithm>
 #include <cerrno>
-#include <cstdint>
 #include <cstdio>
+#include <cstring>
 
 #include "platform/utf8.h"
 
 namespace qxdb {
 namespace {
 
-constexpr char kUtf8Mark[] = "\xEF\xBB\xBF";
-
-// Line of the byte at offset: line ends are LF, CR LF and a lone CR.
-int LineAt(const std::string& text, size_t offset) {
-  int line = 1;
-  for (size_t i = 0; i < offset && i < text.size(); ++i) {
-    if (text[i] == '\n' || (text[i] == '\r' && (i + 1 >= text.size() || text[i + 1] != '\n'))) {
-      ++line;
-    }
-  }
-  return line;
-}
+const iconv_t kNoConverter = reinterpret_cast<iconv_t>(-1);
 
 std::string Hex(uint8_t byte) {
   char buf[8];
@@ -30,104 +18,221 @@ std::string Hex(uint8_t byte) {
   return buf;
 }
 
-Status ValidUtf8(const std::string& text, size_t from, const std::string& file) {
-  for (size_t at = from; at < text.size();) {
-    if (static_cast<unsigned char>(text[at]) < 0x80 && text[at] != '\0') {
-      ++at;
-      continue;
-    }
-    if (text[at] == '\0') {
-      return SourceError(file, LineAt(text, at),
-                         "NUL byte: a UTF-16 file needs its byte order mark");
-    }
-    char32_t cp;
-    const size_t n = qx::DecodeUtf8(text, at, cp);
-    if (n == 0) {
-      return SourceError(file, LineAt(text, at),
-                         "byte " + Hex(static_cast<uint8_t>(text[at])) +
-                             " is not UTF-8; if the file is Latin-1 or Windows-1252, say so "
-                             "with --encoding latin1 or --encoding cp1252");
-    }
-    at += n;
-  }
-  return Ok();
+bool StartsWith(const std::string& bytes, std::string_view mark) {
+  return bytes.compare(0, mark.size(), mark) == 0;
 }
 
-enum class Converted { kWhole, kRefused, kNoConverter };
-
-// bytes from offset `from` on, converted by iconv from encoding to UTF-8 into
-// out. When a byte is refused, out holds what came before it and failedAt is
-// its offset in bytes.
-Converted Convert(const std::string& bytes, size_t from, const char* encoding, std::string& out,
-                  size_t& failedAt) {
-  out.clear();
-  iconv_t cd = iconv_open("UTF-8", encoding);
-  if (cd == reinterpret_cast<iconv_t>(-1)) return Converted::kNoConverter;
-  // A byte gives at most three bytes of UTF-8, two bytes of UTF-16 at most
-  // three, four (a surrogate pair) four.
-  out.assign((bytes.size() - from) * 3, '\0');
-  char* in = const_cast<char*>(bytes.data()) + from;
-  size_t inLeft = bytes.size() - from;
-  char* to = out.data();
-  size_t toLeft = out.size();
-  const size_t done = iconv(cd, &in, &inLeft, &to, &toLeft);
-  iconv_close(cd);
-  out.resize(out.size() - toLeft);
-  if (done != static_cast<size_t>(-1)) return Converted::kWhole;
-  failedAt = static_cast<size_t>(in - bytes.data());
-  return Converted::kRefused;
-}
-
-// UTF-16 after its byte order mark; the line of an error counts the lines
-// already converted, and a NUL is refused before a fault behind it.
-Status FromUtf16(const std::string& bytes, bool bigEndian, const std::string& file,
-                 std::string& out) {
-  out.clear();
-  const auto fail = [&](const std::string& what) {
-    return SourceError(file, LineAt(out, out.size()), what);
-  };
-  if (bytes.size() % 2 != 0) return fail("UTF-16 file of an odd number of bytes");
-  const char* encoding = bigEndian ? "UTF-16BE" : "UTF-16LE";
-  size_t failedAt = 0;
-  const Converted converted = Convert(bytes, 2, encoding, out, failedAt);
-  if (converted == Converted::kNoConverter) {
-    return Error(file + ": this system cannot convert from " + encoding);
-  }
-  if (const size_t nul = out.find('\0'); nul != std::string::npos) {
-    out.resize(nul);
-    return fail("NUL character");
-  }
-  if (converted == Converted::kRefused) {
-    // Of an even number of bytes iconv refuses only a surrogate without its
-    // partner: a low one alone, or a high one before no low one.
-    const uint8_t high = static_cast<uint8_t>(bytes[failedAt + (bigEndian ? 0 : 1)]);
-    return fail(high >= 0xDC && high <= 0xDF ? "UTF-16 low surrogate without its high one"
-                                             : "UTF-16 high surrogate without its low one");
-  }
-  return Ok();
-}
-
-// A single-byte encoding through iconv; a byte it does not define is refused.
-Status FromSingleByte(const std::string& bytes, const char* encoding, const std::string& file,
-                      std::string& out) {
-  size_t failedAt = 0;
-  const Converted converted = Convert(bytes, 0, encoding, out, failedAt);
-  if (converted == Converted::kNoConverter) {
-    return Error(file + ": this system cannot convert from " + encoding);
-  }
-  if (converted == Converted::kRefused) {
-    out.clear();
-    return SourceError(
-        file, LineAt(bytes, failedAt),
-        "byte " + Hex(static_cast<uint8_t>(bytes[failedAt])) + " is not " + encoding);
-  }
-  for (size_t at = 0; at < out.size(); ++at) {
-    if (out[at] == '\0') return SourceError(file, LineAt(out, at), "NUL byte");
-  }
-  return Ok();
+// The length of the UTF-8 sequence the lead byte starts; 0 for a byte that
+// starts none.
+size_t SequenceLength(unsigned char lead) {
+  if (lead >= 0xC2 && lead <= 0xDF) return 2;
+  if (lead >= 0xE0 && lead <= 0xEF) return 3;
+  if (lead >= 0xF0 && lead <= 0xF4) return 4;
+  return 0;
 }
 
 }  // namespace
+
+void SourceDecoder::LineCount::Feed(std::string_view text) {
+  if (text.empty()) return;
+  // Without a CR the lines are the LFs, and a CR before counts unless an LF
+  // comes first.
+  if (text.find('\r') == std::string_view::npos) {
+    if (cr && text[0] != '\n') ++line;
+    cr = false;
+    line += static_cast<int>(std::count(text.begin(), text.end(), '\n'));
+    return;
+  }
+  for (char c : text) {
+    if (cr && c != '\n') ++line;
+    cr = c == '\r';
+    if (c == '\n') ++line;
+  }
+}
+
+SourceDecoder::SourceDecoder(SourceEncoding declared, std::string file)
+    : declared_(declared), file_(std::move(file)), converter_(kNoConverter) {}
+
+SourceDecoder::~SourceDecoder() {
+  if (converter_ != kNoConverter) iconv_close(converter_);
+}
+
+Status SourceDecoder::Fail(Status st) {
+  mode_ = Mode::kFailed;
+  held_.clear();
+  return st;
+}
+
+Status SourceDecoder::Decode(std::string_view bytes, bool last, std::string& utf8) {
+  if (mode_ == Mode::kFailed) return Error(file_ + ": cannot be decoded on after an error");
+  held_.append(bytes);
+  bytes_ += bytes.size();
+  if (mode_ == Mode::kStart) {
+    // The byte order mark needs the first three bytes, or the whole file.
+    if (held_.size() < 3 && !last) return Ok();
+    if (Status st = Begin(last); !st.ok) return Fail(st);
+  }
+  Status st;
+  switch (mode_) {
+    case Mode::kUtf8:
+      st = Utf8(last, utf8);
+      break;
+    case Mode::kUtf16:
+      st = Utf16(last, utf8);
+      break;
+    case Mode::kSingleByte:
+      st = SingleByte(last, utf8);
+      break;
+    default:
+      break;
+  }
+  return st.ok ? st : Fail(st);
+}
+
+// A byte order mark decides; without one the declared encoding does.
+Status SourceDecoder::Begin(bool last) {
+  if (StartsWith(held_, "\xFF\xFE") || StartsWith(held_, "\xFE\xFF")) {
+    bigEndian_ = held_[0] == '\xFE';
+    encoding_ = bigEndian_ ? "UTF-16BE" : "UTF-16LE";
+    held_.erase(0, 2);
+    mode_ = Mode::kUtf16;
+  } else if (StartsWith(held_, "\xEF\xBB\xBF") || declared_ == SourceEncoding::kUtf8) {
+    if (StartsWith(held_, "\xEF\xBB\xBF")) held_.erase(0, 3);
+    mode_ = Mode::kUtf8;
+    return Ok();
+  } else {
+    encoding_ = declared_ == SourceEncoding::kLatin1 ? "ISO-8859-1" : "CP1252";
+    mode_ = Mode::kSingleByte;
+  }
+  converter_ = iconv_open("UTF-8", encoding_);
+  if (converter_ == kNoConverter) {
+    return Error(file_ + ": this system cannot convert from " + encoding_);
+  }
+  (void)last;
+  return Ok();
+}
+
+// Valid UTF-8 is the text as it stands; the first bad byte or NUL is
+// refused with its line.
+Status SourceDecoder::Utf8(bool last, std::string& utf8) {
+  size_t at = 0;
+  while (at < held_.size()) {
+    // Eight bytes at a time while they are ASCII without NUL.
+    constexpr uint64_t kHighBits = 0x8080808080808080ULL;
+    constexpr uint64_t kLowBits = 0x0101010101010101ULL;
+    for (uint64_t w; at + 8 <= held_.size(); at += 8) {
+      std::memcpy(&w, held_.data() + at, 8);
+      if ((w & kHighBits) != 0 || ((w - kLowBits) & ~w & kHighBits) != 0) break;
+    }
+    if (at >= held_.size()) break;
+    const unsigned char c = static_cast<unsigned char>(held_[at]);
+    if (c != 0 && c < 0x80) {
+      ++at;
+      continue;
+    }
+    lines_.Feed(std::string_view(held_).substr(0, at));
+    utf8.append(held_, 0, at);
+    held_.erase(0, at);
+    at = 0;
+    if (c == 0) {
+      return SourceError(file_, lines_.Line(), "NUL byte: a UTF-16 file needs its byte order mark");
+    }
+    char32_t cp;
+    const size_t n = qx::DecodeUtf8(held_, 0, cp);
+    if (n == 0) {
+      // A sequence the piece cuts off is decided by the next piece.
+      const size_t length = SequenceLength(c);
+      if (!last && length > held_.size()) return Ok();
+      return SourceError(file_, lines_.Line(),
+                         "byte " + Hex(c) +
+                             " is not UTF-8; if the file is Latin-1 or Windows-1252, say so "
+                             "with --encoding latin1 or --encoding cp1252");
+    }
+    at = n;
+  }
+  lines_.Feed(held_);
+  utf8.append(held_);
+  held_.clear();
+  return Ok();
+}
+
+// UTF-16 after its byte order mark. An odd length is refused before any
+// other fault, and a NUL before a surrogate without its partner behind it,
+// so these wait for the last piece; the line counts the text converted
+// before the fault.
+Status SourceDecoder::Utf16(bool last, std::string& utf8) {
+  if (!late_) {
+    // Two bytes of UTF-16 give at most three of UTF-8, four (a surrogate
+    // pair) four.
+    std::string out(held_.size() * 2 + 4, '\0');
+    char* in = held_.data();
+    size_t inLeft = held_.size();
+    char* to = out.data();
+    size_t toLeft = out.size();
+    const size_t done = iconv(converter_, &in, &inLeft, &to, &toLeft);
+    const int why = errno;
+    out.resize(out.size() - toLeft);
+    const size_t failedAt = static_cast<size_t>(in - held_.data());
+    if (const size_t nul = out.find('\0'); nul != std::string::npos) {
+      lines_.Feed(std::string_view(out).substr(0, nul));
+      late_ = SourceError(file_, lines_.Line(), "NUL character");
+    } else {
+      lines_.Feed(out);
+      utf8 += out;
+      // Of an even number of bytes iconv refuses only a surrogate without
+      // its partner: a low one alone, or a high one before no low one. A
+      // pair the piece cuts off waits for the next piece.
+      const bool cutOff = done == static_cast<size_t>(-1) && why == EINVAL && !last;
+      if (done == static_cast<size_t>(-1) && !cutOff && held_.size() - failedAt >= 2) {
+        const uint8_t high = static_cast<uint8_t>(held_[failedAt + (bigEndian_ ? 0 : 1)]);
+        late_ =
+            SourceError(file_, lines_.Line(),
+                        high >= 0xDC && high <= 0xDF ? "UTF-16 low surrogate without its high one"
+                                                     : "UTF-16 high surrogate without its low one");
+      }
+    }
+    held_.erase(0, failedAt);
+  }
+  if (late_) held_.clear();
+  if (!last) return Ok();
+  // The byte order mark counts: a whole file of UTF-16 is of an even length.
+  if (bytes_ % 2 != 0) {
+    lines_ = LineCount{};
+    return SourceError(file_, 1, "UTF-16 file of an odd number of bytes");
+  }
+  return late_ ? *late_ : Ok();
+}
+
+// A single-byte encoding through iconv: a byte it does not define is refused
+// before a NUL anywhere in the file.
+Status SourceDecoder::SingleByte(bool last, std::string& utf8) {
+  std::string out(held_.size() * 3, '\0');
+  char* in = held_.data();
+  size_t inLeft = held_.size();
+  char* to = out.data();
+  size_t toLeft = out.size();
+  const size_t done = iconv(converter_, &in, &inLeft, &to, &toLeft);
+  out.resize(out.size() - toLeft);
+  if (!late_) {
+    if (const size_t nul = out.find('\0'); nul != std::string::npos) {
+      LineCount before = lines_;
+      before.Feed(std::string_view(out).substr(0, nul));
+      late_ = SourceError(file_, before.Line(), "NUL byte");
+    } else {
+      utf8 += out;
+    }
+  }
+  lines_.Feed(out);
+  if (done == static_cast<size_t>(-1)) {
+    const size_t failedAt = static_cast<size_t>(in - held_.data());
+    return SourceError(
+        file_, lines_.Line(),
+        "byte " + Hex(static_cast<uint8_t>(held_[failedAt])) + " is not " + encoding_);
+  }
+  held_.clear();
+  if (late_ && last) return *late_;
+  return Ok();
+}
 
 std::optional<SourceEncoding> SourceEncodingByName(const std::string& name) {
   if (name == "utf8" || name == "utf-8") return SourceEncoding::kUtf8;
@@ -138,18 +243,9 @@ std::optional<SourceEncoding> SourceEncodingByName(const std::string& name) {
 
 Status DecodeSourceText(std::string bytes, SourceEncoding declared, const std::string& file,
                         std::string& utf8) {
-  if (bytes.rfind("\xFF\xFE", 0) == 0) return FromUtf16(bytes, false, file, utf8);
-  if (bytes.rfind("\xFE\xFF", 0) == 0) return FromUtf16(bytes, true, file, utf8);
-  const bool marked = bytes.rfind(kUtf8Mark, 0) == 0;
-  if (marked || declared == SourceEncoding::kUtf8) {
-    const size_t from = marked ? 3 : 0;
-    if (Status st = ValidUtf8(bytes, from, file); !st.ok) return st;
-    bytes.erase(0, from);
-    utf8 = std::move(bytes);
-    return Ok();
-  }
-  return FromSingleByte(bytes, declared == SourceEncoding::kLatin1 ? "ISO-8859-1" : "CP1252", file,
-                        utf8);
+  utf8.clear();
+  SourceDecoder decoder(declared, file);
+  return decoder.Decode(bytes, true, utf8);
 }
 
 }  // namespace qxdb

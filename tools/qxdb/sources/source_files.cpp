@@ -4,6 +4,7 @@
 #include <cctype>
 #include <filesystem>
 #include <fstream>
+#include <istream>
 #include <optional>
 
 #include "qxdb/sources/bibtex_source.h"
@@ -15,11 +16,21 @@
 namespace qxdb {
 namespace {
 
-// A source is read whole; DOC.QX0 holds some 8 MB of text, so a source
-// far larger than any library's export is no source (a link to a device
+bool Rewind(std::istream& in) {
+  in.clear();
+  in.seekg(0);
+  return static_cast<bool>(in);
+}
+
+// DOC.QX0 holds some 8 MB of text, so a source far larger than any
+// library's export is no source (a link to a device
 // that never ends, a file of another kind).
 constexpr size_t kMostSourceBytes = size_t{256} << 20;
 constexpr char kMostSourceText[] = "256 MiB";
+
+Status TooLarge(const std::string& path) {
+  return Error(path + ": larger than " + kMostSourceText + ", more than any source can hold");
+}
 
 // The whole file, read into a string of the size it has (a pipe grows it).
 Status ReadBytes(const std::string& path, std::string& bytes) {
@@ -27,8 +38,7 @@ Status ReadBytes(const std::string& path, std::string& bytes) {
   if (!in) return Error(path + ": cannot be read");
   bytes.clear();
   std::error_code ec;
-  const Status tooLarge =
-      Error(path + ": larger than " + kMostSourceText + ", more than any source can hold");
+  const Status tooLarge = TooLarge(path);
   if (std::filesystem::is_regular_file(path, ec)) {
     const uintmax_t size = std::filesystem::file_size(path, ec);
     if (!ec && size > kMostSourceBytes) return tooLarge;
@@ -62,6 +72,20 @@ std::string LowerExtension(const std::string& path) {
 // A .txt file goes by its content.
 constexpr char kByContentExtension[] = "txt";
 
+// The first bytes of in: enough lines for a BibTeX file's "% Encoding:" line
+// (at most 1 MiB of them); in is rewound.
+Status ReadHeadBytes(std::istream& in, const std::string& path, std::string& head) {
+  constexpr size_t kMostHeadBytes = size_t{1} << 20;
+  size_t lines = 0;
+  for (int c; lines <= 2 * kBibtexEncodingLines && head.size() < kMostHeadBytes &&
+              (c = in.get()) != std::char_traits<char>::eof();) {
+    head += static_cast<char>(c);
+    if (c == '\n' || c == '\r') ++lines;  // a CR LF counts twice
+  }
+  if (in.bad() || !Rewind(in)) return Error(path + ": cannot be read");
+  return Ok();
+}
+
 std::string Extensions(const SourceFormat& f) {
   std::string joined;
   for (std::string_view e : f.extensions) joined += (joined.empty() ? "." : ", .") + std::string(e);
@@ -70,6 +94,11 @@ std::string Extensions(const SourceFormat& f) {
 
 std::string TitleAndMark(const SourceFormat& f) {
   return std::string(f.title) + " (" + std::string(f.mark) + ")";
+}
+
+Status NoFormat(const std::string& path) {
+  return Error(path + ": neither " + JoinFormats(", ", " nor ", TitleAndMark) + "; give --format " +
+               JoinFormats("|", "|", FormatName));
 }
 
 Status AddDocument(SourceDocument& d, const Reference& r, const SourceOptions& options,
@@ -102,29 +131,60 @@ Status LoadSourceFile(const std::string& path, const SourceOptions& options,
                  " or ." + kByContentExtension + ", or give --format " +
                  JoinFormats("|", "|", FormatName) + ")");
   }
-  std::string bytes, text;
-  if (Status st = ReadBytes(path, bytes); !st.ok) return st;
-  // A BibTeX file may say its encoding in a "% Encoding:" line.
+  const auto take = [&](SourceDocument& d, const Reference& r) {
+    return AddDocument(d, r, options, sink, totals);
+  };
+  const bool bibtex = format == nullptr || format->read == ReadBibtexFile;
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(path, ec)) {
+    // A pipe or device is read once: whole, as it comes.
+    std::string bytes, text;
+    if (Status st = ReadBytes(path, bytes); !st.ok) return st;
+    std::optional<SourceEncoding> declared;
+    if (bibtex) {
+      if (Status st = BibtexDeclaredEncoding(bytes, path, declared); !st.ok) return st;
+    }
+    if (Status st =
+            DecodeSourceText(std::move(bytes), declared.value_or(options.encoding), path, text);
+        !st.ok) {
+      return st;
+    }
+    if (format == nullptr) format = SourceFormatOfContent(text);
+    if (format == nullptr) return NoFormat(path);
+    SourceText whole(text);
+    return format->read(whole, path, options, take, report);
+  }
+  // A file is read twice, a piece at a time: once to find that it decodes
+  // (and, for a .txt file, its format), so that a fault of its bytes stops
+  // the build before any of its records does, then by its reader.
+  const uintmax_t size = std::filesystem::file_size(path, ec);
+  if (!ec && size > kMostSourceBytes) return TooLarge(path);
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return Error(path + ": cannot be read");
   std::optional<SourceEncoding> declared;
-  if (format == nullptr || format->read == ReadBibtexFile) {
-    if (Status st = BibtexDeclaredEncoding(bytes, path, declared); !st.ok) return st;
+  if (bibtex) {
+    std::string head;
+    if (Status st = ReadHeadBytes(in, path, head); !st.ok) return st;
+    if (Status st = BibtexDeclaredEncoding(head, path, declared); !st.ok) return st;
   }
-  if (Status st =
-          DecodeSourceText(std::move(bytes), declared.value_or(options.encoding), path, text);
-      !st.ok) {
-    return st;
+  const SourceEncoding encoding = declared.value_or(options.encoding);
+  {
+    SourceText check(in, encoding, path, kMostSourceBytes);
+    std::string_view piece;
+    if (format == nullptr) {
+      while (format == nullptr && check.NextLine(piece)) {
+        format = SourceFormatOfLine(std::string(piece));
+      }
+    }
+    while (check.NextPiece(piece)) {
+    }
+    if (!check.status().ok) return check.status();
   }
-  if (format == nullptr) format = SourceFormatOfContent(text);
-  if (format == nullptr) {
-    return Error(path + ": neither " + JoinFormats(", ", " nor ", TitleAndMark) +
-                 "; give --format " + JoinFormats("|", "|", FormatName));
-  }
-  return format->read(
-      text, path, options,
-      [&](SourceDocument& d, const Reference& r) {
-        return AddDocument(d, r, options, sink, totals);
-      },
-      report);
+  if (format == nullptr) return NoFormat(path);
+  if (!Rewind(in)) return Error(path + ": cannot be read");
+  SourceText text(in, encoding, path, kMostSourceBytes);
+  const Status st = format->read(text, path, options, take, report);
+  return text.status().ok ? st : text.status();
 }
 
 Status LoadSynonymFile(const std::string& path, SourceEncoding encoding,

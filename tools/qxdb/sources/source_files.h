@@ -36,8 +36,9 @@ struct LoadTotals {
 // it was keyed by its title words.
 bool SelectKeys(SourceDocument& d, const Reference& r, const KeySources& keys, bool titleKeys);
 
-// Hands each document of the file to the sink as it is read (a RIS or
-// BibTeX file is read whole first: a crossref may point forward).
+// Hands each document of the file to the sink as it is read: the file is
+// read in pieces, once to find that it decodes (and its format), then by
+// its reader (a pipe or device is read once, whole).
 Status LoadSourceFile(const std::string& path, const SourceOptions& options,
                       const DocumentSink& sink, SourceReport& report, LoadTotals& totals);
 

@@ -17,6 +17,7 @@
 #include "qxdb/sources/source_document.h"
 #include "qxdb/sources/source_encoding.h"
 #include "qxdb/sources/source_report.h"
+#include "qxdb/sources/source_text.h"
 
 namespace qxdb {
 
@@ -36,9 +37,10 @@ struct SourceOptions {
 // brings its text whole); an error stops the reading.
 using ReadDocumentSink = std::function<Status(SourceDocument& d, const Reference& r)>;
 
-// text: the file's contents as UTF-8; file: its name for origins and
-// messages. Counts the file, its records and what it skipped in report.
-using SourceReader = Status (*)(const std::string& text, const std::string& file,
+// text: the file's contents as UTF-8, read as the reader goes; file: its
+// name for origins and messages. Counts the file, its records and what it
+// skipped in report.
+using SourceReader = Status (*)(SourceText& text, const std::string& file,
                                 const SourceOptions& options, const ReadDocumentSink& take,
                                 SourceReport& report);
 

@@ -13,6 +13,7 @@
 #include "qxdb/sources/reference_sink.h"
 #include "qxdb/sources/source_format.h"
 #include "qxdb/sources/source_report.h"
+#include "qxdb/sources/source_text.h"
 #include "qxdb/sources/tagged_lines.h"  // YearIn, shared with the tagged readers
 
 namespace qxdb {
@@ -42,12 +43,11 @@ void AddKeywords(Reference& r, const std::string& text, const std::string& separ
 
 // A reader that hands on references as the table of formats' reader: each
 // reference as a document with the chosen text fields.
-using StreamingReader = Status (*)(const std::string& text, const std::string& file, bool strict,
+using StreamingReader = Status (*)(SourceText& text, const std::string& file, bool strict,
                                    const ReferenceSink& take, SourceReport& report);
 template <StreamingReader read>
-Status ReadAsDocuments(const std::string& text, const std::string& file,
-                       const SourceOptions& options, const ReadDocumentSink& take,
-                       SourceReport& report) {
+Status ReadAsDocuments(SourceText& text, const std::string& file, const SourceOptions& options,
+                       const ReadDocumentSink& take, SourceReport& report) {
   return read(
       text, file, options.strict,
       [&](Reference& r) {

@@ -52,10 +52,10 @@ class WosReader {
   WosReader(const std::string& file, bool strict, const ReferenceSink& take, SourceReport& report)
       : reading_(file, strict, take, report) {}
 
-  Status Read(const std::string& text) {
+  Status Read(SourceText& text) {
     std::string_view view;
     int number = 0;
-    for (size_t at = 0; NextLine(text, at, view);) {
+    while (text.NextLine(view)) {
       if (Status st = Line(WosLine(view), ++number); !st.ok) return st;
     }
     if (current_.open) {
@@ -68,7 +68,7 @@ class WosReader {
     }
     if (!current_.seen) {
       return NotOfTheFormat(reading_.counts(), reading_.strict(), 1,
-                            "no record (no PT line); is it Web of Science?", text);
+                            "no record (no PT line); is it Web of Science?", text.Head());
     }
     return Ok();
   }
@@ -188,10 +188,16 @@ class WosReader {
 
 }  // namespace
 
-Status ReadWosSource(const std::string& text, const std::string& file, bool strict,
+Status ReadWosSource(SourceText& text, const std::string& file, bool strict,
                      const ReferenceSink& take, SourceReport& report) {
   WosReader reader(file, strict, take, report);
   return reader.Read(text);
+}
+
+Status ReadWosSource(const std::string& text, const std::string& file, bool strict,
+                     const ReferenceSink& take, SourceReport& report) {
+  SourceText whole(text);
+  return ReadWosSource(whole, file, strict, take, report);
 }
 
 bool IsWosMarkLine(const std::string& line) {

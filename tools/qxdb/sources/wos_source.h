@@ -36,11 +36,14 @@
 #include "qxdb/sources/reference_sink.h"
 #include "qxdb/sources/source_format.h"
 #include "qxdb/sources/source_report.h"
+#include "qxdb/sources/source_text.h"
 
 namespace qxdb {
 
 // Hands each reference to take as soon as its record ends.
 Status ReadWosSource(const std::string& text, const std::string& file, bool strict,
+                     const ReferenceSink& take, SourceReport& report);
+Status ReadWosSource(SourceText& text, const std::string& file, bool strict,
                      const ReferenceSink& take, SourceReport& report);
 
 // A line that only such a file has: its header "FN ..." or "VR ...", or a

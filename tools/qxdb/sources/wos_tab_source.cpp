@@ -78,10 +78,10 @@ class WosTabReader {
     at_.fill(kNotInHeader);
   }
 
-  Status Read(const std::string& text) {
+  Status Read(SourceText& text) {
     std::string_view line;
     int number = 0;
-    for (size_t pos = 0; NextLine(text, pos, line);) {
+    while (text.NextLine(line)) {
       ++number;
       if (Trim(std::string(line)).empty()) {
         ++reading_.outside().blank;
@@ -92,7 +92,7 @@ class WosTabReader {
           return NotOfTheFormat(reading_.counts(), reading_.strict(), number,
                                 "no header line of field tags (\"PT\", a tab, \"AU\" ...); is it "
                                 "Web of Science's tab-delimited export?",
-                                text);
+                                text.Head());
         }
         Header(line);
         continue;
@@ -169,10 +169,16 @@ bool IsWosTabHeaderLine(const std::string& line) {
   return line.compare(from, 3, "PT\t") == 0 && line.find('\t', from + 3) != std::string::npos;
 }
 
-Status ReadWosTabSource(const std::string& text, const std::string& file, bool strict,
+Status ReadWosTabSource(SourceText& text, const std::string& file, bool strict,
                         const ReferenceSink& take, SourceReport& report) {
   WosTabReader reader(file, strict, take, report);
   return reader.Read(text);
+}
+
+Status ReadWosTabSource(const std::string& text, const std::string& file, bool strict,
+                        const ReferenceSink& take, SourceReport& report) {
+  SourceText whole(text);
+  return ReadWosTabSource(whole, file, strict, take, report);
 }
 
 }  // namespace qxdb

@@ -30,11 +30,14 @@
 #include "qxdb/base/status.h"
 #include "qxdb/sources/reference_sink.h"
 #include "qxdb/sources/source_report.h"
+#include "qxdb/sources/source_text.h"
 
 namespace qxdb {
 
 // Hands each reference to take as soon as its line is read.
 Status ReadWosTabSource(const std::string& text, const std::string& file, bool strict,
+                        const ReferenceSink& take, SourceReport& report);
+Status ReadWosTabSource(SourceText& text, const std::string& file, bool strict,
                         const ReferenceSink& take, SourceReport& report);
 
 // The header line: "PT" and a tab, then further tags.

@@ -118,6 +118,34 @@ TEST(CorpusExport, BuildOfTheExportGivesTheGeneratedDatabase) {
   }
 }
 
+// Each source format of the export holds the same references: every build
+// has the generated index, and the reference formats all the same documents.
+TEST(CorpusExport, EveryFormatBuildsTheSameIndex) {
+  ScratchDirectory tmp;
+  const std::string corpus = "--documents 300 --keywords 500 --seed 3 --synonym-groups 20";
+  ASSERT_EQ(RunQxdb("generate " + corpus + " --out gen", tmp), 0);
+  const std::vector<uint8_t> index = ReadBytes(PathIn(tmp / "gen", 'B', "INV.QX0"));
+  ASSERT_FALSE(index.empty());
+  std::vector<uint8_t> documents;  // of the first reference format
+  for (const char* ext : {"qxt", "ris", "bib", "json", "nbib", "ciw", "tsv", "csv", "xml"}) {
+    const std::string name = std::string("c.") + ext;
+    ASSERT_EQ(RunQxdb("generate " + corpus + " --export " + name, tmp), 0) << ext;
+    EXPECT_TRUE(std::filesystem::exists(tmp / "c.syn")) << ext;
+    std::string err;
+    ASSERT_EQ(
+        RunQxdb("build " + name + " --synonyms c.syn --keys keywords --layout plain --out " + ext,
+                tmp, &err),
+        0)
+        << ext << ": " << err;
+    EXPECT_EQ(err, "") << ext;
+    EXPECT_TRUE(index == ReadBytes(PathIn(tmp / ext, 'B', "INV.QX0"))) << ext;
+    if (std::string(ext) == "qxt") continue;
+    const std::vector<uint8_t> built = ReadBytes(PathIn(tmp / ext, 'B', "DOC.QX0"));
+    if (documents.empty()) documents = built;
+    EXPECT_TRUE(built == documents) << ext;
+  }
+}
+
 TEST(CorpusExport, TheCommandWritesWhatTheLibraryMakesOfTheCorpus) {
   for (const CorpusCase& c : Cases()) {
     ScratchDirectory tmp;
@@ -160,8 +188,12 @@ TEST(CorpusExport, RefusesWhatItCannotWrite) {
     int status;
     const char* message;
   } cases[] = {
-      {"--export c.txt", 2, "qxdb: c.txt: the export's name must end in .qxt\n"},
-      {"--export .qxt", 2, "qxdb: .qxt: the export's name must end in .qxt\n"},
+      {"--export c.txt", 2,
+       "qxdb: c.txt: the export's name must end in .qxt, .ris, .bib, .json, .nbib, .ciw, .tsv, "
+       ".csv or .xml\n"},
+      {"--export .qxt", 2,
+       "qxdb: .qxt: the export's name must end in .qxt, .ris, .bib, .json, .nbib, .ciw, .tsv, .csv "
+       "or .xml\n"},
       {"--export no/such/dir/c.qxt", 1, "qxdb: no/such/dir/c.qxt: cannot write the export\n"},
       {"", 2, "qxdb: generate needs --documents N --keywords V and --out DIR or --export FILE\n"},
   };

@@ -75,6 +75,19 @@ TEST(SourceEncoding, ByteOrderMarkOrDeclaredEncoding) {
        "f:2: NUL character"},
       {"UTF-16 NUL before a lone surrogate", std::string("\xFF\xFE\0\0\x00\xDC", 6),
        SourceEncoding::kUtf8, "", "f:1: NUL character"},
+      {"NUL behind a long run of ASCII",
+       std::string("abcdefghijklmnop\nqrstuvwxyz0123456789\0", 38), SourceEncoding::kUtf8, "",
+       "f:2: NUL byte: a UTF-16 file needs its byte order mark"},
+      {"bad byte behind a long run of ASCII", "abcdefghijklmnopqrstuvwxyz\r\n0123456789abcdef\x80",
+       SourceEncoding::kUtf8, "",
+       "f:2: byte 0x80 is not UTF-8; if the file is Latin-1 or Windows-1252, say so with "
+       "--encoding latin1 or --encoding cp1252"},
+      {"UTF-16 of an odd length after a NUL", std::string("\xFF\xFE\n\0\0\0a", 7),
+       SourceEncoding::kUtf8, "", "f:1: UTF-16 file of an odd number of bytes"},
+      {"Latin-1 NUL on its line", std::string("a\r\nb\0", 5), SourceEncoding::kLatin1, "",
+       "f:2: NUL byte"},
+      {"Windows-1252 undefined byte after a NUL", std::string("\0\r\n\r\x81", 5),
+       SourceEncoding::kCp1252, "", "f:3: byte 0x81 is not CP1252"},
       {"UTF-16 of the mark alone", "\xFF\xFE", SourceEncoding::kUtf8, "", ""},
       {"UTF-16 code points of three bytes", std::string("\xFE\xFF\x20\xAC\xFF\xFD", 6),
        SourceEncoding::kUtf8, "\xE2\x82\xAC\xEF\xBF\xBD", ""},
@@ -88,6 +101,25 @@ TEST(SourceEncoding, ByteOrderMarkOrDeclaredEncoding) {
     } else {
       EXPECT_FALSE(st.ok) << c.name;
       EXPECT_EQ(st.message, c.message) << c.name;
+    }
+    // A file read in pieces decodes to the same text or the same error,
+    // wherever the pieces cut a sequence, a line end or a byte order mark.
+    for (size_t piece : {1, 2, 3, 5}) {
+      SourceDecoder decoder(c.declared, "f");
+      std::string pieces;
+      Status last;
+      for (size_t at = 0; last.ok && (at < c.bytes.size() || at == 0); at += piece) {
+        const bool end = at + piece >= c.bytes.size();
+        last = decoder.Decode(std::string_view(c.bytes).substr(at, piece), end, pieces);
+        if (end) break;
+      }
+      const std::string where = std::string(c.name) + " in pieces of " + std::to_string(piece);
+      EXPECT_EQ(last.ok, c.message.empty()) << where;
+      if (c.message.empty()) {
+        EXPECT_EQ(pieces, c.utf8) << where;
+      } else {
+        EXPECT_EQ(last.message, c.message) << where;
+      }
     }
   }
 }
