@@ -219,8 +219,8 @@ TEST(MainMenuRun, RevisesWithTheDatabaseTool) {
 
 // The life cycle from the menu with the real database tool: a document
 // deleted and a reference added in one session, the index revised, and the
-// searches that follow. Enabled once qxdb has add and revise.
-TEST(MainMenuRun, DISABLED_AddsAndRevisesWithTheDatabaseTool) {
+// searches that follow.
+TEST(MainMenuRun, AddsAndRevisesWithTheDatabaseTool) {
   TranscriptCase c;
   c.program = "qxsuite";
   c.files = ToolBuiltDatabase(
