@@ -9,6 +9,7 @@
 #include <functional>
 #include <sstream>
 
+#include "documents/document_format.h"
 #include "qxdb/generate/corpus_generator.h"
 #include "tools/qxdb/small_databases.h"
 
@@ -24,7 +25,7 @@ TEST(DatabaseAssembler, DocumentFileLeavesAsItGrows) {
 
   std::ostringstream stream;
   DatabaseAssembler assembler(in.system, in.index, in.capitalKeys, in.strict, &stream, in.keys,
-                              in.titleKeys);
+                              in.titleKeys, qx::docfmt::kFirstDocument, in.textFields);
   for (size_t i = 0; i < in.documents.size(); ++i) {
     ASSERT_TRUE(assembler.AddDocument(in.documents[i]).ok);
     // Never more than 64 KiB held back.
