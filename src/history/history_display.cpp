@@ -1,7 +1,6 @@
 #include "history/history_display.h"
 
 #include <array>
-#include <cstdio>
 #include <string>
 
 #include "history/control_record.h"
@@ -23,17 +22,28 @@ std::string CommandWord(uint8_t command) {
   return IsSearchStep(command) ? kWords[command - kCmdFinden] : "";
 }
 
+// The number in decimal, blanks in front up to the width; wider numbers are
+// shown whole. Formatted here rather than by the C library's formatted
+// output, whose tables no other command of a session touches.
+std::string RightAligned(unsigned number, size_t width) {
+  char digits[16];
+  size_t length = 0;
+  do {
+    digits[length++] = static_cast<char>('0' + number % 10);
+    number /= 10;
+  } while (number != 0);
+  std::string text(length < width ? width - length : 0, ' ');
+  while (length > 0) text += digits[--length];
+  return text;
+}
+
 std::string StepLine(int n, const uint8_t* record) {
-  char number[8];
-  std::snprintf(number, sizeof number, "%3d", n);
   const size_t keyLength = record[histfmt::kKeyLength];
   std::string value(reinterpret_cast<const char*>(record + histfmt::kKey), keyLength);
   value.resize(kValueColumns, ' ');
-  char count[8];
-  std::snprintf(count, sizeof count, "%4u",
-                static_cast<unsigned>(GetLE16(record + histfmt::kCumulativeCount)));
-  return std::string("   ") + number + "  " + CommandWord(record[histfmt::kCommand]) + "    " +
-         value + count;
+  const unsigned count = GetLE16(record + histfmt::kCumulativeCount);
+  return std::string("   ") + RightAligned(static_cast<unsigned>(n), 3) + "  " +
+         CommandWord(record[histfmt::kCommand]) + "    " + value + RightAligned(count, 4);
 }
 
 }  // namespace

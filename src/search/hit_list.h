@@ -3,6 +3,7 @@
 // blanks and break before an item that would pass column 79.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <string_view>
@@ -14,6 +15,10 @@ namespace qx {
 inline constexpr uint8_t kHitLineWidth = 79;
 // A column past the width: the next item starts a new line.
 inline constexpr uint8_t kHitLineFull = 80;
+
+// A key of at most this length is copied as one piece of this size where
+// that many bytes may be read (see FormatHit).
+inline constexpr size_t kKeyPiece = 24;
 
 struct HitList {
   uint8_t column = 0;  // 0 at the start of every evaluation
@@ -47,8 +52,10 @@ class HitPieces : public Console {
   void Send();
 
   // Enough for any item: a line end, three blanks, 255 characters of key,
-  // " (", five digits and ")".
-  static constexpr size_t kMaxItem = 4 + 255 + 8;
+  // " (", five digits and ")", and what a key copied as one piece may
+  // write behind it.
+  static constexpr size_t kItemSlack = kKeyPiece;
+  static constexpr size_t kMaxItem = 4 + 255 + 8 + kItemSlack;
 
  private:
   Console& console_;
@@ -58,8 +65,13 @@ class HitPieces : public Console {
   size_t length_ = 0;
 };
 
-// Formats the item at out; returns its end.
-inline char* FormatHit(char* out, HitList& hits, std::string_view key, uint16_t count) {
+// Formats the item at out, which has room for HitPieces::kMaxItem bytes;
+// returns its end. Past the end, up to HitPieces::kItemSlack bytes may be
+// overwritten. readable is how many bytes from key.data() on may be read (at
+// least the key's length): a short key with kKeyPiece bytes behind its start
+// is copied as one piece of that size, without the length's branches.
+inline char* FormatHit(char* out, HitList& hits, std::string_view key, uint16_t count,
+                       size_t readable = 0) {
   // What separates the item from the one before (a line end and three
   // blanks, three blanks, or ", "), the key, " (", the count and ")". A key
   // has at most 255 characters.
@@ -78,7 +90,11 @@ inline char* FormatHit(char* out, HitList& hits, std::string_view key, uint16_t 
     end[1] = ' ';
     end += 2;
   }
-  std::memcpy(end, key.data(), keyLength);
+  if (keyLength <= kKeyPiece && readable >= kKeyPiece) {
+    std::memcpy(end, key.data(), kKeyPiece);
+  } else {
+    std::memcpy(end, key.data(), keyLength);
+  }
   end += keyLength;
   end[0] = ' ';
   end[1] = '(';
@@ -109,8 +125,10 @@ inline char* FormatHit(char* out, HitList& hits, std::string_view key, uint16_t 
 void ShowHit(Console& console, HitList& hits, std::string_view key, uint16_t count);
 // The same item, gathered for the console. Inline: FINDEN * shows an item
 // for every keyword.
-inline void ShowHit(HitPieces& pieces, HitList& hits, std::string_view key, uint16_t count) {
-  pieces.Added(FormatHit(pieces.Room(), hits, key, count));
+// readable as for FormatHit.
+inline void ShowHit(HitPieces& pieces, HitList& hits, std::string_view key, uint16_t count,
+                    size_t readable = 0) {
+  pieces.Added(FormatHit(pieces.Room(), hits, key, count, readable));
 }
 
 }  // namespace qx

@@ -97,11 +97,14 @@ inline bool KeywordFrameFits(const uint8_t* block, uint16_t used, size_t positio
     return false;
   }
   const uint8_t* length = block + ix::PositionOffset(afterKey + ix::kListLengthAfterKey);
-  const size_t listLength = static_cast<size_t>((length[0] << 8) | length[1]);
-  const size_t dataPosition = afterKey + ix::kEntryDataAfterKey;
-  if (dataPosition + listLength - 1 > used) return false;
+  // The next entry's position is what a walk waits for: its two bytes are
+  // loaded apart and added in, which is shorter than loading them as one
+  // word and turning it round.
+  const size_t lowEnd = afterKey + ix::kEntryDataAfterKey + length[1];
+  const size_t end = lowEnd + (size_t{length[0]} << 8);
+  if (end - 1 > used) return false;
   keyLength = static_cast<uint8_t>(k);
-  next = dataPosition + listLength;  // at most 501
+  next = end;  // at most 501
   return true;
 }
 
@@ -187,6 +190,38 @@ inline bool CheckListDocuments(const uint8_t* block, const KeywordEntryView& ent
       return RefuseDocumentNumber(entry, document, 2 * valid, fault);
     }
   }
+  return true;
+}
+// A part of one to four numbers, all of which CheckListDocuments accepts, as
+// four 16-bit lanes of one word: the part's numbers in order in the lowest
+// lanes, its last one in the lowest, and the lanes above the part's first
+// number repeating its last, so that every lane is one of the part's numbers.
+// The word is read as the 8 bytes that end where the list ends: the list lies
+// behind the 12-byte frame, so they never begin before the block. False for
+// any other part, which is then left to CheckListDocuments (also to say what
+// is wrong with it).
+inline bool CheckShortList(const uint8_t* block, const KeywordEntryView& entry, uint64_t& four) {
+  namespace ix = indexfmt;
+  const size_t listLength = entry.listLength;
+  if (listLength < ix::kDocumentNumberSize || listLength > 4 * ix::kDocumentNumberSize ||
+      listLength % ix::kDocumentNumberSize != 0 || entry.dataPosition < 1 ||
+      size_t{entry.dataPosition} + listLength > ix::kDataAreaSize + 1) {
+    return false;
+  }
+  static_assert(ix::PositionOffset(1) >= 8, "the word ending at a list lies in the block");
+  const uint8_t* first = block + ix::PositionOffset(entry.dataPosition) + listLength - 8;
+  uint64_t word = 0;
+  std::memcpy(&word, first, 8);
+  if constexpr (std::endian::native == std::endian::little) word = __builtin_bswap64(word);
+  // The part's numbers are the lowest listLength / 2 lanes.
+  const uint64_t mine = ~uint64_t{0} >> (64 - 8 * listLength);
+  constexpr uint64_t kLaneOne = 0x0001000100010001u;
+  constexpr uint64_t kLaneTop = 0x8000800080008000u;
+  // A number above 32767 has its top bit set; a zero lane is always caught
+  // by the borrow test, which may also flag a lane above it (a false alarm
+  // only sends the part the general way).
+  if (((word | ((word - kLaneOne) & ~word)) & kLaneTop & mine) != 0) return false;
+  four = (word & mine) | (((word & 0xFFFFu) * kLaneOne) & ~mine);
   return true;
 }
 inline const uint8_t* ListWords(const uint8_t* block, const KeywordEntryView& entry) {

@@ -81,8 +81,10 @@ inline std::string_view CurrentKey(const IndexScan& scan) {
 }
 
 // NextEntry, passing over the entries of the current leaf block whose key
-// passOver(key) wants passed: of those only the frame is decoded, with the
-// checks of every entry; the scan stands on the first other entry, or goes
+// passOver(key) wants passed (the key lies in the block behind its entry's
+// length byte, so the eight bytes that end where the key ends lie in the
+// block too): of those only the frame is decoded, with the checks of every
+// entry; the scan stands on the first other entry, or goes
 // on into the next leaf block, as NextEntry goes. Blocks are read only where
 // NextEntry reads them, and an entry refused is reported when the walk comes
 // to it.
@@ -141,6 +143,16 @@ bool ForEachDocumentPart(Storage& st, IndexFile& index, Take take) {
     if (s.entry.continuation == 0) return true;
     if (!NextPart(st, index)) return false;
   }
+}
+
+// ForEachDocumentPart's common case without its loop: the current entry is
+// one part of one to four numbers that the checks accept. Gives them as
+// CheckShortList does and leaves the scan as ForEachDocumentPart leaves it;
+// false, with nothing changed, for any other entry.
+inline bool TakeShortList(IndexScan& s, uint64_t& four) {
+  if (s.entry.continuation != 0 || !CheckShortList(s.block.data(), s.entry, four)) return false;
+  s.listPosition = s.entry.next;
+  return true;
 }
 
 // Where the scan stands, kept across a lookup in the middle of a scan.

@@ -72,6 +72,18 @@ inline void AddCheckedListDocuments(ResultBitmap& bitmap, const uint8_t* words, 
   const auto group = static_cast<uint8_t>(highest >> 8);
   if (group > bitmap.highestGroup) bitmap.highestGroup = group;
 }
+// The four numbers of a word's 16-bit lanes, already checked to be 1 to
+// 32767 (a number given twice is taken once).
+inline void AddFourCheckedDocuments(ResultBitmap& bitmap, uint64_t four) {
+  uint32_t highest = 0;
+  for (int lane = 0; lane < 4; ++lane) {
+    const auto document = static_cast<uint32_t>(four >> (16 * lane)) & kLastBitmapDocument;
+    bitmap.words[document / 64] |= uint64_t{1} << (document % 64);
+    highest = document > highest ? document : highest;
+  }
+  const auto group = static_cast<uint8_t>(highest >> 8);
+  if (group > bitmap.highestGroup) bitmap.highestGroup = group;
+}
 inline void RemoveListDocuments(ResultBitmap& bitmap, const uint8_t* words, size_t count) {
   for (size_t i = 0; i < count; ++i) {
     const uint32_t document = BigEndianWord(words + 2 * i);

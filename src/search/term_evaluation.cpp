@@ -1,5 +1,7 @@
 #include "search/term_evaluation.h"
 
+#include <cstdint>
+#include <cstring>
 #include <string_view>
 
 #include "search/index_reader.h"
@@ -72,6 +74,31 @@ void Walk(TermEvaluation& e, const SearchValue& value, bool synonymSearch) {
     }
     return false;
   };
+  // An end of up to eight characters is compared with the eight bytes that
+  // end where a passed key ends (NextEntryPassing lets them be read), masked
+  // to the end's length, in one step: a branch per key that a walk over
+  // keys ending in all manner of letters could not foretell is left out.
+  const size_t endLength = fixedEnd.size();
+  const bool shortFixedEnd = endLength >= 1 && endLength <= 8;
+  uint64_t endWord = 0;
+  uint64_t endMask = 0;
+  if (shortFixedEnd) {
+    unsigned char bytes[8] = {};
+    unsigned char mask[8] = {};
+    for (size_t i = 0; i < endLength; ++i) {
+      bytes[8 - endLength + i] = static_cast<unsigned char>(fixedEnd[i]);
+      mask[8 - endLength + i] = 0xFF;
+    }
+    std::memcpy(&endWord, bytes, 8);
+    std::memcpy(&endMask, mask, 8);
+  }
+  const auto lacksShortFixedEnd = [endLength, endWord, endMask](std::string_view passed) -> bool {
+    uint64_t last = 0;
+    std::memcpy(&last, passed.data() + passed.size() - 8, 8);
+    // Both tests are made, without a branch between them.
+    return static_cast<unsigned>(passed.size() < endLength) |
+           static_cast<unsigned>(((last ^ endWord) & endMask) != 0);
+  };
   // Whether the walk goes on behind a key it does not take.
   const auto goesOnBehind = [&](std::string_view key) {
     return wildcard && (prefix.empty() || key.starts_with(prefix));
@@ -96,6 +123,8 @@ void Walk(TermEvaluation& e, const SearchValue& value, bool synonymSearch) {
     bool stepped = false;
     if (takesEveryKey) {
       stepped = NextEntry(e.st, e.index);
+    } else if (fixedEndOnly && shortFixedEnd) {
+      stepped = NextEntryPassing(e.st, e.index, lacksShortFixedEnd);
     } else if (fixedEndOnly) {
       stepped = NextEntryPassing(e.st, e.index, lacksFixedEnd);
     } else {
@@ -121,20 +150,31 @@ void ProcessEntry(TermEvaluation& e, bool synonyms) {
 void CollectDocuments(TermEvaluation& e) {
   ResultBitmap& bitmap = e.bitmap;
   const bool remove = e.command == kCmdNicht;
-  const bool whole =
-      ForEachDocumentPart(e.st, e.index, [&bitmap, remove](const uint8_t* words, size_t count) {
-        bitmap.found = true;
-        if (remove) {
-          RemoveListDocuments(bitmap, words, count);
-        } else {
-          AddCheckedListDocuments(bitmap, words, count);
-        }
-      });
-  if (!whole || e.st.fatalFlag) return;
+  uint64_t four = 0;
+  // Most keywords have one to four documents: those are taken without a loop.
+  if (!remove && TakeShortList(e.index.scan, four)) {
+    bitmap.found = true;
+    AddFourCheckedDocuments(bitmap, four);
+  } else {
+    const bool whole =
+        ForEachDocumentPart(e.st, e.index, [&bitmap, remove](const uint8_t* words, size_t count) {
+          bitmap.found = true;
+          if (remove) {
+            RemoveListDocuments(bitmap, words, count);
+          } else {
+            AddCheckedListDocuments(bitmap, words, count);
+          }
+        });
+    if (!whole || e.st.fatalFlag) return;
+  }
   const std::string_view key = CurrentKey(e.index.scan);
   const uint16_t count = e.index.scan.entry.documentCount;
   if (e.pieces != nullptr) {
-    ShowHit(*e.pieces, e.hits, key, count);
+    // The key lies in the current block, which may be read to its end.
+    const IndexScan& s = e.index.scan;
+    const auto readable = static_cast<size_t>(s.block.data() + s.block.size() -
+                                              reinterpret_cast<const uint8_t*>(key.data()));
+    ShowHit(*e.pieces, e.hits, key, count, readable);
   } else {
     ShowHit(*e.st.console, e.hits, key, count);
   }

@@ -187,9 +187,34 @@ TEST(CheckListDocuments, CountsTheNumbersBeforeTheFirstRefusedOne) {
         for (size_t i = 0; i < valid; ++i) {
           EXPECT_EQ((words[2 * i] << 8) | words[2 * i + 1], numbers[i]);
         }
+        // One to four numbers that all pass are also given as one word: its
+        // lanes from the lowest up hold the last number to the first, and
+        // the lanes above them the last again. The bytes in front of the
+        // list (zero continuation mark, list length) must not count.
+        uint64_t four = 0;
+        const bool shortList = CheckShortList(block.data(), entry, four);
+        EXPECT_EQ(shortList, whole && length <= 4);
+        for (size_t lane = 0; shortList && lane < 4; ++lane) {
+          const size_t i = lane < 4 - length ? length - 1 : lane - (4 - length);
+          EXPECT_EQ(static_cast<uint16_t>(four >> (16 * (3 - lane))), numbers[i]) << lane;
+        }
       }
     }
   }
+}
+
+// A short list that ends the data area is read up to the block's last byte
+// and no further (the block lies in a buffer of exactly 512 bytes).
+TEST(CheckShortList, AListAtTheEndOfTheDataAreaStaysInTheBlock) {
+  // 484 bytes, then an entry of 16 bytes up to position 500.
+  const std::vector<uint8_t> block = Bytes(IndexBlock(2, kFull + kGood));
+  KeywordEntryView entry;
+  IndexFault fault;
+  ASSERT_TRUE(DecodeKeywordEntry(block.data(), 500, kFull.size() + 1, entry, fault));
+  ASSERT_EQ(entry.next, 501);
+  uint64_t four = 0;
+  ASSERT_TRUE(CheckShortList(block.data(), entry, four));
+  EXPECT_EQ(four, 0x0009000900050009u);
 }
 
 TEST(DecodeIndexBlock, EntriesFillTheUsedLength) {

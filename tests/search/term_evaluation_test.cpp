@@ -81,7 +81,8 @@ TEST(EvaluateSearchValue, ReadsTheBlocksDownToTheKeysAndAcrossThemOnly) {
 // end alone where the pattern is stars and a fixed end: it takes exactly
 // the keys the plain match takes, and reads the same blocks to the end.
 TEST(EvaluateSearchValue, PatternsWithoutAPrefixTakeTheKeysTheMatchTakes) {
-  const std::vector<std::string> keys = {"AAB", "AB", "AXB", "B", "BAB", "XAB", "XYAB", "YB"};
+  const std::vector<std::string> keys = {"AAB",     "AB",  "ABCDEFGH",  "AXB",  "B",  "BAB",
+                                         "BCDEFGH", "XAB", "XABCDEFGH", "XYAB", "YB", "ZABCDEFGH"};
   std::string leaf;
   for (size_t i = 0; i < keys.size(); ++i) {
     leaf += KeywordEntryBytes({keys[i], 0, {static_cast<uint16_t>(i + 1)}});
@@ -89,7 +90,11 @@ TEST(EvaluateSearchValue, PatternsWithoutAPrefixTakeTheKeysTheMatchTakes) {
   const std::string layout =
       IndexBlock(0, Entry("AAB", 1)) + IndexBlock(2, leaf) + IndexBlock(0, "");
   for (const std::string pattern :
-       {"*AB", "*B", "**AB", "*A*B", "*?B", "*A?", "*XYAB", "*YXAB", "*AAAB", "*Z"}) {
+       {"*AB", "*B", "**AB", "*A*B", "*?B", "*A?", "*XYAB", "*YXAB", "*AAAB", "*Z", "*H",
+        "*BCDEFGH", "*ABCDEFGH", "*ZABCDEFGH", "*YZABCDEFGH",
+        // An end longer than a key meets the key's length byte in front of
+        // it, which matches here.
+        "*\x01B"}) {
     SCOPED_TRACE(pattern);
     std::string expected;
     for (const std::string& key : keys) {
@@ -162,6 +167,8 @@ TEST(ShowHit, ItemsCountKeyDigitsAndSixColumns) {
       {70, "YFF", 1, "\n   YFF (1)", 10},
       {qx::kHitLineFull, "A", 1, "\n   A (1)", 8},  // behind the expansion's message
       {0, std::string(20, 'Z'), 32767, "   " + std::string(20, 'Z') + " (32767)", 31},
+      {0, std::string(24, 'L'), 65535, "   " + std::string(24, 'L') + " (65535)", 35},
+      {0, std::string(25, 'M'), 100, "   " + std::string(25, 'M') + " (100)", 34},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.key);
@@ -169,6 +176,18 @@ TEST(ShowHit, ItemsCountKeyDigitsAndSixColumns) {
     qx::HitList hits{c.column};
     qx::ShowHit(console, hits, c.key, c.count);
     EXPECT_EQ(console.Output(), c.written);
+    EXPECT_EQ(hits.column, c.after);
+    // The same item from a key that may be read beyond its end, as a key in
+    // an index block is: what follows the key is not shown.
+    const std::string behind = c.key + std::string(qx::kKeyPiece, '#');
+    qx::ScriptedConsole gathered;
+    hits.column = c.column;
+    {
+      qx::HitPieces pieces(gathered);
+      qx::ShowHit(pieces, hits, std::string_view(behind.data(), c.key.size()), c.count,
+                  behind.size());
+    }
+    EXPECT_EQ(gathered.Output(), c.written);
     EXPECT_EQ(hits.column, c.after);
   }
 }

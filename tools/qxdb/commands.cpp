@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "qxdb/build/add_command.h"
 #include "qxdb/build/build_command.h"
 #include "qxdb/build/revise_command.h"
 #include "qxdb/build/setting_options.h"
@@ -17,9 +18,9 @@ namespace qxdb {
 namespace {
 
 // A new subcommand is a row in its room and a pointer here.
-constexpr std::array<const Subcommand*, 8> kSubcommands = {
-    &kBuildCommand, &kReviseCommand, &kGenerateCommand, &kDumpCommand,
-    &kCheckCommand, &kExportCommand, &kConvertCommand,  &kFreeHandOverCommand,
+constexpr std::array<const Subcommand*, 9> kSubcommands = {
+    &kBuildCommand, &kAddCommand,    &kReviseCommand,  &kGenerateCommand,     &kDumpCommand,
+    &kCheckCommand, &kExportCommand, &kConvertCommand, &kFreeHandOverCommand,
 };
 
 // Where the overview's descriptions begin, behind "  " and the synopsis.

@@ -2,9 +2,12 @@
 
 #include <unistd.h>
 
+#include <filesystem>
 #include <iostream>
 
+#include "qxdb/build/held_work.h"
 #include "qxdb/build/progress_line.h"
+#include "qxdb/build/replaced_directory.h"
 #include "qxdb/build/setting_options.h"
 #include "qxdb/build/split_build.h"
 #include "qxdb/sources/format_table.h"
@@ -18,6 +21,8 @@ constexpr char kMostDocumentsText[] = "32,763";
 std::string Counted(size_t n, const char* one, const char* many) {
   return WithThousands(n) + " " + (n == 1 ? one : many);
 }
+
+}  // namespace
 
 Status SourceOptionsOf(const Arguments& a, SourceOptions& options) {
   options.strict = a.flags.count("--strict") != 0;
@@ -52,9 +57,13 @@ Status SourceOptionsOf(const Arguments& a, SourceOptions& options) {
   return Ok();
 }
 
+namespace {
+
 // "a.ris: 212 read, 3 skipped; skipped outside records: 1 header line, 212
 // record numbers" (blank lines between records are no news), or, when the
 // file gave nothing, that it did not and what it looks like.
+}  // namespace
+
 void PrintFileLine(const FileReport& f, std::ostream& out) {
   if (f.records == 0) {
     out << "no reference read from " << f.file << ": ";
@@ -86,6 +95,8 @@ void PrintFileLine(const FileReport& f, std::ostream& out) {
   out << '\n';
 }
 
+namespace {
+
 // The references no search can find, and what would give them keys.
 void PrintWithoutKeys(size_t documents, const SourceOptions& options, std::ostream& out) {
   if (documents == 0) return;
@@ -100,6 +111,8 @@ void PrintWithoutKeys(size_t documents, const SourceOptions& options, std::ostre
   out << '\n';
 }
 
+}  // namespace
+
 void PrintSummary(size_t references, const SourceReport& report, const LoadTotals& totals,
                   bool titleKeys, std::ostream& out) {
   for (const FileReport& f : report.files) PrintFileLine(f, out);
@@ -111,6 +124,8 @@ void PrintSummary(size_t references, const SourceReport& report, const LoadTotal
   }
   out << '\n';
 }
+
+namespace {
 
 // Whether in holds every field of fewer and more besides.
 bool HoldsMoreThan(const TextFields& in, const TextFields& fewer) {
@@ -128,6 +143,8 @@ bool HoldsMoreThan(const TextFields& in, const TextFields& fewer) {
   return more;
 }
 
+}  // namespace
+
 // What would make the references fit: the --fields values that put less
 // into the text than the fields in use, and --split.
 std::string CapacityMessage(const Origin& firstLeftOver, size_t fit, size_t references,
@@ -144,6 +161,8 @@ std::string CapacityMessage(const Origin& firstLeftOver, size_t fit, size_t refe
          (fewer.empty() ? "" : "put less into the text with --fields (" + fewer + ") or ") +
          "build the library as several databases with --split";
 }
+
+namespace {
 
 // "the references fill 2 databases: db, db-2", then each database.
 void SummarizeDatabases(const std::vector<BuiltDatabase>& built, std::ostream& out, bool verbose) {
@@ -208,6 +227,21 @@ int BuildFromSources(const Arguments& a, std::ostream& out, std::ostream& err, b
   // The sources must outlive the build that replaces dir.
   std::vector<std::string> kept = a.positional;
   if (a.Has("--synonyms")) kept.push_back(a.values.at("--synonyms"));
+  // What a user did with the database (searches saved, documents deleted,
+  // edited or added) is not thrown away unasked; with --split that holds for
+  // every DIR-n the build may replace.
+  if (a.flags.count("--replace") == 0) {
+    for (size_t n = 1;; ++n) {
+      const std::string d = SplitDatabaseDir(dir, n);
+      std::error_code ec;
+      if (n > 1 && (a.flags.count("--split") == 0 || !std::filesystem::exists(d, ec))) break;
+      // The rules of the directory itself come first.
+      if (Status st = CheckReplaceableDirectory(d, kept); !st.ok) return failed(st.message);
+      if (const std::vector<std::string> work = HeldWork(d); !work.empty()) {
+        return failed(HeldWorkRefusal(d, work));
+      }
+    }
+  }
   std::vector<SynonymGroup> groups;
   if (a.Has("--synonyms")) {
     Status st = LoadSynonymFile(a.values.at("--synonyms"), options.encoding, groups);
@@ -286,8 +320,9 @@ int RunBuild(const Arguments& a, std::ostream& out, std::ostream& err) {
   return BuildFromSources(a, out, err, terminal);
 }
 
-constexpr auto kBuildOptions = JoinOptions(std::array<Option, 12>{{
+constexpr auto kBuildOptions = JoinOptions(std::array<Option, 13>{{
                                                {"--out", true},
+                                               {"--replace", false},
                                                {"--synonyms", true},
                                                {"--encoding", true},
                                                {"--format", true},
@@ -309,8 +344,8 @@ constexpr Subcommand kBuildCommand = {
     .handler = RunBuild,
     .options = kBuildOptions,
     .usage =
-        "qxdb build SOURCE... --out DIR [--split] [--synonyms FILE] [--strict]\n"
-        "                  [--title-keys] [--keys LIST] [--fields LIST]\n"
+        "qxdb build SOURCE... --out DIR [--split] [--replace] [--synonyms FILE]\n"
+        "                  [--strict] [--title-keys] [--keys LIST] [--fields LIST]\n"
         "                  [--layout labelled|plain] [--format FORMAT]\n"
         "                  [--encoding latin1|cp1252]\n"
         "                  [--capital-keys] [--verbose] [settings]\n",
@@ -361,9 +396,14 @@ constexpr Subcommand kBuildCommand = {
         "  --capital-keys         keys of capitals whatever the profile\n"
         "  --verbose              the summary names the highest document number and the\n"
         "                         index blocks\n"
+        "  --replace              rebuild a database that holds work (save files,\n"
+        "                         change-register entries, edited texts, a hand-over,\n"
+        "                         a kept search history), discarding that work\n"
         "\n"
         "An existing DIR (and DIR-2 ... with --split) is replaced only when it holds\n"
         "nothing but a database's own files, and never when a source lies inside it.\n"
+        "A database that holds work is not replaced without --replace; qxdb add DIR\n"
+        "SOURCE... adds references to it.\n"
         "\n"
         "Exit status: 0 every record built, 3 built with records skipped (each named\n"
         "with file and line on stderr), 1 failed (nothing written), 2 bad usage.\n"

@@ -13,8 +13,10 @@
 #include <ostream>
 #include <string>
 
+#include "qxdb/base/command_line.h"
 #include "qxdb/base/subcommand.h"
 #include "qxdb/build/database_builder.h"
+#include "qxdb/sources/source_files.h"
 
 namespace qxdb {
 
@@ -32,5 +34,21 @@ void SummarizeDatabase(const BuildResult& r, const std::string& dir, std::ostrea
 // holds only characters that need no quoting (with "./" before a leading
 // "-"), else in single quotes.
 std::string ShellWord(const std::string& text);
+
+// The reading options of a command line: --strict, --title-keys,
+// --encoding, --format, --layout, --fields, --keys; an error is bad usage.
+Status SourceOptionsOf(const Arguments& a, SourceOptions& options);
+
+// "a.ris: 212 read, 3 skipped; ..." or why the file gave no reference.
+void PrintFileLine(const FileReport& f, std::ostream& out);
+
+// The line of each file, then "4,285 references from 7 files, 3 skipped, 126
+// without keywords".
+void PrintSummary(size_t references, const SourceReport& report, const LoadTotals& totals,
+                  bool titleKeys, std::ostream& out);
+
+// Why the references from firstLeftOver on do not fit DOC.QX0, and what to do.
+std::string CapacityMessage(const Origin& firstLeftOver, size_t fit, size_t references,
+                            const TextFields& inUse);
 
 }  // namespace qxdb

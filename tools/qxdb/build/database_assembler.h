@@ -35,10 +35,13 @@ class DatabaseAssembler {
   // documents: where DOC.QX0 goes as it grows; without it image.documents
   // gets the whole file. keys and titleKeys: what gave the documents' keys
   // beside their own, which DOC.QX0's header keeps with capitalKeys and the
-  // index shape (database/revision_header.h).
+  // index shape (database/revision_header.h). firstRecord: the record of the
+  // first document; past record 5 only the new records are written
+  // (DocumentFileWriter).
   DatabaseAssembler(const SystemSettings& system, const IndexShape& index, bool capitalKeys,
                     bool strict, std::ostream* documents = nullptr,
-                    const KeySources& keys = KeySources{}, bool titleKeys = false);
+                    const KeySources& keys = KeySources{}, bool titleKeys = false,
+                    size_t firstRecord = 5);
 
   // An error only when writing DOC.QX0 failed ("DOC.QX0 cannot be written").
   Status AddDocument(const SourceDocument& d);

@@ -34,8 +34,10 @@ size_t RecordsForText(size_t textBytes) {
   return textBytes == 0 ? 1 : (textBytes + df::kTextSize - 1) / df::kTextSize;
 }
 
-DocumentFileWriter::DocumentFileWriter(std::ostream* out, const RevisionFields& revision)
-    : out_(out), nextRecord_(df::kFirstDocument) {
+DocumentFileWriter::DocumentFileWriter(std::ostream* out, const RevisionFields& revision,
+                                       size_t firstRecord)
+    : out_(out), nextRecord_(std::max<size_t>(firstRecord, df::kFirstDocument)) {
+  if (nextRecord_ != df::kFirstDocument) return;
   bytes_.assign(df::kFirstDocument * df::kTextRecordSize, 0);
   qx::DocumentHeader header;
   qx::SetIndexState(header, df::kIndexBuilt);

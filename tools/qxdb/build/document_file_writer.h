@@ -26,10 +26,14 @@ size_t RecordsForText(size_t textBytes);
 class DocumentFileWriter {
  public:
   // out: where the records go, a piece at a time; without it they all stay
-  // in Bytes().
+  // in Bytes(). firstRecord: where the first document goes; from record 5
+  // the writer begins the file with its records 0 to 4, from a later one
+  // (documents added behind those of a database) it writes the new records
+  // alone.
   // revision: what the header keeps of how the keys and the index are made.
   explicit DocumentFileWriter(std::ostream* out = nullptr,
-                              const RevisionFields& revision = RevisionFields{});
+                              const RevisionFields& revision = RevisionFields{},
+                              size_t firstRecord = 5);
 
   // text: code page 437, lines ended by CR LF, the title first. Gives the
   // document's number, or 0 when its records would end past record 32767

@@ -4,6 +4,7 @@
 #include <tuple>
 
 #include "qxdb/build/build_command.h"
+#include "qxdb/build/held_work.h"
 #include "qxdb/build/setting_options.h"
 #include "qxdb/build/streamed_build.h"
 #include "qxdb/generate/corpus_export.h"
@@ -84,6 +85,11 @@ int RunGenerate(const Arguments& a, std::ostream& out, std::ostream& err) {
     if (a.Has("--export")) {
       const std::string stem = ExportStem(a.values.at("--export"));
       kept = {a.values.at("--export"), stem + ".syn", stem + ".tsv"};  // the table of a .qxt
+    }
+    // A generated corpus never replaces what a user did with a database.
+    if (const std::vector<std::string> work = HeldWork(a.values.at("--out")); !work.empty()) {
+      return Fail(err, HeldWorkMessage(a.values.at("--out"), work) + "; generate elsewhere",
+                  kFailed);
     }
     build.emplace();
     if (st = build->Open(a.values.at("--out"), settings, kept); !st.ok) {

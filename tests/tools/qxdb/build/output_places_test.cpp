@@ -96,10 +96,97 @@ TEST(BuildOutput, ReplacesADatabaseWithTheFilesOfItsRuns) {
     WriteText(tmp / ("db/" + std::string(name)), "of a run");
   }
   std::string err;
-  ASSERT_EQ(RunQxdb("build b.qxt --out db", tmp, &err), 0) << err;
+  ASSERT_EQ(RunQxdb("build b.qxt --out db --replace", tmp, &err), 0) << err;
   EXPECT_EQ(Tree(tmp / "db").size(), 5u) << "only the new database's files";
   const std::vector<uint8_t> doc = ReadBytes(tmp / "db/B/DOC.QX0");
   EXPECT_NE(std::string(doc.begin(), doc.end()).find("Hof"), std::string::npos);
+}
+
+// Sets the 16-bit word at `at` of a file.
+void PatchWord(const std::string& path, size_t at, uint16_t value) {
+  std::vector<uint8_t> bytes = ReadBytes(path);
+  ASSERT_GE(bytes.size(), at + 2);
+  bytes[at] = static_cast<uint8_t>(value & 0xFF);
+  bytes[at + 1] = static_cast<uint8_t>(value >> 8);
+  testing::WriteBytes(path, bytes);
+}
+
+TEST(BuildOutput, RefusesToDiscardTheWorkADatabaseHoldsUnlessToldToReplaceIt) {
+  // generate refuses it too, and has no --replace.
+  const struct {
+    const char* name;
+    std::function<void(const ScratchDirectory&)> work;
+    const char* listed;
+  } cases[] = {
+      {"a save file",
+       [](const ScratchDirectory& t) { WriteText(t / "db/B/SAVE0001.QX0", "saved"); },
+       "1 save file (B/SAVE0001.QX0)"},
+      {"register entries",
+       [](const ScratchDirectory& t) {
+         std::vector<uint8_t> access = ReadBytes(t / "db/B/ACCESS.QX0");
+         access.resize(1024, 0);
+         // Entry 1: document 5 deleted.
+         access[512] = 5;
+         access[516] = 1;
+         access[518] = 'D';
+         access[519] = 'U';
+         testing::WriteBytes(t / "db/B/ACCESS.QX0", access);
+         PatchWord(t / "db/B/ACCESS.QX0", 0, 1);
+       },
+       "1 change-register entry"},
+      {"a replacement text",
+       [](const ScratchDirectory& t) {
+         std::vector<uint8_t> term = ReadBytes(t / "db/B/TERM.QX0");
+         term.resize(512, 0x1A);
+         testing::WriteBytes(t / "db/B/TERM.QX0", term);
+       },
+       "replacement texts in TERM.QX0"},
+      {"a hand-over", [](const ScratchDirectory& t) { PatchWord(t / "db/B/ACCESS.QX0", 12, 5); },
+       "document 5 handed over to the editor (hand-over slot 0)"},
+      {"a kept history", [](const ScratchDirectory& t) { WriteText(t / "db/B/BOOL.QX0", "h"); },
+       "the search history B/BOOL.QX0"},
+  };
+  for (const auto& c : cases) {
+    ScratchDirectory tmp;
+    WriteText(tmp / "a.qxt", kSource);
+    WriteText(tmp / "b.qxt", "TITEL: Hof\nSTICHWORTE: Hof\n");
+    ASSERT_EQ(RunQxdb("build a.qxt --out db", tmp), 0);
+    c.work(tmp);
+    const std::map<std::string, std::string> before = Tree(tmp.path());
+    std::string err;
+    EXPECT_EQ(RunQxdb("build b.qxt --out db", tmp, &err), 1) << c.name;
+    EXPECT_NE(err.find("qxdb: db: the database holds work a rebuild would lose: "),
+              std::string::npos)
+        << c.name << ": " << err;
+    EXPECT_NE(err.find(c.listed), std::string::npos) << c.name << ": " << err;
+    EXPECT_NE(err.find("qxdb add db SOURCE..."), std::string::npos) << err;
+    EXPECT_NE(err.find("--replace"), std::string::npos) << err;
+    EXPECT_EQ(Tree(tmp.path()), before) << c.name << ": nothing changed";
+
+    EXPECT_EQ(RunQxdb("generate --documents 3 --keywords 5 --seed 1 --out db", tmp, &err), 1)
+        << c.name;
+    EXPECT_NE(err.find(c.listed), std::string::npos) << c.name << ": " << err;
+    EXPECT_EQ(Tree(tmp.path()), before) << c.name << ": nothing generated over it";
+
+    ASSERT_EQ(RunQxdb("build b.qxt --out db --replace", tmp, &err), 0) << c.name << ": " << err;
+    const std::vector<uint8_t> doc = ReadBytes(tmp / "db/B/DOC.QX0");
+    EXPECT_NE(std::string(doc.begin(), doc.end()).find("Hof"), std::string::npos) << c.name;
+    EXPECT_EQ(Tree(tmp / "db").size(), 5u) << c.name << ": the work is gone";
+  }
+}
+
+TEST(BuildOutput, WithSplitEveryFurtherDatabaseKeepsItsWorkToo) {
+  ScratchDirectory tmp;
+  WriteText(tmp / "a.qxt", kSource);
+  ASSERT_EQ(RunQxdb("build a.qxt --out db", tmp), 0);
+  ASSERT_EQ(RunQxdb("build a.qxt --out db-2", tmp), 0);
+  WriteText(tmp / "db-2/B/SAVE0001.QX0", "saved");
+  const std::map<std::string, std::string> before = Tree(tmp.path());
+  std::string err;
+  EXPECT_EQ(RunQxdb("build a.qxt --out db --split", tmp, &err), 1);
+  EXPECT_EQ(err.find("qxdb: db-2: the database holds work a rebuild would lose: 1 save file"), 0u)
+      << err;
+  EXPECT_EQ(Tree(tmp.path()), before);
 }
 
 TEST(ExportOutput, NeverWritesIntoTheDatabaseItReads) {
