@@ -142,15 +142,18 @@ class BibParser {
     for (size_t& start : lineStarts_) start -= n;
     dropped_ += n;
     scanned_ -= n;
-    pos_ -= n;
+    pos_ = pos_ > n ? pos_ - n : 0;
   }
 
-  // The first c at or after from, reading on for it; npos at the end.
+  // The first c at or after from, reading on for it; npos at the end. Only
+  // between entries: what is searched is let go.
   size_t Find(char c, size_t from) {
     for (;;) {
       const size_t at = text_.find(c, from);
       if (at != std::string::npos) return at;
-      from = std::max(from, text_.size());
+      // Text between entries is not looked at again once searched.
+      LetGo(text_.size());
+      from = text_.size();
       if (!More()) return std::string::npos;
     }
   }
@@ -166,6 +169,7 @@ class BibParser {
   // Where line `line` (counted from 0) begins, reading on for it; false when
   // the text has fewer lines.
   bool LineStart(size_t line, size_t& start) {
+    if (line < droppedLines_) return false;  // let go: never asked for
     while (line - droppedLines_ >= lineStarts_.size() && More()) {
     }
     if (line - droppedLines_ >= lineStarts_.size()) return false;
