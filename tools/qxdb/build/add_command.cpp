@@ -27,6 +27,7 @@ int RunAdd(const Arguments& a, std::ostream& out, std::ostream& err) {
   if (Status st = SourceOptionsOf(a, options.sources); !st.ok) {
     return Fail(err, st.message, kBadUsage);
   }
+  options.fieldsGiven = a.Has("--fields") || a.Has("--layout");
   const bool revise = a.flags.count("--no-revise") == 0;
   DocumentInputResult result;
   ReviseSummary summary;
@@ -91,8 +92,10 @@ constexpr Subcommand kAddCommand = {
         "                         BEENDEN\n"
         "  --format FORMAT, --encoding latin1|cp1252, --fields LIST, --strict\n"
         "                         as for qxdb build; the texts are in the labelled\n"
-        "                         layout (--layout plain is refused), and --fields\n"
-        "                         keeps the fields the database's keys come from\n"
+        "                         layout (--layout plain is refused); without\n"
+        "                         --fields the texts show the fields the database\n"
+        "                         was built with, and --fields keeps the fields the\n"
+        "                         database's keys come from\n"
         "\n"
         "Exit status: 0 added, 3 added with records skipped, 1 refused or failed\n"
         "(nothing added unless the message says to run qxdb revise), 2 bad usage.\n",

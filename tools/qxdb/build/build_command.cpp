@@ -213,6 +213,7 @@ int BuildFromSources(const Arguments& a, std::ostream& out, std::ostream& err, b
   settings.capitalKeys = a.flags.count("--capital-keys") != 0;
   settings.keys = options.keys;
   settings.titleKeys = options.titleKeys;
+  settings.textFields = TextFieldsMask(options.fields);
   settings.strict = options.strict;
   const std::string& dir = a.values.at("--out");
 

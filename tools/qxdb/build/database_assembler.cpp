@@ -35,11 +35,13 @@ CharClassTable KeyTable(const SystemSettings& system, bool capitalKeys) {
 
 DatabaseAssembler::DatabaseAssembler(const SystemSettings& system, const IndexShape& index,
                                      bool capitalKeys, bool strict, std::ostream* documents,
-                                     const KeySources& keys, bool titleKeys, size_t firstRecord)
+                                     const KeySources& keys, bool titleKeys, size_t firstRecord,
+                                     uint16_t textFields)
     : table_(KeyTable(system, capitalKeys)),
       index_(index),
       strict_(strict),
-      doc_(documents, RevisionFieldsOf(index, capitalKeys, keys, titleKeys), firstRecord) {
+      doc_(documents, RevisionFieldsOf(index, capitalKeys, keys, titleKeys, textFields),
+           firstRecord) {
   settings_ = MakeSystemRecord(system, system_);
   indexAllowance_ = (kIndexBlocks - kIndexMarginBlocks) * index_.leafBytes / 4;
 }

@@ -37,11 +37,12 @@ class DatabaseAssembler {
   // beside their own, which DOC.QX0's header keeps with capitalKeys and the
   // index shape (database/revision_header.h). firstRecord: the record of the
   // first document; past record 5 only the new records are written
-  // (DocumentFileWriter).
+  // (DocumentFileWriter). textFields: the fields the texts show, as the
+  // header keeps them (TextFieldsMask).
   DatabaseAssembler(const SystemSettings& system, const IndexShape& index, bool capitalKeys,
                     bool strict, std::ostream* documents = nullptr,
                     const KeySources& keys = KeySources{}, bool titleKeys = false,
-                    size_t firstRecord = 5);
+                    size_t firstRecord = 5, uint16_t textFields = 0);
 
   // An error only when writing DOC.QX0 failed ("DOC.QX0 cannot be written").
   Status AddDocument(const SourceDocument& d);

@@ -8,7 +8,8 @@ namespace qxdb {
 Status MakeDatabaseImage(const DatabaseInput& input, DatabaseImage& image) {
   image = DatabaseImage{};
   DatabaseAssembler assembler(input.system, input.index, input.capitalKeys, input.strict, nullptr,
-                              input.keys, input.titleKeys);
+                              input.keys, input.titleKeys, qx::docfmt::kFirstDocument,
+                              input.textFields);
   for (const SourceDocument& d : input.documents) {
     if (Status st = assembler.AddDocument(d); !st.ok) return st;
   }

@@ -235,6 +235,13 @@ Status AddDocuments(HeldDatabase& db, const std::vector<std::string>& sources,
   SourceOptions reading = options.sources;
   reading.keys = KeySources{fields.keywords, fields.authors, fields.title};
   reading.titleKeys = fields.titleKeys;
+  // The new texts show what build put into the others, unless the command
+  // names other fields; a database of plain texts gets labelled ones, since
+  // only those give the revision their keys.
+  if (const std::optional<TextFields> shown = TextFieldsOfMask(fields.textFields);
+      !options.fieldsGiven && shown && shown->layout == TextLayout::kLabelled) {
+    reading.fields = *shown;
+  }
   if (Status s = CheckFieldsKeepKeys(reading); !s.ok) return s;
   IndexShape shape;
   shape.leafBytes = fields.leafBytes;

@@ -45,6 +45,9 @@ struct DocumentInputOptions {
   // How the sources are read; the key rule (keys, titleKeys) is the one the
   // database was built with, kept in DOC.QX0's header (revision_header.h).
   SourceOptions sources;
+  // false (neither --fields nor --layout named): the texts show the fields
+  // the database's header records, the ones build was given.
+  bool fieldsGiven = false;
 };
 
 struct DocumentInputResult {

@@ -1,5 +1,7 @@
 #include "qxdb/build/streamed_build.h"
 
+#include "documents/document_format.h"
+
 namespace qxdb {
 namespace {
 
@@ -21,7 +23,8 @@ Status StreamedBuild::Open(const std::string& dir, const DatabaseInput& settings
   const std::string path = staged_.PathOf("DOC.QX0", true);
   if (Status st = documents_.Create(path); !st.ok) return staged_.FileFailed(path, st);
   assembler_.emplace(settings.system, settings.index, settings.capitalKeys, settings.strict,
-                     &documents_.out(), settings.keys, settings.titleKeys);
+                     &documents_.out(), settings.keys, settings.titleKeys,
+                     qx::docfmt::kFirstDocument, settings.textFields);
   return Ok();
 }
 

@@ -22,6 +22,7 @@ void PutRevisionFields(const RevisionFields& f, qx::DocumentHeader& header) {
   qx::PutLE16(b + kLeafBytesAt, f.leafBytes);
   qx::PutLE16(b + kIndexEntriesAt, f.indexEntries);
   b[kInnerBetweenLeavesAt] = f.innerBetweenLeaves ? 1 : 0;
+  qx::PutLE16(b + kTextFieldsAt, f.textFields);
 }
 
 bool GetRevisionFields(const qx::DocumentHeader& header, RevisionFields& f) {
@@ -40,6 +41,8 @@ bool GetRevisionFields(const qx::DocumentHeader& header, RevisionFields& f) {
   if (leaf >= kLeastLeafBytes && leaf <= kMostLeafBytes) f.leafBytes = leaf;
   f.indexEntries = qx::GetLE16(b + kIndexEntriesAt);
   f.innerBetweenLeaves = b[kInnerBetweenLeavesAt] == 1;
+  const uint16_t shown = qx::GetLE16(b + kTextFieldsAt);
+  if ((shown & kTextFieldsRecorded) != 0) f.textFields = shown;
   return true;
 }
 

@@ -14,6 +14,10 @@
 //   byte 26..27  data bytes per leaf block (little-endian), 50..500
 //   byte 28..29  entries per root or inner block; 0: as many as fit
 //   byte 30      1: inner blocks stand behind the last leaf they cover
+//   byte 32..33  the fields the document texts show (--fields, --layout;
+//                little-endian): bit 15 set when recorded, bit 14 the plain
+//                layout, bits 0..12 the fields in the order --fields names
+//                them (authors first, abstract last); 0 when not recorded
 #pragma once
 
 #include <cstddef>
@@ -30,6 +34,9 @@ inline constexpr size_t kKeySourcesAt = 24;
 inline constexpr size_t kLeafBytesAt = 26;
 inline constexpr size_t kIndexEntriesAt = 28;
 inline constexpr size_t kInnerBetweenLeavesAt = 30;
+inline constexpr size_t kTextFieldsAt = 32;
+inline constexpr uint16_t kTextFieldsRecorded = 0x8000;
+inline constexpr uint16_t kTextFieldsPlainLayout = 0x4000;
 
 inline constexpr uint8_t kKeysOfKeywords = 1;
 inline constexpr uint8_t kKeysOfNames = 2;
@@ -48,6 +55,7 @@ struct RevisionFields {
   uint16_t leafBytes = 500;
   uint16_t indexEntries = 0;
   bool innerBetweenLeaves = false;
+  uint16_t textFields = 0;  // as bytes 32..33 hold it; 0: not recorded
 };
 
 // Writes the marker and the fields into the header; bytes 0 to 15 stay.

@@ -150,6 +150,7 @@ Status GenerateCorpus(const GenerateOptions& o, DatabaseInput& input) {
   while (generator.NextDocument(d)) input.documents.push_back(std::move(d));
   input.synonyms = generator.SynonymGroups();
   input.keys = kGeneratedKeySources;
+  input.textFields = kGeneratedTextFields;
   return Ok();
 }
 

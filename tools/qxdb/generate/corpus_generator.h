@@ -58,6 +58,10 @@ class CorpusGenerator {
 // A generated document is keyed by its keywords alone, as a build of its
 // export with --keys keywords keys it; DOC.QX0's header says so.
 inline constexpr KeySources kGeneratedKeySources{true, false, false};
+// Its text is a title and a line, as a build of its export with --layout
+// plain writes it; the header records that too.
+inline const uint16_t kGeneratedTextFields =
+    TextFieldsMask(TextFields{.layout = TextLayout::kPlain});
 
 // All of it at once, with kGeneratedKeySources.
 Status GenerateCorpus(const GenerateOptions& options, DatabaseInput& input);

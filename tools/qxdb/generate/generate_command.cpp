@@ -75,6 +75,7 @@ int RunGenerate(const Arguments& a, std::ostream& out, std::ostream& err) {
   }
   DatabaseInput settings;
   settings.keys = kGeneratedKeySources;
+  settings.textFields = kGeneratedTextFields;
   if (st = ApplySettingOptions(a, settings.system, settings.index); !st.ok) {
     return Fail(err, st.message, kBadUsage);
   }

@@ -98,6 +98,9 @@ TEST(DocumentInput, AddedReferencesAreWhatABuildOfAllSourcesMakes) {
        "new.ris " + kSample + "zeitschriften.ris", "--keys keywords"},
       {"title words for documents without keywords", kSample + "zeitschriften.ris", "new.ris",
        "--keys keywords --title-keys"},
+      // add is not given --fields: the new texts show what the build's show.
+      {"fewer fields in the texts", kSample + "buecher.ris", "new.ris",
+       "--keys keywords,authors --fields authors,editors,year,keywords"},
   };
   for (const auto& c : cases) {
     for (const char* how : {"", " --no-revise"}) {

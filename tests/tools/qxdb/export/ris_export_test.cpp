@@ -70,8 +70,9 @@ TEST(RisExport, RoundTripKeepsTitlesTextsAndKeys) {
             "first.ris: 2 documents from db (0 deleted, 0 with a "
             "replacement text)\n");
 
-  // The same key sources, which DOC.QX0's header keeps.
-  ASSERT_EQ(RunQxdb("build first.ris --keys keywords --out again", tmp, &text), 0) << text;
+  // The same key sources and layout, which DOC.QX0's header keeps.
+  ASSERT_EQ(RunQxdb("build first.ris --keys keywords --layout plain --out again", tmp, &text), 0)
+      << text;
   for (const char* file : {"B/DOC.QX0", "B/INV.QX0", "B/ACCESS.QX0", "QXSYS.COM"}) {
     EXPECT_EQ(ReadBytes(tmp / ("db/" + std::string(file))),
               ReadBytes(tmp / ("again/" + std::string(file))))

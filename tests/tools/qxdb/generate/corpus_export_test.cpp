@@ -37,7 +37,8 @@ struct CorpusCase {
   // FNV-1a of each of kDatabaseFiles as the tool wrote them before it
   // streamed its builds (QXSYS.COM of the reader profile since its table
   // folds the accented letters without a capital to their base capitals;
-  // DOC.QX0 since its header keeps the key sources and the index shape).
+  // DOC.QX0 since its header keeps the key sources, the index shape and the
+  // fields its texts show).
   uint64_t fileHashes[5];
 };
 
@@ -65,7 +66,7 @@ const std::vector<CorpusCase>& Cases() {
        "",
        'B',
        [](DatabaseInput&) {},
-       {0x212b14a0e593962b, 0xc5b13b70a52b4de6, 0xcc3623d1c97bd74e, 0x1fb72755f23977cb,
+       {0x212b14a0e593962b, 0xa7f3e99b6309d48c, 0xcc3623d1c97bd74e, 0x1fb72755f23977cb,
         0xd80ac658736bb725}},
       {"settings",
        {700, 2500, 9, 60, 3},
@@ -76,7 +77,7 @@ const std::vector<CorpusCase>& Cases() {
          in.system.drive = 'C';
          in.index = {120, 5, true};
        },
-       {0xa019cf6a53d028f7, 0x10d0518eaee549b4, 0x6be9f2459622dc17, 0x735d51cd1ca677cf,
+       {0xa019cf6a53d028f7, 0xbbb97afc2062bc2e, 0x6be9f2459622dc17, 0x735d51cd1ca677cf,
         0xd80ac658736bb725}},
   };
   return cases;
