@@ -24,7 +24,7 @@ TEST(DatabaseAssembler, DocumentFileLeavesAsItGrows) {
 
   std::ostringstream stream;
   DatabaseAssembler assembler(in.system, in.index, in.capitalKeys, in.strict, &stream, in.keys,
-                              in.titleKeys);
+                              in.titleKeys, 5, in.textFields);
   for (size_t i = 0; i < in.documents.size(); ++i) {
     ASSERT_TRUE(assembler.AddDocument(in.documents[i]).ok);
     // Never more than 64 KiB held back.
