@@ -2,7 +2,8 @@
 # Median wall time and the largest peak RSS of `qxdb generate` at the document
 # limit and of `qxdb build` of its export in every source format qxdb reads
 # (`qxdb generate --export corpus.EXT`: the same references in each), over
-# RUNS runs each (default 5).
+# RUNS runs each (default 5), and of a .bib file ten times the limit built
+# with --split.
 #   bench/qxdb_limit_runs.sh [QXDB] [RUNS]
 set -eu
 qxdb=$(realpath "${1:-build/qxdb}")
@@ -40,3 +41,9 @@ for ext in $formats; do
   measure "build .$ext" "$qxdb" build "corpus.$ext" --synonyms corpus.syn --keys keywords \
     --layout plain --out db
 done
+
+# A BibTeX file of ten times the limit, built as ten databases: what its
+# reader holds follows the largest entry, not the file.
+for i in 1 2 3 4 5 6 7 8 9 10; do cat corpus.bib; done >corpus10.bib
+measure "build .bib x10 --split" sh -c "rm -rf db-*; exec '$qxdb' build corpus10.bib \
+  --synonyms corpus.syn --keys keywords --layout plain --split --out db"

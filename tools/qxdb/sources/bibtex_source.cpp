@@ -51,18 +51,14 @@ bool IsBlankInLine(char c) { return c == ' ' || c == '\t'; }
 
 class BibParser {
  public:
-  BibParser(const std::string& text, const std::string& file, bool strict, SourceReport& report)
-      : text_(text),
-        file_(file),
-        strict_(strict),
-        report_(report),
-        longestValue_(std::max(text.size(), kLongestValueOfNames)) {
+  // Reads source a piece at a time, holding the text from the entry at hand
+  // on: an entry is parsed as though the whole text were there, the text
+  // after it read in as the parser reaches it (a value running over a line
+  // that begins with "@", an entry that never closes), and what lies before
+  // the entry let go once the entry is read.
+  BibParser(SourceText& source, const std::string& file, bool strict, SourceReport& report)
+      : source_(source), file_(file), strict_(strict), report_(report) {
     lineStarts_.push_back(0);
-    for (size_t i = 0; i < text.size(); ++i) {
-      if (text[i] == '\n' || (text[i] == '\r' && (i + 1 >= text.size() || text[i + 1] != '\n'))) {
-        lineStarts_.push_back(i + 1);
-      }
-    }
     const char* months[] = {"January", "February", "March",     "April",   "May",      "June",
                             "July",    "August",   "September", "October", "November", "December"};
     for (int m = 0; m < 12; ++m) macros_[Lower(std::string(months[m]).substr(0, 3))] = months[m];
@@ -74,7 +70,7 @@ class BibParser {
   // drain, when given, takes the entries read so far after each entry.
   Status Parse(std::vector<BibEntry>& entries,
                const std::function<Status(std::vector<BibEntry>&)>& drain = nullptr) {
-    for (size_t at = text_.find('@'); at != std::string::npos; at = text_.find('@', pos_)) {
+    for (size_t at = Find('@', 0); at != std::string::npos; at = Find('@', pos_)) {
       pos_ = at + 1;
       tooLong_ = false;
       const int line = LineOf(at);
@@ -87,56 +83,151 @@ class BibParser {
       if (drain) {
         if (Status st = drain(entries); !st.ok) return st;
       }
+      // Nothing before pos_ is looked at again.
+      LetGo(pos_);
     }
     return Ok();
   }
 
  private:
-  int LineOf(size_t at) const {
-    return static_cast<int>(std::upper_bound(lineStarts_.begin(), lineStarts_.end(), at) -
-                            lineStarts_.begin());
+  // Whether the text reaches position i, reading on as far as it needs.
+  bool Has(size_t i) {
+    while (i >= text_.size() && More()) {
+    }
+    return i < text_.size();
   }
+
+  // Appends the next piece of the source; false at its end.
+  bool More() {
+    if (ended_) return false;
+    std::string_view piece;
+    if (!source_.NextPiece(piece)) {
+      ended_ = true;
+      FindLineStarts();
+      return false;
+    }
+    text_.append(piece);
+    FindLineStarts();
+    return true;
+  }
+
+  // Notes where lines begin in the text read since the last call; a CR at
+  // the end of what is read waits for the next piece (it may be a CR LF).
+  void FindLineStarts() {
+    for (; scanned_ < text_.size(); ++scanned_) {
+      const char c = text_[scanned_];
+      if (c == '\n') {
+        lineStarts_.push_back(scanned_ + 1);
+      } else if (c == '\r') {
+        if (scanned_ + 1 < text_.size()) {
+          if (text_[scanned_ + 1] != '\n') lineStarts_.push_back(scanned_ + 1);
+        } else if (ended_) {
+          lineStarts_.push_back(scanned_ + 1);
+        } else {
+          return;
+        }
+      }
+    }
+  }
+
+  // Drops the text before keep once it is the larger part of what is held,
+  // so that each byte is moved a bounded number of times.
+  void LetGo(size_t keep) {
+    const size_t n = std::min(keep, scanned_);
+    if (n == 0 || n < text_.size() - n) return;
+    text_.erase(0, n);
+    const auto kept = std::lower_bound(lineStarts_.begin(), lineStarts_.end(), n);
+    droppedLines_ += static_cast<size_t>(kept - lineStarts_.begin());
+    lineStarts_.erase(lineStarts_.begin(), kept);
+    for (size_t& start : lineStarts_) start -= n;
+    dropped_ += n;
+    scanned_ -= n;
+    pos_ = pos_ > n ? pos_ - n : 0;
+  }
+
+  // The first c at or after from, reading on for it; npos at the end. Only
+  // between entries: what is searched is let go.
+  size_t Find(char c, size_t from) {
+    for (;;) {
+      const size_t at = text_.find(c, from);
+      if (at != std::string::npos) return at;
+      // Text between entries is not looked at again once searched.
+      LetGo(text_.size());
+      from = text_.size();
+      if (!More()) return std::string::npos;
+    }
+  }
+
+  // The 1-based line of position at, which the text holds.
+  int LineOf(size_t at) const {
+    return static_cast<int>(
+        droppedLines_ +
+        static_cast<size_t>(std::upper_bound(lineStarts_.begin(), lineStarts_.end(), at) -
+                            lineStarts_.begin()));
+  }
+
+  // Where line `line` (counted from 0) begins, reading on for it; false when
+  // the text has fewer lines.
+  bool LineStart(size_t line, size_t& start) {
+    if (line < droppedLines_) return false;  // let go: never asked for
+    while (line - droppedLines_ >= lineStarts_.size() && More()) {
+    }
+    if (line - droppedLines_ >= lineStarts_.size()) return false;
+    start = lineStarts_[line - droppedLines_];
+    return true;
+  }
+
+  // Whether a value of n bytes outgrows what @string names may build: the
+  // whole text, or 64 KiB when the text is shorter. Reads on only while n is
+  // larger than both.
+  bool TooLong(size_t n) {
+    if (n <= kLongestValueOfNames) return false;
+    while (dropped_ + text_.size() < n && More()) {
+    }
+    return dropped_ + text_.size() < n;
+  }
+  size_t LongestValue() const { return std::max(dropped_ + text_.size(), kLongestValueOfNames); }
 
   // Where to look on after a broken entry: the next line that starts with "@"
   // (behind blanks or tabs).
-  size_t NextEntryLine(size_t from) const {
-    for (size_t line = static_cast<size_t>(LineOf(from)); line < lineStarts_.size(); ++line) {
-      size_t i = lineStarts_[line];
-      while (i < text_.size() && IsBlankInLine(text_[i])) ++i;
-      if (i < text_.size() && text_[i] == '@') return i;
+  size_t NextEntryLine(size_t from) {
+    size_t i = 0;
+    for (size_t line = static_cast<size_t>(LineOf(from)); LineStart(line, i); ++line) {
+      while (Has(i) && IsBlankInLine(text_[i])) ++i;
+      if (Has(i) && text_[i] == '@') return i;
     }
     return text_.size();
   }
 
   // "@type{" or "@type(" at i, behind blanks or tabs: an entry begins on the
   // line.
-  bool EntryStartsAt(size_t i) const {
-    while (i < text_.size() && IsBlankInLine(text_[i])) ++i;
-    if (i >= text_.size() || text_[i] != '@') return false;
+  bool EntryStartsAt(size_t i) {
+    while (Has(i) && IsBlankInLine(text_[i])) ++i;
+    if (!Has(i) || text_[i] != '@') return false;
     size_t k = i + 1;
-    while (k < text_.size() && std::isalpha(static_cast<unsigned char>(text_[k]))) ++k;
+    while (Has(k) && std::isalpha(static_cast<unsigned char>(text_[k]))) ++k;
     if (k == i + 1) return false;
-    while (k < text_.size() && IsBlankInLine(text_[k])) ++k;
-    return k < text_.size() && (text_[k] == '{' || text_[k] == '(');
+    while (Has(k) && IsBlankInLine(text_[k])) ++k;
+    return Has(k) && (text_[k] == '{' || text_[k] == '(');
   }
 
   // "name =" at i, behind blanks or tabs: a field begins on the line.
-  bool FieldStartsAt(size_t i) const {
-    while (i < text_.size() && IsBlankInLine(text_[i])) ++i;
+  bool FieldStartsAt(size_t i) {
+    while (Has(i) && IsBlankInLine(text_[i])) ++i;
     const size_t name = i;
-    while (i < text_.size() && IsFieldNameChar(text_[i])) ++i;
+    while (Has(i) && IsFieldNameChar(text_[i])) ++i;
     if (i == name) return false;
-    while (i < text_.size() && IsBlankInLine(text_[i])) ++i;
-    return i < text_.size() && text_[i] == '=';
+    while (Has(i) && IsBlankInLine(text_[i])) ++i;
+    return Has(i) && text_[i] == '=';
   }
 
   // The line holds nothing but the entry's closing character.
-  bool EntryEndsAt(size_t i, char close) const {
-    while (i < text_.size() && IsBlankInLine(text_[i])) ++i;
-    if (i >= text_.size() || text_[i] != close) return false;
+  bool EntryEndsAt(size_t i, char close) {
+    while (Has(i) && IsBlankInLine(text_[i])) ++i;
+    if (!Has(i) || text_[i] != close) return false;
     ++i;
-    while (i < text_.size() && IsBlankInLine(text_[i])) ++i;
-    return i >= text_.size() || text_[i] == '\n' || text_[i] == '\r' || text_[i] == ',';
+    while (Has(i) && IsBlankInLine(text_[i])) ++i;
+    return !Has(i) || text_[i] == '\n' || text_[i] == '\r' || text_[i] == ',';
   }
 
   enum class After { kField, kEntryEnd, kNextEntry, kFileEnd };
@@ -145,8 +236,8 @@ class BibParser {
   // field, ends the entry or begins the next one, with pos_ at its start
   // (for the end, at the closing character).
   After NextFieldLine(int line, char close) {
-    for (size_t l = static_cast<size_t>(line); l < lineStarts_.size(); ++l) {
-      const size_t start = lineStarts_[l];
+    size_t start = 0;
+    for (size_t l = static_cast<size_t>(line); LineStart(l, start); ++l) {
       if (EntryStartsAt(start)) {
         pos_ = start;
         return After::kNextEntry;
@@ -166,17 +257,17 @@ class BibParser {
   }
 
   void SkipBlanks() {
-    while (pos_ < text_.size() && std::isspace(static_cast<unsigned char>(text_[pos_]))) ++pos_;
+    while (Has(pos_) && std::isspace(static_cast<unsigned char>(text_[pos_]))) ++pos_;
     // "%" starts a comment to the end of the line between the parts of an entry.
-    if (pos_ < text_.size() && text_[pos_] == '%') {
-      while (pos_ < text_.size() && text_[pos_] != '\n' && text_[pos_] != '\r') ++pos_;
+    if (Has(pos_) && text_[pos_] == '%') {
+      while (Has(pos_) && text_[pos_] != '\n' && text_[pos_] != '\r') ++pos_;
       SkipBlanks();
     }
   }
 
   std::string Name(bool (*isNameChar)(char) = IsNameChar) {
     std::string name;
-    while (pos_ < text_.size() && isNameChar(text_[pos_])) name += text_[pos_++];
+    while (Has(pos_) && isNameChar(text_[pos_])) name += text_[pos_++];
     return name;
   }
 
@@ -186,7 +277,7 @@ class BibParser {
   bool Delimited(char close, std::string& out, bool inField = false) {
     ++pos_;
     int level = 0;
-    for (; pos_ < text_.size(); ++pos_) {
+    for (; Has(pos_); ++pos_) {
       const char c = text_[pos_];
       if (inField && (c == '\n' || c == '\r') && EntryStartsAt(pos_ + 1)) return false;
       if (level == 0 && c == close) {
@@ -203,7 +294,7 @@ class BibParser {
   bool Value(BibValue& value, std::string& problem) {
     for (;;) {
       SkipBlanks();
-      if (pos_ >= text_.size()) return (problem = "entry not ended"), false;
+      if (!Has(pos_)) return (problem = "entry not ended"), false;
       if (value.line == 0) value.line = LineOf(pos_);
       const char c = text_[pos_];
       std::string part;
@@ -212,7 +303,7 @@ class BibParser {
       } else if (c == '"') {
         if (!Delimited('"', part, true)) return (problem = "unbalanced quote or braces"), false;
       } else if (std::isdigit(static_cast<unsigned char>(c))) {
-        while (pos_ < text_.size() && std::isdigit(static_cast<unsigned char>(text_[pos_]))) {
+        while (Has(pos_) && std::isdigit(static_cast<unsigned char>(text_[pos_]))) {
           part += text_[pos_++];
         }
       } else {
@@ -227,13 +318,13 @@ class BibParser {
                                                               " is not defined; taken as empty");
         }
       }
-      if (value.text.size() + part.size() > longestValue_) {
+      if (TooLong(value.text.size() + part.size())) {
         tooLong_ = true;
-        return (problem = "value longer than " + std::to_string(longestValue_) + " bytes"), false;
+        return (problem = "value longer than " + std::to_string(LongestValue()) + " bytes"), false;
       }
       value.text += part;
       SkipBlanks();
-      if (pos_ < text_.size() && text_[pos_] == '#') {
+      if (Has(pos_) && text_[pos_] == '#') {
         ++pos_;
         continue;
       }
@@ -248,14 +339,14 @@ class BibParser {
     SkipBlanks();
     if (FieldStartsAt(pos_)) return;
     size_t end = pos_;
-    while (end < text_.size() && text_[end] != ',' && text_[end] != close && text_[end] != '\n' &&
+    while (Has(end) && text_[end] != ',' && text_[end] != close && text_[end] != '\n' &&
            text_[end] != '\r' && text_[end] != '=' && text_[end] != '{' && text_[end] != '}') {
       ++end;
     }
     key = Trim(text_.substr(pos_, end - pos_));
     pos_ = end;
     SkipBlanks();
-    if (pos_ < text_.size() && text_[pos_] == ',') ++pos_;
+    if (Has(pos_) && text_[pos_] == ',') ++pos_;
   }
 
   // Reads the entry whose "@" lay before pos_; false with the problem when
@@ -264,7 +355,7 @@ class BibParser {
     SkipBlanks();
     const std::string type = Lower(Name());
     SkipBlanks();
-    if (type.empty() || pos_ >= text_.size() || (text_[pos_] != '{' && text_[pos_] != '(')) {
+    if (type.empty() || !Has(pos_) || (text_[pos_] != '{' && text_[pos_] != '(')) {
       return true;  // "@" in free text between entries, or "@comment text"
     }
     const char close = text_[pos_] == '{' ? '}' : ')';
@@ -281,7 +372,7 @@ class BibParser {
     if (type != "string") Key(close, entry.key);
     for (;;) {
       SkipBlanks();
-      if (pos_ >= text_.size())
+      if (!Has(pos_))
         return (problem = "entry not ended (" + std::string(1, close) + " missing)"), false;
       if (text_[pos_] == close) {
         ++pos_;
@@ -290,7 +381,7 @@ class BibParser {
       const int fieldLine = LineOf(pos_);
       const std::string name = Lower(Name(IsFieldNameChar));
       SkipBlanks();
-      if (name.empty() || pos_ >= text_.size() || text_[pos_] != '=') {
+      if (name.empty() || !Has(pos_) || text_[pos_] != '=') {
         return (problem = "field name and = expected"), false;
       }
       ++pos_;
@@ -298,9 +389,9 @@ class BibParser {
       std::string broken;
       if (Value(value, broken)) {
         SkipBlanks();
-        if (pos_ < text_.size() && text_[pos_] == ',') {
+        if (Has(pos_) && text_[pos_] == ',') {
           ++pos_;
-        } else if (pos_ < text_.size() && FieldStartsAt(pos_)) {
+        } else if (Has(pos_) && FieldStartsAt(pos_)) {
           const std::string missing = "',' missing after field " + name;
           if (strict_) {
             problemLine_ = LineOf(pos_);
@@ -308,7 +399,7 @@ class BibParser {
           }
           report_.warnings.Add("missing commas", file_ + ":" + std::to_string(LineOf(pos_)) + ": " +
                                                      missing + "; taken as there");
-        } else if (pos_ >= text_.size()) {
+        } else if (!Has(pos_)) {
           broken = "its value runs on past the end of the entry (unbalanced braces)";
         } else if (text_[pos_] != close) {
           broken = "',' or '" + std::string(1, close) + "' expected after it";
@@ -344,16 +435,20 @@ class BibParser {
     return true;
   }
 
-  const std::string& text_;
+  SourceText& source_;
+  std::string text_;         // the text from the entry at hand on, as far as it is read
+  bool ended_ = false;       // source_ gives no more
+  size_t dropped_ = 0;       // bytes of the text let go before text_
+  size_t scanned_ = 0;       // text_ before this is searched for line starts
+  size_t droppedLines_ = 0;  // line starts let go
   const std::string& file_;
   const bool strict_;
   SourceReport& report_;
-  std::vector<size_t> lineStarts_;
+  std::vector<size_t> lineStarts_;  // in text_
   std::map<std::string, std::string> macros_;
   // @string names that join each other double a value with each line; the
   // file itself, or this much, is what any real value fits in.
   static constexpr size_t kLongestValueOfNames = size_t{1} << 16;
-  const size_t longestValue_;
   size_t pos_ = 0;
   bool tooLong_ = false;
   int problemLine_ = 0;  // the line of a broken field, else the entry's
@@ -647,15 +742,13 @@ bool ReferenceOfEntry(const BibEntry& e, const std::string& file, Reference& r) 
 
 // An entry can lend fields to others only through these names; a text
 // without them has no entry that waits for another one.
-bool MayLendFields(const std::string& text) {
-  const std::string lower = Lower(text);
-  return lower.find("crossref") != std::string::npos || lower.find("xdata") != std::string::npos;
-}
+constexpr std::string_view kLendingWords[] = {"crossref", "xdata"};
 
-}  // namespace
-
-Status ReadBibtexReferences(const std::string& text, const std::string& file, bool strict,
-                            const ReferenceSink& take, SourceReport& report) {
+// Reads the entries of text; lends tells whether the text names
+// "crossref" or "xdata", unknown when nobody looked (then every entry is
+// read before any is taken, as when it does).
+Status ReadEntries(SourceText& text, const std::string& file, bool strict,
+                   std::optional<bool> lends, const ReferenceSink& take, SourceReport& report) {
   report.files.push_back({file, 0, {}});
   const size_t index = report.files.size() - 1;
   std::vector<BibEntry> entries;
@@ -688,7 +781,7 @@ Status ReadBibtexReferences(const std::string& text, const std::string& file, bo
     read.clear();
     return Ok();
   };
-  if (MayLendFields(text)) {
+  if (lends.value_or(true)) {
     // A crossref may point forward: every entry is read before any is taken.
     if (Status st = parser.Parse(entries); !st.ok) return st;
     ResolveCrossrefs(entries, file, report);
@@ -699,11 +792,32 @@ Status ReadBibtexReferences(const std::string& text, const std::string& file, bo
   }
   if (works == 0 && parser.Entries() == 0) {
     if (strict) return SourceError(file, 1, "no entry (no @type{...})");
-    report.files[index].shape = "no @type{...} entry; is it BibTeX? " + ShapeOfText(text);
+    report.files[index].shape = "no @type{...} entry; is it BibTeX? " + ShapeOfText(text.Head());
   }
   if (stop) return *stop;
   for (const auto& [line, reason] : unusable) report.Skip(file, line, reason);
   return Ok();
+}
+
+}  // namespace
+
+void BibtexLendingWords::Take(std::string_view piece) {
+  if (found_) return;
+  carried_ += Lower(std::string(piece));
+  for (std::string_view word : kLendingWords) {
+    if (carried_.find(word) != std::string::npos) found_ = true;
+  }
+  // A word may begin in this piece and end in the next.
+  constexpr size_t kKept = 7;  // the longest word but one byte
+  if (carried_.size() > kKept) carried_.erase(0, carried_.size() - kKept);
+}
+
+Status ReadBibtexReferences(const std::string& text, const std::string& file, bool strict,
+                            const ReferenceSink& take, SourceReport& report) {
+  BibtexLendingWords lending;
+  lending.Take(text);
+  SourceText whole(text);
+  return ReadEntries(whole, file, strict, lending.found(), take, report);
 }
 
 Status ReadBibtexSource(const std::string& text, const std::string& file, bool strict,
@@ -728,12 +842,8 @@ bool IsBibtexMarkLine(const std::string& line) {
 
 Status ReadBibtexFile(SourceText& text, const std::string& file, const SourceOptions& options,
                       const ReadDocumentSink& take, SourceReport& report) {
-  // The parser goes back in the text (to the line of an entry, the start of
-  // a broken one), so the text is held; its entries are taken as they come.
-  std::string whole;
-  for (std::string_view piece; text.NextPiece(piece);) whole += piece;
-  return ReadBibtexReferences(
-      whole, file, options.strict,
+  return ReadEntries(
+      text, file, options.strict, options.bibtexLends,
       [&](Reference& r) {
         SourceDocument d = DocumentOfReference(r, options.fields);
         return take(d, r);

@@ -48,6 +48,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "qxdb/base/status.h"
@@ -67,6 +68,20 @@ Status ReadBibtexSource(const std::string& text, const std::string& file, bool s
 Status ReadBibtexReferences(const std::string& text, const std::string& file, bool strict,
                             const ReferenceSink& take, SourceReport& report);
 
+// Whether a text names "crossref" or "xdata" anywhere, in any case, taken a
+// piece at a time: a file that does not is read an entry at a time, one that
+// does whole before its first entry is taken (an entry may lend to one
+// before it).
+class BibtexLendingWords {
+ public:
+  void Take(std::string_view piece);
+  bool found() const { return found_; }
+
+ private:
+  std::string carried_;  // the end of the text so far, lower case
+  bool found_ = false;
+};
+
 inline constexpr size_t kBibtexEncodingLines = 10;
 
 // The encoding a "% Encoding: NAME" line among the first ten lines declares
@@ -76,7 +91,9 @@ Status BibtexDeclaredEncoding(const std::string& bytes, const std::string& file,
                               std::optional<SourceEncoding>& declared);
 
 // Its row of the table of formats: an "@type{" line tells a BibTeX file, and
-// each entry becomes a document.
+// each entry becomes a document. The text is held from the entry at hand on,
+// as far as the entry reaches, not whole; options.bibtexLends says whether
+// entries may wait for later ones (unknown: they are all read first).
 bool IsBibtexMarkLine(const std::string& line);
 Status ReadBibtexFile(SourceText& text, const std::string& file, const SourceOptions& options,
                       const ReadDocumentSink& take, SourceReport& report);

@@ -151,8 +151,14 @@ Status LoadSourceFile(const std::string& path, const SourceOptions& options,
     }
     if (format == nullptr) format = SourceFormatOfContent(text);
     if (format == nullptr) return NoFormat(path);
+    SourceOptions readOptions = options;
+    if (bibtex) {
+      BibtexLendingWords lending;
+      lending.Take(text);
+      readOptions.bibtexLends = lending.found();
+    }
     SourceText whole(text);
-    return format->read(whole, path, options, take, report);
+    return format->read(whole, path, readOptions, take, report);
   }
   // A file is read twice, a piece at a time: once to find that it decodes
   // (and, for a .txt file, its format), so that a fault of its bytes stops
@@ -168,22 +174,32 @@ Status LoadSourceFile(const std::string& path, const SourceOptions& options,
     if (Status st = BibtexDeclaredEncoding(head, path, declared); !st.ok) return st;
   }
   const SourceEncoding encoding = declared.value_or(options.encoding);
+  // The look through a BibTeX file finds too whether its entries may lend
+  // fields to each other, so that its reader need not hold them all.
+  BibtexLendingWords lending;
   {
     SourceText check(in, encoding, path, kMostSourceBytes);
     std::string_view piece;
     if (format == nullptr) {
       while (format == nullptr && check.NextLine(piece)) {
         format = SourceFormatOfLine(std::string(piece));
+        if (bibtex) {
+          lending.Take(piece);
+          lending.Take("\n");
+        }
       }
     }
     while (check.NextPiece(piece)) {
+      if (bibtex) lending.Take(piece);
     }
     if (!check.status().ok) return check.status();
   }
+  SourceOptions readOptions = options;
+  if (bibtex) readOptions.bibtexLends = lending.found();
   if (format == nullptr) return NoFormat(path);
   if (!Rewind(in)) return Error(path + ": cannot be read");
   SourceText text(in, encoding, path, kMostSourceBytes);
-  const Status st = format->read(text, path, options, take, report);
+  const Status st = format->read(text, path, readOptions, take, report);
   return text.status().ok ? st : text.status();
 }
 

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -30,6 +31,9 @@ struct SourceOptions {
   TextFields fields;
   KeySources keys;
   bool titleKeys = false;  // documents without keywords are keyed by their title words
+  // Whether a BibTeX file names "crossref" or "xdata" (BibtexLendingWords),
+  // when the file was looked through before it is read.
+  std::optional<bool> bibtexLends;
 };
 
 // Takes each document a reader yields, in order, with the record it was made

@@ -9,7 +9,6 @@
 #include <functional>
 #include <sstream>
 
-#include "documents/document_format.h"
 #include "qxdb/generate/corpus_generator.h"
 #include "tools/qxdb/small_databases.h"
 
@@ -25,7 +24,7 @@ TEST(DatabaseAssembler, DocumentFileLeavesAsItGrows) {
 
   std::ostringstream stream;
   DatabaseAssembler assembler(in.system, in.index, in.capitalKeys, in.strict, &stream, in.keys,
-                              in.titleKeys, qx::docfmt::kFirstDocument, in.textFields);
+                              in.titleKeys, 5, in.textFields);
   for (size_t i = 0; i < in.documents.size(); ++i) {
     ASSERT_TRUE(assembler.AddDocument(in.documents[i]).ok);
     // Never more than 64 KiB held back.
