@@ -126,7 +126,9 @@ TEST(BibtexStreaming, PiecesReadAsTheWholeText) {
   for (const auto& c : cases) {
     for (bool strict : {false, true}) {
       const std::string whole = ReadWhole(c.text, strict);
-      if (!strict) EXPECT_NE(whole.find(c.found), std::string::npos) << whole.substr(0, 2000);
+      if (!strict) {
+        EXPECT_NE(whole.find(c.found), std::string::npos) << whole.substr(0, 2000);
+      }
       for (size_t piece : {1, 2, 5, 64, 64 * 1024}) {
         // Unknown, lending reads every entry before any is taken, as a file
         // with crossref does: what a strict reading took before it stopped
