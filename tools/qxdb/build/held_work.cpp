@@ -7,6 +7,7 @@
 #include "documents/access_register.h"
 #include "documents/document_format.h"
 #include "qxdb/build/build_command.h"
+#include "qxdb/build/replaced_directory.h"
 #include "qxdb/database/database_files.h"
 #include "storage/system_record_layout.h"
 
@@ -21,14 +22,6 @@ std::string Upper(std::string s) {
   return s;
 }
 
-bool IsSaveFileName(const std::string& upper) {
-  if (upper.size() != 12 || upper.rfind("SAVE", 0) != 0 || upper.substr(8) != ".QX0") {
-    return false;
-  }
-  return std::all_of(upper.begin() + 4, upper.begin() + 8,
-                     [](char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; });
-}
-
 struct DriveEntries {
   std::vector<std::string> saveFiles;  // as named in the directory, sorted
   std::string access, term, history;   // names of those files; empty when absent
@@ -40,7 +33,7 @@ DriveEntries ReadDriveEntries(const fs::path& drive) {
   for (const fs::directory_entry& e : fs::directory_iterator(drive, ec)) {
     const std::string name = e.path().filename().string();
     const std::string upper = Upper(name);
-    if (IsSaveFileName(upper)) d.saveFiles.push_back(name);
+    if (IsSaveFileName(name)) d.saveFiles.push_back(name);
     if (upper == "ACCESS.QX0") d.access = name;
     if (upper == "TERM.QX0") d.term = name;
     if (upper == "BOOL.QX0") d.history = name;

@@ -23,16 +23,6 @@ std::string Upper(std::string s) {
   return s;
 }
 
-bool IsSaveFileName(const std::string& upper) {
-  if (upper.size() != 12 || upper.rfind("SAVE", 0) != 0 || upper.substr(8) != ".QX0") {
-    return false;
-  }
-  for (size_t i = 4; i < 8; ++i) {
-    if (!std::isdigit(static_cast<unsigned char>(upper[i]))) return false;
-  }
-  return true;
-}
-
 bool IsDriveFileName(const std::string& name) {
   static const std::set<std::string> kOwn = {"DOC.QX0", "ACCESS.QX0", "TERM.QX0",
                                              "INV.QX0", "DUMMY1.QX0", "BOOL.QX0"};
@@ -119,6 +109,17 @@ bool Inside(const fs::path& path, const fs::path& dir) {
 }
 
 }  // namespace
+
+bool IsSaveFileName(const std::string& name) {
+  const std::string upper = Upper(name);
+  if (upper.size() != 12 || upper.rfind("SAVE", 0) != 0 || upper.substr(8) != ".QX0") {
+    return false;
+  }
+  for (size_t i = 4; i < 8; ++i) {
+    if (!std::isdigit(static_cast<unsigned char>(upper[i]))) return false;
+  }
+  return true;
+}
 
 Status CheckReplaceableDirectory(const std::string& dirName, const std::vector<std::string>& kept) {
   std::error_code ec;

@@ -15,6 +15,9 @@
 
 namespace qxdb {
 
+// A save file's name, SAVEnnnn.QX0 in any case.
+bool IsSaveFileName(const std::string& name);
+
 // dir as given; kept: the paths that must survive the build.
 Status CheckReplaceableDirectory(const std::string& dir, const std::vector<std::string>& kept);
 

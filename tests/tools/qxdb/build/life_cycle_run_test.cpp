@@ -12,18 +12,20 @@
 
 #include "tools/qxdb/built_files.h"
 #include "tools/qxdb/qxdb_process.h"
+#include "tools/qxdb/search_run.h"
 
 namespace qxdb {
 namespace {
 
 namespace fs = std::filesystem;
 using testing::ReadBytes;
+using testing::Replies;
 using testing::RunQxdb;
 using testing::RunScript;
 using testing::ScratchDirectory;
+using testing::Search;
 using testing::WriteText;
 
-constexpr char kPrompt[] = "Datenplatte: B. Befehl eingeben: ";
 constexpr char kNoneFound[] = "Kein Dokument erfüllte alle Bedingungen. Befehl ignoriert";
 
 // Document 8 of the sample: "Der Bibliothekar als Vermittler zwischen Buch
@@ -43,27 +45,6 @@ constexpr char kAdded[] =
     "KW  - Wachstafel\nER  - \n\n"
     "TY  - CHAP\nTI  - Bücher aus Blättern\nAU  - Quandt, Paula\nKW  - Palmblatt\n"
     "AB  - Palmblatthandschriften und ihre Erhaltung.\nER  - \n";
-
-std::string Read(const std::string& path) {
-  const std::vector<uint8_t> b = ReadBytes(path);
-  return std::string(b.begin(), b.end());
-}
-
-std::string Search(const ScratchDirectory& tmp, const std::string& typed) {
-  WriteText(tmp / "typed.txt", typed);
-  EXPECT_NE(RunScript("cd db && $QXSUCHE <../typed.txt >../run.out\n", tmp), -1);
-  return Read(tmp / "run.out");
-}
-
-std::vector<std::string> Replies(const std::string& output) {
-  std::vector<std::string> replies;
-  for (size_t at = output.find(kPrompt); at != std::string::npos;) {
-    const size_t from = at + std::strlen(kPrompt);
-    at = output.find(kPrompt, from);
-    replies.push_back(output.substr(from, at == std::string::npos ? at : at - from));
-  }
-  return replies;
-}
 
 // The count of "FINDEN key"'s reply ("   KEY (n)"); 0 when nothing was found.
 int Found(const std::string& reply) {
@@ -104,7 +85,7 @@ TEST(LifeCycle, BuildDeleteEditAddReviseOnTheSample) {
   // next start stores the text.
   Search(tmp, "l\xc3\xb6schen " + std::to_string(kDeleted) + "\nJ\nver " + std::to_string(kEdited) +
                   "\n");
-  std::string work = Read(tmp / "db/B/WORK0.TXT");
+  std::string work = testing::ReadText(tmp / "db/B/WORK0.TXT");
   const size_t line = work.find(kOldKeywordLine);
   ASSERT_NE(line, std::string::npos) << work;
   work.replace(line, std::strlen(kOldKeywordLine), kNewKeywordLine);
@@ -171,7 +152,7 @@ TEST(LifeCycle, BuildDeleteEditAddReviseOnTheSample) {
 
   EXPECT_EQ(RunQxdb("check db", tmp, &out, testing::Shown::kAll), 0) << out;
   ASSERT_EQ(RunQxdb("export db --ris --out after.ris", tmp), 0);
-  const std::string exported = Read(tmp / "after.ris");
+  const std::string exported = testing::ReadText(tmp / "after.ris");
   EXPECT_EQ(exported.find("ID  - " + std::to_string(kDeleted) + "\n"), std::string::npos);
   EXPECT_NE(exported.find("ID  - " + std::to_string(last) + "\n"), std::string::npos);
 }

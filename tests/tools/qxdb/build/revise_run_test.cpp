@@ -15,15 +15,18 @@
 
 #include "qxdb/build/held_database.h"
 #include "tools/qxdb/qxdb_process.h"
+#include "tools/qxdb/search_run.h"
 
 namespace qxdb {
 namespace {
 
 namespace fs = std::filesystem;
 using testing::ReadBytes;
+using testing::Replies;
 using testing::RunQxdb;
 using testing::RunScript;
 using testing::ScratchDirectory;
+using testing::Search;
 using testing::WriteText;
 
 constexpr char kSource[] =
@@ -41,36 +44,12 @@ constexpr char kSource[] =
     "TITEL: Die Brücke\n"
     "Schlagwörter: Brücke; Fluss\n";
 
-constexpr char kPrompt[] = "Datenplatte: B. Befehl eingeben: ";
 constexpr char kNoneFound[] = "Kein Dokument erfüllte alle Bedingungen. Befehl ignoriert";
 
 // The work file as the editor leaves it: code page 437, CR LF.
 const std::string kEditedInLayout =
     "Haus am See\r\nVerfasser: Hartmann, Ilse\r\nSchlagw\x94rter: Haus; Ufer\r\n\x1a";
 const std::string kEditedPlain = "Haus am See\r\nnur noch eine Zeile Text\r\n\x1a";
-
-std::string Read(const std::string& path) {
-  const std::vector<uint8_t> b = ReadBytes(path);
-  return std::string(b.begin(), b.end());
-}
-
-// Runs qxsuche in db with the typed lines; its output.
-std::string Search(const ScratchDirectory& tmp, const std::string& typed) {
-  WriteText(tmp / "typed.txt", typed);
-  EXPECT_NE(RunScript("cd db && $QXSUCHE <../typed.txt >../run.out\n", tmp), -1);
-  return Read(tmp / "run.out");
-}
-
-// The reply to each command of a run, behind its prompt.
-std::vector<std::string> Replies(const std::string& output) {
-  std::vector<std::string> replies;
-  for (size_t at = output.find(kPrompt); at != std::string::npos;) {
-    const size_t from = at + std::strlen(kPrompt);
-    at = output.find(kPrompt, from);
-    replies.push_back(output.substr(from, at == std::string::npos ? at : at - from));
-  }
-  return replies;
-}
 
 void Build(const ScratchDirectory& tmp) {
   WriteText(tmp / "a.qxt", kSource);
@@ -144,7 +123,7 @@ TEST(ReviseRun, AfterDeletionsAndReturnedTextsTheSearchFindsWhatTheDocumentsSay)
     }
     std::string err;
     ASSERT_EQ(RunQxdb("revise db", tmp, &err), 0) << err;
-    EXPECT_EQ(Read(tmp / "qxdb.out"), c.summary);
+    EXPECT_EQ(testing::ReadText(tmp / "qxdb.out"), c.summary);
     std::string typed = "SYN EIN\n";
     for (const auto& [key, shown] : c.found) typed += "FINDEN " + key + "\n";
     for (int n : c.gone) typed += "z " + std::to_string(n) + "\n";
@@ -160,9 +139,9 @@ TEST(ReviseRun, AfterDeletionsAndReturnedTextsTheSearchFindsWhatTheDocumentsSay)
     }
     for (int n : c.gone) EXPECT_EQ(after[at++], "\nDokument nicht gefunden\n\n") << n;
     for (int n : c.untouched) EXPECT_EQ(after[at++], before[n - 5]) << n;
-    EXPECT_EQ(RunQxdb("check db", tmp), 0) << Read(tmp / "qxdb.out");
+    EXPECT_EQ(RunQxdb("check db", tmp), 0) << testing::ReadText(tmp / "qxdb.out");
     ASSERT_EQ(RunQxdb("export db --ris --out after.ris", tmp), 0);
-    const std::string exported = Read(tmp / "after.ris");
+    const std::string exported = testing::ReadText(tmp / "after.ris");
     for (int n : c.gone) {
       EXPECT_EQ(exported.find("ID  - " + std::to_string(n) + "\n"), std::string::npos) << n;
     }
@@ -176,7 +155,7 @@ TEST(ReviseRun, ADocumentStillHandedOverWaitsForItsText) {
   WriteText(tmp / "db/B/WORK0.TXT", kEditedInLayout);
   Search(tmp, "ver 5\n");  // stores 5's text and hands it over again
   ASSERT_EQ(RunQxdb("revise db", tmp), 0);
-  EXPECT_EQ(Read(tmp / "qxdb.out"),
+  EXPECT_EQ(testing::ReadText(tmp / "qxdb.out"),
             "db: 1 deleted, 0 edited, 0 added; index 8 keys\n"
             "db: document 5 is handed over and left as it is; revise again when the edited "
             "text has come back\n");
@@ -184,7 +163,8 @@ TEST(ReviseRun, ADocumentStillHandedOverWaitsForItsText) {
             "Haus am See\r\nVerfasser: Hartmann, Ilse\r\nSchlagw\x94rter: Haus; Insel\r\n\x1a");
   Search(tmp, "BEENDEN\n");
   ASSERT_EQ(RunQxdb("revise db", tmp), 0);
-  EXPECT_EQ(Read(tmp / "qxdb.out"), "db: 0 deleted, 1 edited, 0 added; index 8 keys\n");
+  EXPECT_EQ(testing::ReadText(tmp / "qxdb.out"),
+            "db: 0 deleted, 1 edited, 0 added; index 8 keys\n");
   const std::vector<std::string> after =
       Replies(Search(tmp, "FINDEN INSEL\nFINDEN UFER\nFINDEN SEE\nBEENDEN\n"));
   ASSERT_EQ(after.size(), 4u);
@@ -197,7 +177,7 @@ TEST(ReviseRun, ADocumentStillHandedOverWaitsForItsText) {
 std::map<std::string, std::string> Files(const std::string& dir) {
   std::map<std::string, std::string> files;
   for (const fs::directory_entry& e : fs::recursive_directory_iterator(dir)) {
-    if (e.is_regular_file()) files[e.path().string()] = Read(e.path().string());
+    if (e.is_regular_file()) files[e.path().string()] = testing::ReadText(e.path().string());
   }
   return files;
 }
@@ -247,7 +227,8 @@ TEST(ReviseRun, ARunAndTheRevisionExcludeEachOther) {
   }
   EXPECT_FALSE(fs::exists(db + "/B/BOOL.QX0")) << "the lock's own file goes with it";
   ASSERT_EQ(RunQxdb("revise db", tmp), 0);
-  EXPECT_EQ(Read(tmp / "qxdb.out"), "db: 1 deleted, 0 edited, 0 added; index 8 keys\n");
+  EXPECT_EQ(testing::ReadText(tmp / "qxdb.out"),
+            "db: 1 deleted, 0 edited, 0 added; index 8 keys\n");
 }
 
 }  // namespace
