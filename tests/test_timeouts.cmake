@@ -19,4 +19,14 @@ set_tests_properties([=[AuditGenerate.SameSeedSameBytesAtTheLimits]=]
                      [=[ImportBuild.TheCapacityMessageSaysHowManyFitAndNamesFields]=]
                      [=[RunFaultLoop.EachOperationFailingOnce]=]
                      [=[RunFaultLoop.EveryOperationFailingFromTheNthOn]=]
+                     [=[SplitBuild.TheRefusalRecommendsOnlyFieldsThatPutLessIntoTheText]=]
+                     [=[SplitBuild.AnIndexTooLargeGoesOnInTheNextDatabase]=]
+                     [=[DocumentInput.RefusalsChangeNothing]=]
+                     [=[CorpusExport.TheGeneratedDatabaseKeepsItsBytes]=]
                      PROPERTIES TIMEOUT 300)
+
+# The kill-point tests of document input and the revision: a kill before
+# each file operation, then the revision and the check of every document.
+set_tests_properties([=[DocumentInput.AKillAtAnyFileOperationIsCompletedByTheRevision]=]
+                     [=[Revision.KilledBeforeAnyFileOperationItIsCompletedByTheNextRun]=]
+                     PROPERTIES TIMEOUT 180)
