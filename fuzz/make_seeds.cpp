@@ -183,13 +183,13 @@ void WriteSources(const std::filesystem::path& root) {
   for (size_t i = 0; i < scopus.size(); ++i) {
     Write(root / "scopus_csv_source", "scopus" + std::to_string(i), scopus[i]);
   }
-  const std::vector<std::string> wos = {
+  const std::vector<std::string> wosTab = {
       "PT\tAU\tAF\tTI\tSO\tPY\tBP\tEP\tDE\tID\tDI\tDT\r\nJ\tKern, A\tKern, Anna\tTitel &amp; "
       "mehr\tJOURNAL\t2001\t1\t9\ta; b\tC; D\t10.1/x\tArticle\t\r\n\r\nkein Tab\r\nJ\t\t\t\r\n",
       "\nJ\tohne Kopf\n",
   };
-  for (size_t i = 0; i < wos.size(); ++i) {
-    Write(root / "wos_tab_source", "wos" + std::to_string(i), wos[i]);
+  for (size_t i = 0; i < wosTab.size(); ++i) {
+    Write(root / "wos_tab_source", "wos" + std::to_string(i), wosTab[i]);
   }
 }
 
