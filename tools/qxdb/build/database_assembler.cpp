@@ -22,12 +22,7 @@ constexpr size_t kIndexMarginBlocks = 64;
 CharClassTable KeyTable(const SystemSettings& system, bool capitalKeys) {
   CharClassTable table =
       system.charClassTable ? *system.charClassTable : ProfileTable(system.profile);
-  if (capitalKeys) {
-    const CharClassTable capitals = ProfileTable(Profile::kReader);
-    for (int c = 0; c < 256; ++c) {
-      if (capitals[c].replacement != c) table[c].replacement = capitals[c].replacement;
-    }
-  }
+  if (capitalKeys) MakeKeysOfCapitals(table);
   return table;
 }
 

@@ -24,6 +24,7 @@
 #include "qxdb/text/cp437_conversion.h"
 #include "qxdb/text/keyword_normalizer.h"
 #include "qxdb/text/profiles.h"
+#include "qxdb/text/text_lines.h"
 #include "search/index_check.h"
 #include "search/index_file.h"
 #include "search/index_reader.h"
@@ -74,12 +75,7 @@ CharClassTable KeyTableOf(const qx::SystemRecord& system, bool capitalKeys) {
   for (size_t c = 0; c < table.size(); ++c) {
     table[c] = {system.charClassTable[c].cls, system.charClassTable[c].replacement};
   }
-  if (capitalKeys) {
-    const CharClassTable capitals = ProfileTable(Profile::kReader);
-    for (int c = 0; c < 256; ++c) {
-      if (capitals[c].replacement != c) table[c].replacement = capitals[c].replacement;
-    }
-  }
+  if (capitalKeys) MakeKeysOfCapitals(table);
   return table;
 }
 
@@ -138,15 +134,8 @@ bool ReadText(qx::Storage& st, qx::DocumentFiles& files, bool fromDocFile, int32
 }
 
 std::vector<std::string> Utf8Lines(const std::string& text) {
-  std::vector<std::string> lines;
-  size_t start = 0;
-  while (start < text.size()) {
-    const size_t end = text.find_first_of("\r\n", start);
-    lines.push_back(qx::Cp437ToUtf8(
-        std::string_view(text).substr(start, end == std::string::npos ? end : end - start)));
-    if (end == std::string::npos) break;
-    start = end + (text.compare(end, 2, "\r\n") == 0 ? 2 : 1);
-  }
+  std::vector<std::string> lines = LinesOfText(text);
+  for (std::string& line : lines) line = qx::Cp437ToUtf8(line);
   return lines;
 }
 

@@ -18,12 +18,9 @@
 
 #include "qxdb/database/current_documents.h"
 #include "qxdb/export/export_record.h"
+#include "qxdb/text/text_lines.h"
 
 namespace qxdb {
-
-// The lines of a code page 437 text, split as above; a line end at the end
-// of the text starts no further line.
-std::vector<std::string> LinesOfText(const std::string& text);
 
 // keys: code page 437.
 std::string RisRecordOf(const CurrentDocument& document, const std::vector<std::string>& keys);

@@ -74,4 +74,11 @@ std::optional<Profile> ProfileByName(const std::string& name) {
   return std::nullopt;
 }
 
+void MakeKeysOfCapitals(CharClassTable& table) {
+  const CharClassTable capitals = ProfileTable(Profile::kReader);
+  for (size_t c = 0; c < table.size(); ++c) {
+    if (capitals[c].replacement != c) table[c].replacement = capitals[c].replacement;
+  }
+}
+
 }  // namespace qxdb

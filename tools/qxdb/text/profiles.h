@@ -34,6 +34,11 @@ using CharClassTable = std::array<CharClassEntry, 256>;
 
 CharClassTable ProfileTable(Profile profile);
 
+// Keys of capitals whatever the profile (build's --capital-keys): every
+// letter the reader profile turns into a capital becomes that capital in
+// table too.
+void MakeKeysOfCapitals(CharClassTable& table);
+
 // "reader" or "editor"; nothing for any other name.
 std::optional<Profile> ProfileByName(const std::string& name);
 

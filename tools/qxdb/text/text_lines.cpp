@@ -18,6 +18,21 @@ size_t BytesOfChars(const std::string& s, size_t n) {
 
 }  // namespace
 
+std::vector<std::string> LinesOfText(const std::string& text) {
+  std::vector<std::string> lines;
+  size_t start = 0;
+  while (start < text.size()) {
+    const size_t end = text.find_first_of("\r\n", start);
+    if (end == std::string::npos) {
+      lines.push_back(text.substr(start));
+      break;
+    }
+    lines.push_back(text.substr(start, end - start));
+    start = end + (text.compare(end, 2, "\r\n") == 0 ? 2 : 1);
+  }
+  return lines;
+}
+
 bool NextLine(const std::string& text, size_t& at, std::string_view& line) {
   if (at == 0 && text.rfind("\xEF\xBB\xBF", 0) == 0) at = 3;
   if (at >= text.size()) return false;

@@ -12,6 +12,11 @@ namespace qxdb {
 // dropped.
 std::vector<std::string> SplitLines(const std::string& text);
 
+// The lines of a document text as DOC.QX0 holds it (code page 437, lines
+// ended by CR LF, a lone CR or LF), without their ends; no byte order mark is
+// looked for, and a line end at the end of the text starts no further line.
+std::vector<std::string> LinesOfText(const std::string& text);
+
 // The same a line at a time: at starts at 0; each call puts the next line
 // into line and moves at behind it, false when there is none.
 bool NextLine(const std::string& text, size_t& at, std::string_view& line);
