@@ -82,6 +82,15 @@ class FaultFileSystem : public FileSystem {
   // here, and one may still fail.
   void AllowReadAhead(FileHandle handle) override { inner_.AllowReadAhead(handle); }
   void ForgetReadAhead() override { inner_.ForgetReadAhead(); }
+  // A peek is no operation: it is neither logged nor failed, and a read
+  // that follows it is failed as planned.
+  const uint8_t* PeekAhead(FileHandle handle, uint64_t offset, size_t size,
+                           uint64_t& stamp) override {
+    return inner_.PeekAhead(handle, offset, size, stamp);
+  }
+  bool StillAhead(FileHandle handle, uint64_t stamp) override {
+    return inner_.StillAhead(handle, stamp);
+  }
 
   // Every operation seen so far, one line each: "N OP NAME" (N counts from 1),
   // the existence queries included; a rename is "N rename OLD NEW".

@@ -37,6 +37,20 @@ class FileSystem {
   virtual uint16_t Read(FileHandle handle, uint64_t offset, uint8_t* data, size_t size) = 0;
   // Writes size bytes at offset, extending the file as needed.
   virtual uint16_t Write(FileHandle handle, uint64_t offset, const uint8_t* data, size_t size) = 0;
+  // Writes count pieces of size bytes, one behind the other from offset, as
+  // count Writes of them in order would: the status of the first piece that
+  // fails (those before it written, none behind it), written the number of
+  // pieces written before it (all of them on status 0). This one writes
+  // them piece by piece through Write; a file system may write them in one
+  // go, as long as a failure still lands on the same piece.
+  virtual uint16_t WriteRun(FileHandle handle, uint64_t offset, const uint8_t* data, size_t size,
+                            size_t count, size_t& written) {
+    for (written = 0; written < count; ++written) {
+      const uint16_t status = Write(handle, offset + written * size, data + written * size, size);
+      if (status != kStatusOk) return status;
+    }
+    return kStatusOk;
+  }
   // An exclusive advisory lock on an open file, held until it is closed:
   // status 0, or 255 while another holder has it or when the file's name no
   // longer names the file that was locked (it was removed or replaced).
@@ -69,6 +83,18 @@ class FileSystem {
   // written. A file system is free to read nothing ahead.
   virtual void AllowReadAhead(FileHandle handle) {}
   virtual void ForgetReadAhead() {}
+  // The size bytes at offset as a read of them would give them now, when
+  // the file system has them at hand without reading (read ahead, or held
+  // in memory); nullptr otherwise. No operation on the file: it neither
+  // reads nor fails. The pointer is valid until the next call on the file
+  // system; stamp names the bytes at hand. StillAhead(handle, stamp) then
+  // tells whether they are still the ones a read gives: while it is true, a
+  // read of those bytes that succeeds gives what the peek gave.
+  virtual const uint8_t* PeekAhead(FileHandle handle, uint64_t offset, size_t size,
+                                   uint64_t& stamp) {
+    return nullptr;
+  }
+  virtual bool StillAhead(FileHandle handle, uint64_t stamp) { return false; }
 };
 
 }  // namespace qx

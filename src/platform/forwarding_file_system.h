@@ -33,6 +33,13 @@ class ForwardingFileSystem : public FileSystem {
   }
   void AllowReadAhead(FileHandle handle) override { inner_.AllowReadAhead(handle); }
   void ForgetReadAhead() override { inner_.ForgetReadAhead(); }
+  const uint8_t* PeekAhead(FileHandle handle, uint64_t offset, size_t size,
+                           uint64_t& stamp) override {
+    return inner_.PeekAhead(handle, offset, size, stamp);
+  }
+  bool StillAhead(FileHandle handle, uint64_t stamp) override {
+    return inner_.StillAhead(handle, stamp);
+  }
 
  protected:
   FileSystem& inner_;

@@ -14,8 +14,13 @@
 namespace qx {
 namespace {
 
-// How much a read in order fetches ahead: 32 index blocks or 64 text records.
-constexpr size_t kReadAheadBytes = 16 * 1024;
+// How much a read in order fetches ahead: at first 16 KiB (32 index blocks or
+// 64 text records); once records have gone on in order through two such
+// pieces, 64 KiB at a time, which spares a long walk three calls of four. A
+// command that reads a few records keeps to the small piece.
+constexpr size_t kFirstPieceBytes = 16 * 1024;
+constexpr size_t kLongPieceBytes = 64 * 1024;
+constexpr unsigned kPiecesBeforeLong = 2;
 
 // Files are opened and created without following a link in the last part of
 // the name; a device or FIFO that takes the place of a file between the look
@@ -189,20 +194,25 @@ uint16_t HostFileSystem::Read(FileHandle handle, uint64_t offset, uint8_t* data,
     }
     const bool inOrder = offset == ahead.nextExpected;
     ahead.nextExpected = offset + size;
-    if (inOrder && size < kReadAheadBytes) {
+    if (!inOrder) ahead.piecesInOrder = 0;
+    const size_t piece =
+        ahead.piecesInOrder >= kPiecesBeforeLong ? kLongPieceBytes : kFirstPieceBytes;
+    if (inOrder && size < piece) {
       // Records asked for in order: read a piece from here on. A piece
       // that does not hold the record whole (the end of the file, a failed
       // read) leaves it to the record's own read below.
-      if (ahead.bytes.size() < kReadAheadBytes) ahead.bytes.resize(kReadAheadBytes);
-      const ssize_t n =
-          ::pread(file.fd, ahead.bytes.data(), kReadAheadBytes, static_cast<off_t>(offset));
+      if (ahead.bytes.size() < piece) ahead.bytes.resize(piece);
+      ++ahead.piecesInOrder;
+      const ssize_t n = ::pread(file.fd, ahead.bytes.data(), piece, static_cast<off_t>(offset));
       ahead.length = n > 0 ? static_cast<size_t>(n) : 0;
       ahead.start = offset;
+      ahead.stamp = ++lastStamp_;
       if (ahead.length >= size) {
         std::memcpy(data, ahead.bytes.data(), size);
         return kStatusOk;
       }
       ahead.length = 0;
+      ahead.stamp = ++lastStamp_;
     }
   }
   return ReadExactly(file.fd, offset, data, size);
@@ -213,10 +223,33 @@ void HostFileSystem::AllowReadAhead(FileHandle handle) {
   if (it != files_.end()) it->second.ahead.allowed = true;
 }
 
+const uint8_t* HostFileSystem::PeekAhead(FileHandle handle, uint64_t offset, size_t size,
+                                         uint64_t& stamp) {
+  OpenFile* file = Find(handle);
+  if (file == nullptr) return nullptr;
+  const ReadAhead& ahead = file->ahead;
+  if (!ahead.allowed || offset < ahead.start || offset - ahead.start > ahead.length ||
+      ahead.length - (offset - ahead.start) < size) {
+    return nullptr;
+  }
+  stamp = ahead.stamp;
+  return ahead.bytes.data() + (offset - ahead.start);
+}
+
+bool HostFileSystem::StillAhead(FileHandle handle, uint64_t stamp) {
+  // The bytes held are dropped or replaced only where the stamp changes, and
+  // a read inside them is answered from them.
+  OpenFile* file = Find(handle);
+  return file != nullptr && file->ahead.allowed && file->ahead.length > 0 &&
+         file->ahead.stamp == stamp;
+}
+
 void HostFileSystem::ForgetReadAhead() {
   for (auto& [handle, file] : files_) {
     file.ahead.length = 0;
     file.ahead.nextExpected = UINT64_MAX;
+    file.ahead.piecesInOrder = 0;
+    file.ahead.stamp = ++lastStamp_;
   }
 }
 
@@ -225,6 +258,7 @@ uint16_t HostFileSystem::Write(FileHandle handle, uint64_t offset, const uint8_t
   auto it = files_.find(handle);
   if (it == files_.end()) return kStatusNotOpen;
   it->second.ahead.length = 0;
+  it->second.ahead.stamp = ++lastStamp_;
   size_t done = 0;
   while (done < size) {
     const ssize_t n =
@@ -232,6 +266,37 @@ uint16_t HostFileSystem::Write(FileHandle handle, uint64_t offset, const uint8_t
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) return kStatusWriteFault;
     done += static_cast<size_t>(n);
+  }
+  return kStatusOk;
+}
+
+uint16_t HostFileSystem::WriteRun(FileHandle handle, uint64_t offset, const uint8_t* data,
+                                  size_t size, size_t count, size_t& written) {
+  written = 0;
+  auto it = files_.find(handle);
+  if (it == files_.end()) return kStatusNotOpen;
+  it->second.ahead.length = 0;
+  it->second.ahead.stamp = ++lastStamp_;
+  // One call for the whole run, which spares the file system a round of
+  // work per piece. Where it stops short (a full disk, a file size limit),
+  // the pieces from the first one not written whole are written one by
+  // one, so that the failure is the one that piece's own write meets.
+  const size_t total = size * count;
+  size_t done = 0;
+  while (done < total) {
+    const ssize_t n =
+        ::pwrite(it->second.fd, data + done, total - done, static_cast<off_t>(offset + done));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    done += static_cast<size_t>(n);
+  }
+  if (done == total) {
+    written = count;
+    return kStatusOk;
+  }
+  for (written = size == 0 ? 0 : done / size; written < count; ++written) {
+    const uint16_t status = Write(handle, offset + written * size, data + written * size, size);
+    if (status != kStatusOk) return status;
   }
   return kStatusOk;
 }

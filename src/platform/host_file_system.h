@@ -35,8 +35,13 @@ class HostFileSystem : public FileSystem {
   uint16_t Remove(const std::string& dosName) override;
   bool Exists(const std::string& dosName) override;
   bool SizeOf(const std::string& dosName, uint64_t& size) override;
+  uint16_t WriteRun(FileHandle handle, uint64_t offset, const uint8_t* data, size_t size,
+                    size_t count, size_t& written) override;
   void AllowReadAhead(FileHandle handle) override;
   void ForgetReadAhead() override;
+  const uint8_t* PeekAhead(FileHandle handle, uint64_t offset, size_t size,
+                           uint64_t& stamp) override;
+  bool StillAhead(FileHandle handle, uint64_t stamp) override;
 
  private:
   // Bytes read ahead of the records asked for: [start, start + length), the
@@ -47,6 +52,8 @@ class HostFileSystem : public FileSystem {
     std::vector<uint8_t> bytes;
     size_t length = 0;
     uint64_t nextExpected = UINT64_MAX;  // where a read in order would begin
+    uint64_t stamp = 0;                  // changes whenever the bytes held change or are dropped
+    unsigned piecesInOrder = 0;          // pieces read since the records went out of order
   };
   struct OpenFile {
     int fd;
@@ -87,6 +94,7 @@ class HostFileSystem : public FileSystem {
   std::map<FileHandle, OpenFile> files_;
   FileHandle lastHandle_ = 0;
   OpenFile* lastFile_ = nullptr;
+  uint64_t lastStamp_ = 0;  // the stamp last given to bytes read ahead
   FileHandle nextHandle_ = 1;
   unsigned replacements_ = 0;  // makes the name of each replacement its own
 };

@@ -20,6 +20,7 @@ constexpr uint64_t kLargestFile = uint64_t{64} << 20;
 }  // namespace
 
 void MemoryFileSystem::Put(const std::string& path, std::string bytes) {
+  ++changes_;
   const size_t slash = path.rfind('/');
   if (slash != std::string::npos) directories_.insert(path.substr(0, slash));
   files_[path] = std::move(bytes);
@@ -57,6 +58,7 @@ bool MemoryFileSystem::IsDirectory(const std::string& dosName) const {
 }
 
 uint16_t MemoryFileSystem::Open(const std::string& dosName, OpenMode mode, FileHandle& handle) {
+  ++changes_;
   DosName parsed;
   if (!ParseDosName(dosName, parsed) || !directories_.count(parsed.directory) ||
       IsDirectory(dosName)) {
@@ -88,8 +90,24 @@ uint16_t MemoryFileSystem::Read(FileHandle handle, uint64_t offset, uint8_t* dat
   return kStatusOk;
 }
 
+const uint8_t* MemoryFileSystem::PeekAhead(FileHandle handle, uint64_t offset, size_t size,
+                                           uint64_t& stamp) {
+  // Every byte is at hand.
+  const auto it = open_.find(handle);
+  if (it == open_.end()) return nullptr;
+  const std::string& bytes = files_[it->second];
+  if (offset > bytes.size() || bytes.size() - offset < size) return nullptr;
+  stamp = changes_;
+  return reinterpret_cast<const uint8_t*>(bytes.data()) + offset;
+}
+
+bool MemoryFileSystem::StillAhead(FileHandle handle, uint64_t stamp) {
+  return open_.count(handle) != 0 && stamp == changes_;
+}
+
 uint16_t MemoryFileSystem::Write(FileHandle handle, uint64_t offset, const uint8_t* data,
                                  size_t size) {
+  ++changes_;
   const auto it = open_.find(handle);
   if (it == open_.end()) return kStatusNotOpen;
   if (offset + size > kLargestFile) return kStatusWriteFault;
@@ -108,6 +126,7 @@ uint16_t MemoryFileSystem::Close(FileHandle handle) {
 }
 
 uint16_t MemoryFileSystem::CloseAndDelete(FileHandle handle) {
+  ++changes_;
   const auto it = open_.find(handle);
   if (it == open_.end()) return kStatusOpenFailed;
   files_.erase(it->second);
@@ -116,6 +135,7 @@ uint16_t MemoryFileSystem::CloseAndDelete(FileHandle handle) {
 }
 
 uint16_t MemoryFileSystem::Rename(const std::string& from, const std::string& to) {
+  ++changes_;
   DosName target;
   if (!ParseDosName(to, target) || !directories_.count(target.directory)) {
     return kStatusOpenFailed;
@@ -132,6 +152,7 @@ uint16_t MemoryFileSystem::Rename(const std::string& from, const std::string& to
 }
 
 uint16_t MemoryFileSystem::Remove(const std::string& dosName) {
+  ++changes_;
   const std::string path = Find(dosName);
   if (path.empty()) return kStatusOpenFailed;
   files_.erase(path);

@@ -24,6 +24,9 @@ class MemoryFileSystem : public FileSystem {
 
   uint16_t Open(const std::string& dosName, OpenMode mode, FileHandle& handle) override;
   uint16_t Read(FileHandle handle, uint64_t offset, uint8_t* data, size_t size) override;
+  const uint8_t* PeekAhead(FileHandle handle, uint64_t offset, size_t size,
+                           uint64_t& stamp) override;
+  bool StillAhead(FileHandle handle, uint64_t stamp) override;
   uint16_t Write(FileHandle handle, uint64_t offset, const uint8_t* data, size_t size) override;
   uint16_t Lock(FileHandle handle) override;
   uint16_t Close(FileHandle handle) override;
@@ -42,6 +45,8 @@ class MemoryFileSystem : public FileSystem {
   std::set<std::string> directories_{""};
   std::map<std::string, std::string> files_;
   std::map<FileHandle, std::string> open_;
+  // Counts every change of any file, which is what a peek's stamp names.
+  uint64_t changes_ = 0;
   FileHandle nextHandle_ = 1;
 };
 

@@ -63,6 +63,23 @@ void WriteRecord(Storage& st, RecordFile& file, int32_t n, const uint8_t* buffer
   st.ioStatus = st.fs->Write(file.handle, OffsetOf(file, n), buffer, file.recordSize);
 }
 
+void WriteRecordRun(Storage& st, RecordFile& file, int32_t first, const uint8_t* buffer,
+                    size_t count, size_t& written) {
+  written = 0;
+  if (!Usable(st, file, first)) return;
+  st.ioStatus =
+      st.fs->WriteRun(file.handle, OffsetOf(file, first), buffer, file.recordSize, count, written);
+}
+
+const uint8_t* PeekRecord(Storage& st, const RecordFile& file, int32_t n, uint64_t& stamp) {
+  if (!file.open || n < 0 || file.recordSize == 0) return nullptr;
+  return st.fs->PeekAhead(file.handle, OffsetOf(file, n), file.recordSize, stamp);
+}
+
+bool StillPeeked(Storage& st, const RecordFile& file, uint64_t stamp) {
+  return file.open && st.fs->StillAhead(file.handle, stamp);
+}
+
 void WriteNextRecord(Storage& st, RecordFile& file, const uint8_t* buffer) {
   WriteRecord(st, file, file.nextRecord, buffer);
   if (st.ioStatus == kStatusOk) ++file.nextRecord;

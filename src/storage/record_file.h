@@ -43,7 +43,18 @@ void ReadRecord(Storage& st, RecordFile& file, int32_t n, uint8_t* buffer);
 void ReadRecordPart(Storage& st, RecordFile& file, int32_t n, uint8_t* buffer, size_t length);
 // A write beyond the end extends the file.
 void WriteRecord(Storage& st, RecordFile& file, int32_t n, const uint8_t* buffer);
+// Records first to first + count - 1 from one buffer, as WriteRecord of each
+// in order would: ioStatus that of the first one that failed, written the
+// number written before it.
+void WriteRecordRun(Storage& st, RecordFile& file, int32_t first, const uint8_t* buffer,
+                    size_t count, size_t& written);
 void WriteNextRecord(Storage& st, RecordFile& file, const uint8_t* buffer);
+// Record n as a read of it would give it now, when the file system has it at
+// hand without reading (FileSystem::PeekAhead); nullptr otherwise. Neither a
+// read nor a status. StillPeeked: whether a read that succeeds still gives
+// what the peek of that stamp gave.
+const uint8_t* PeekRecord(Storage& st, const RecordFile& file, int32_t n, uint64_t& stamp);
+bool StillPeeked(Storage& st, const RecordFile& file, uint64_t stamp);
 // Record size 1: the next byte; a non-zero status at the end of the file.
 uint8_t ReadNextByte(Storage& st, RecordFile& file);
 // Text files: appends the bytes behind what was written before.

@@ -1,8 +1,10 @@
 #include "platform/host_file_system.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 
+#include <csignal>
 #include <filesystem>
 #include <functional>
 
@@ -140,6 +142,90 @@ TEST_F(HostFileSystemTest, ReadsAlternatingBetweenFilesGetEachFilesBytes) {
   EXPECT_EQ(status, 0);
   EXPECT_EQ(ReadAt(a, 512, 256, status), std::string(256, 'a'));
   EXPECT_EQ(status, 0);
+}
+
+// A run of records goes out in one write; where the file may grow no
+// further, the failure lands on the record that meets it, with the records
+// before it written whole, exactly as writing them one by one leaves them.
+TEST_F(HostFileSystemTest, AWriteRunFailsOnTheRecordThatMeetsTheLimit) {
+  dir.MakeDirectory("B");
+  std::string records;
+  for (char c = 'a'; c < 'a' + 8; ++c) records += std::string(512, c);
+  const auto* data = reinterpret_cast<const uint8_t*>(records.data());
+  struct Case {
+    const char* name;
+    rlim_t limit;  // bytes the file may have; 0: none
+  };
+  const Case cases[] = {
+      {"none", 0}, {"at a record's end", 3 * 512}, {"inside a record", 5 * 512 + 100}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string left[2];
+    uint16_t statuses[2] = {};
+    size_t written[2] = {};
+    for (int way = 0; way < 2; ++way) {
+      FileHandle h = -1;
+      ASSERT_EQ(fs.Open("B:RUN.QX0", OpenMode::kCreate, h), 0);
+      rlimit before{};
+      ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &before), 0);
+      const auto previous = std::signal(SIGXFSZ, SIG_IGN);
+      if (c.limit != 0) {
+        rlimit limited = before;
+        limited.rlim_cur = c.limit;
+        ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limited), 0);
+      }
+      if (way == 0) {
+        statuses[way] = fs.WriteRun(h, 0, data, 512, 8, written[way]);
+      } else {
+        // The same records one by one, as the base file system writes them.
+        statuses[way] = fs.FileSystem::WriteRun(h, 0, data, 512, 8, written[way]);
+      }
+      ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &before), 0);
+      std::signal(SIGXFSZ, previous);
+      EXPECT_EQ(fs.Close(h), 0);
+      left[way] = dir.Read("B/RUN.QX0");
+    }
+    EXPECT_EQ(statuses[0], statuses[1]);
+    EXPECT_EQ(written[0], written[1]);
+    EXPECT_EQ(left[0], left[1]);
+    EXPECT_EQ(written[0], c.limit == 0 ? 8u : c.limit / 512);
+    EXPECT_EQ(statuses[0], c.limit == 0 ? kStatusOk : kStatusWriteFault);
+  }
+}
+
+// A peek gives what was read ahead without reading, and its stamp says
+// whether a read still gives those bytes: a new piece, a write and the start
+// of a command each end that.
+TEST_F(HostFileSystemTest, PeeksGiveWhatWasReadAheadWhileItStands) {
+  std::string bytes;
+  for (int r = 0; r < 64; ++r) bytes += std::string(512, static_cast<char>('A' + r % 26));
+  dir.Write("inv.qx0", bytes);
+  FileHandle h = -1;
+  ASSERT_EQ(fs.Open("INV.QX0", OpenMode::kExisting, h), 0);
+  uint64_t stamp = 0;
+  EXPECT_EQ(fs.PeekAhead(h, 512, 512, stamp), nullptr);  // nothing read ahead
+  fs.AllowReadAhead(h);
+  uint16_t status = 0;
+  ReadAt(h, 0, 512, status);
+  ReadAt(h, 512, 512, status);  // in order: a piece from here on
+  const uint8_t* peeked = fs.PeekAhead(h, 2 * 512, 512, stamp);
+  ASSERT_NE(peeked, nullptr);
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(peeked), 512), bytes.substr(2 * 512, 512));
+  EXPECT_EQ(fs.PeekAhead(h, 63 * 512, 512, stamp), nullptr);  // beyond the piece
+  EXPECT_TRUE(fs.StillAhead(h, stamp));
+  EXPECT_EQ(ReadAt(h, 2 * 512, 512, status), bytes.substr(2 * 512, 512));
+  EXPECT_TRUE(fs.StillAhead(h, stamp));
+
+  const std::string record(512, 'w');
+  ASSERT_EQ(fs.Write(h, 40 * 512, reinterpret_cast<const uint8_t*>(record.data()), 512), 0);
+  EXPECT_FALSE(fs.StillAhead(h, stamp));
+
+  ReadAt(h, 3 * 512, 512, status);
+  ReadAt(h, 4 * 512, 512, status);
+  ASSERT_NE(fs.PeekAhead(h, 5 * 512, 512, stamp), nullptr);
+  fs.ForgetReadAhead();
+  EXPECT_FALSE(fs.StillAhead(h, stamp));
+  EXPECT_EQ(fs.PeekAhead(h, 5 * 512, 512, stamp), nullptr);
 }
 
 TEST_F(HostFileSystemTest, CloseAndDeleteRemovesTheFile) {

@@ -78,6 +78,30 @@ std::string RenameScript(FileSystem& fs) {
   return out.str();
 }
 
+// Every byte is at hand for a peek, and the peek stands until any file
+// changes.
+TEST(MemoryFileSystem, PeeksStandUntilAFileChanges) {
+  MemoryFileSystem fs;
+  fs.MakeDirectory("B");
+  fs.Put("B/INV.QX0", std::string(1024, 'i'));
+  FileHandle h = -1;
+  FileHandle other = -1;
+  ASSERT_EQ(fs.Open("B:INV.QX0", OpenMode::kExisting, h), 0);
+  ASSERT_EQ(fs.Open("B:BOOL.QX0", OpenMode::kCreate, other), 0);
+  uint64_t stamp = 0;
+  const uint8_t* peeked = fs.PeekAhead(h, 512, 512, stamp);
+  ASSERT_NE(peeked, nullptr);
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(peeked), 512), std::string(512, 'i'));
+  uint64_t unused = 0;
+  EXPECT_EQ(fs.PeekAhead(h, 600, 512, unused), nullptr);  // past the end
+  EXPECT_TRUE(fs.StillAhead(h, stamp));
+  uint8_t byte = 0;
+  EXPECT_EQ(fs.Read(h, 0, &byte, 1), 0);
+  EXPECT_TRUE(fs.StillAhead(h, stamp));
+  EXPECT_EQ(fs.Write(other, 0, &byte, 1), 0);
+  EXPECT_FALSE(fs.StillAhead(h, stamp));
+}
+
 TEST(MemoryFileSystem, RenamesAndRemovesLikeTheHost) {
   qxtest::TempDir dir;
   dir.Write("B/work0.txt", "OLD");
