@@ -12,8 +12,12 @@ namespace {
 
 namespace hf = histfmt;
 
+// The records a step list is written in at most at once (8 KiB).
+constexpr size_t kRunRecords = 16;
+
 struct ListWriter {
-  ListWriter(Storage& s, HistoryFile& h) : st(s), history(h) {}
+  ListWriter(Storage& s, HistoryFile& h, size_t runLength)
+      : st(s), history(h), runRecords(runLength) {}
 
   Storage& st;
   HistoryFile& history;
@@ -22,41 +26,83 @@ struct ListWriter {
   size_t dataStart = 0;  // 20 + L
   size_t position = 0;
   StepListWritten written;
+  // Completed records not yet written, in order behind those written: they
+  // go out together when runRecords of them are there, and at the end.
+  const size_t runRecords;
+  std::array<uint8_t, kRunRecords * hf::kRecordSize> run{};
+  size_t pending = 0;
 
-  // Completes the record in the buffer and writes it behind those written so
-  // far. The frame, key and old numbers stay for the next record.
+  int32_t NextRecord() const {
+    return int32_t{written.first} + written.records + static_cast<int32_t>(pending);
+  }
+
+  // Writes the pending records. A failed write is reported for the record
+  // it met, and the count goes back to what that record held, as if the
+  // records had been written one at a time. False after the report.
+  bool WritePending() {
+    if (pending == 0) return true;
+    const int32_t first = int32_t{written.first} + written.records;
+    size_t whole = 0;
+    WriteRecordRun(st, history.file, first, run.data(), pending, whole);
+    written.records = static_cast<uint16_t>(written.records + whole);
+    if (whole < pending) {
+      written.count = GetLE16(&run[whole * hf::kRecordSize + hf::kCumulativeCount]);
+    }
+    pending = 0;
+    return CheckIo(st, history.file.name);
+  }
+
+  // Completes the record in the buffer and puts it behind those completed
+  // so far. The frame, key and old numbers stay for the next record.
   void Flush(uint16_t continuation) {
     const size_t listLength = position - dataStart;
     PutBE16(&buffer[afterKey + hf::kDocumentCountAfterKey], written.count);
     PutBE16(&buffer[afterKey + hf::kContinuationAfterKey], continuation);
     PutBE16(&buffer[afterKey + hf::kListLengthAfterKey], static_cast<uint16_t>(listLength));
-    const int32_t record = int32_t{written.first} + written.records;
+    const int32_t record = NextRecord();
     PutLE16(&buffer[hf::kOwnRecord], static_cast<uint16_t>(record));
     PutLE16(&buffer[hf::kCumulativeCount], written.count);
     position = dataStart;
     if (record > kMaxRecordNumber) {
+      if (!WritePending()) return;
       st.ioStatus = kStatusPastEnd;  // the file holds no record behind 32767
-    } else {
-      WriteRecord(st, history.file, record, buffer.data());
+      CheckIo(st, history.file.name);
+      return;
     }
-    if (CheckIo(st, history.file.name)) ++written.records;
+    std::copy(buffer.begin(), buffer.end(), run.begin() + pending * hf::kRecordSize);
+    ++pending;
+    if (pending == runRecords) WritePending();
   }
 };
+
+StepListWritten WriteStepListInRuns(Storage& st, HistoryFile& history, uint8_t command,
+                                    const SearchValue& value, const DocumentBatchSource& source,
+                                    size_t runRecords);
 
 }  // namespace
 
 StepListWritten WriteStepList(Storage& st, HistoryFile& history, uint8_t command,
                               const SearchValue& value, const DocumentSource& next) {
   // One number per batch: the source is asked exactly as often as before.
-  return WriteStepList(st, history, command, value,
-                       DocumentBatchSource([&next](uint16_t* documents, size_t) -> size_t {
-                         return next(documents[0]) ? 1 : 0;
-                       }));
+  // Each record is written before the next number is asked for.
+  return WriteStepListInRuns(st, history, command, value,
+                             DocumentBatchSource([&next](uint16_t* documents, size_t) -> size_t {
+                               return next(documents[0]) ? 1 : 0;
+                             }),
+                             1);
 }
 
 StepListWritten WriteStepList(Storage& st, HistoryFile& history, uint8_t command,
                               const SearchValue& value, const DocumentBatchSource& source) {
-  ListWriter w(st, history);
+  return WriteStepListInRuns(st, history, command, value, source, kRunRecords);
+}
+
+namespace {
+
+StepListWritten WriteStepListInRuns(Storage& st, HistoryFile& history, uint8_t command,
+                                    const SearchValue& value, const DocumentBatchSource& source,
+                                    size_t runRecords) {
+  ListWriter w(st, history, runRecords);
   const StepRef current = GetCurrentStep(history.control);
   const int32_t first = command == kCmdFinden ? 1 : int32_t{current.first} + current.records;
   w.written.first = static_cast<uint16_t>(std::min(first, kMaxRecordNumber + 1));
@@ -94,7 +140,10 @@ StepListWritten WriteStepList(Storage& st, HistoryFile& history, uint8_t command
     w.position += 2;
   }
   if (w.position > w.dataStart) w.Flush(0);
+  if (!st.fatalFlag) w.WritePending();
   return w.written;
 }
+
+}  // namespace
 
 }  // namespace qx

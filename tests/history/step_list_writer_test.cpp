@@ -154,6 +154,67 @@ TEST(WriteStepList, NoRecordBehindTheLastRecordNumber) {
   EXPECT_EQ(bench.FileBytes().size(), 512u);
 }
 
+// A list from a source that touches no file is written in runs of records;
+// what it leaves is what writing the records one at a time leaves: the same
+// bytes, the same report on the record a failure meets, the same count.
+TEST(WriteStepList, RunsOfRecordsLeaveWhatSingleRecordsLeave) {
+  struct Outcome {
+    std::string output;
+    std::string bytes;
+    StepListWritten written;
+  };
+  const std::vector<uint16_t> docs = Documents(40 * 246 + 7, 1, 3);  // 41 records
+  const auto write = [&docs](const std::string& plan, StepRef current, uint8_t command,
+                             bool inRuns) {
+    HistoryBench bench;
+    if (!plan.empty()) bench.InjectFaults(plan);
+    OpenHistoryFile(bench.st, bench.history,
+                    qx::HistoryFileName(bench.station.dataDrive, bench.station.stationSuffix));
+    SetCurrentStep(bench.history.control, current);
+    Outcome o;
+    if (inRuns) {
+      size_t at = 0;
+      o.written = WriteStepList(bench.st, bench.history, command, SearchValueOf("RUN*"),
+                                DocumentBatchSource([&](uint16_t* documents, size_t room) {
+                                  size_t n = 0;
+                                  while (n < room && at < docs.size()) documents[n++] = docs[at++];
+                                  return n;
+                                }));
+    } else {
+      o.written = bench.Write(command, "RUN*", docs);
+    }
+    o.output = bench.console.Output();
+    o.bytes = bench.FileBytes();
+    return o;
+  };
+  struct Case {
+    std::string plan;  // write 1 is the control record at creation
+    StepRef current;
+    uint8_t command;
+  };
+  const Case cases[] = {
+      {"", {1, 1}, kCmdFinden},
+      {"fail write B:BOOL.QX0 #2", {1, 1}, kCmdFinden},   // the first list record
+      {"fail write B:BOOL.QX0 #12", {1, 1}, kCmdFinden},  // inside the first run
+      {"fail write B:BOOL.QX0 #17", {1, 1}, kCmdFinden},  // the first run's last record
+      {"fail write B:BOOL.QX0 #18", {1, 1}, kCmdFinden},  // the second run's first
+      {"fail write B:BOOL.QX0 #42", {1, 1}, kCmdFinden},  // the list's last record
+      {"diskfull 30", {1, 1}, kCmdFinden},                // writes after the 30th fail
+      {"", {32740, 1}, kCmdNicht},                        // record 32768 is past the end, in a run
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.plan + " " + std::to_string(c.current.first));
+    const Outcome single = write(c.plan, c.current, c.command, false);
+    const Outcome runs = write(c.plan, c.current, c.command, true);
+    EXPECT_EQ(runs.output, single.output);
+    EXPECT_EQ(runs.bytes, single.bytes);
+    EXPECT_EQ(runs.written.first, single.written.first);
+    EXPECT_EQ(runs.written.records, single.written.records);
+    EXPECT_EQ(runs.written.count, single.written.count);
+    EXPECT_EQ(!single.output.empty(), !c.plan.empty() || c.current.first > 1);
+  }
+}
+
 TEST(StepListReader, YieldsEveryNumberInOrderAcrossRecordsAndEnds) {
   HistoryBench bench;
   OpenHistoryFile(bench.st, bench.history,
