@@ -120,6 +120,32 @@ inline char* FormatHit(char* out, HitList& hits, std::string_view key, uint16_t 
   return end;
 }
 
+// FormatHit for the common item of a walk over the whole index: a count
+// below 10 and a key of at most kKeyPiece characters with kKeyPiece bytes
+// readable from its start. The same bytes and column, with the separator
+// chosen without a branch.
+inline char* FormatShortHit(char* out, HitList& hits, const char* key, size_t keyLength,
+                            unsigned count) {
+  // ", ", three blanks, or a line end and three blanks, as one 4-byte piece.
+  static constexpr char kSeparators[3][4] = {
+      {',', ' ', 0, 0}, {' ', ' ', ' ', 0}, {'\n', ' ', ' ', ' '}};
+  static constexpr uint8_t kSeparatorLengths[3] = {2, 3, 4};
+  const unsigned column = hits.column;
+  const unsigned width = static_cast<unsigned>(keyLength) + 1;
+  const bool breaks = column == 0 || column + width + 6 > kHitLineWidth;
+  const unsigned which = breaks ? (column > 0 ? 2 : 1) : 0;
+  std::memcpy(out, kSeparators[which], 4);
+  char* end = out + kSeparatorLengths[which];
+  std::memcpy(end, key, kKeyPiece);
+  end += keyLength;
+  end[0] = ' ';
+  end[1] = '(';
+  end[2] = static_cast<char>('0' + count);
+  end[3] = ')';
+  hits.column = static_cast<uint8_t>((breaks ? 0 : column) + 3 + width + 3);
+  return end + 4;
+}
+
 // Writes the item. Every item counts key length + digits + 6 columns: the
 // three blanks that begin a line or the ", " before it, and " (", ")".
 void ShowHit(Console& console, HitList& hits, std::string_view key, uint16_t count);

@@ -200,16 +200,16 @@ inline bool CheckListDocuments(const uint8_t* block, const KeywordEntryView& ent
 // behind the 12-byte frame, so they never begin before the block. False for
 // any other part, which is then left to CheckListDocuments (also to say what
 // is wrong with it).
-inline bool CheckShortList(const uint8_t* block, const KeywordEntryView& entry, uint64_t& four) {
+inline bool CheckShortListAt(const uint8_t* block, size_t dataPosition, size_t listLength,
+                             uint64_t& four) {
   namespace ix = indexfmt;
-  const size_t listLength = entry.listLength;
   if (listLength < ix::kDocumentNumberSize || listLength > 4 * ix::kDocumentNumberSize ||
-      listLength % ix::kDocumentNumberSize != 0 || entry.dataPosition < 1 ||
-      size_t{entry.dataPosition} + listLength > ix::kDataAreaSize + 1) {
+      listLength % ix::kDocumentNumberSize != 0 || dataPosition < 1 ||
+      dataPosition + listLength > ix::kDataAreaSize + 1) {
     return false;
   }
   static_assert(ix::PositionOffset(1) >= 8, "the word ending at a list lies in the block");
-  const uint8_t* first = block + ix::PositionOffset(entry.dataPosition) + listLength - 8;
+  const uint8_t* first = block + ix::PositionOffset(dataPosition) + listLength - 8;
   uint64_t word = 0;
   std::memcpy(&word, first, 8);
   if constexpr (std::endian::native == std::endian::little) word = __builtin_bswap64(word);
@@ -223,6 +223,9 @@ inline bool CheckShortList(const uint8_t* block, const KeywordEntryView& entry, 
   if (((word | ((word - kLaneOne) & ~word)) & kLaneTop & mine) != 0) return false;
   four = (word & mine) | (((word & 0xFFFFu) * kLaneOne) & ~mine);
   return true;
+}
+inline bool CheckShortList(const uint8_t* block, const KeywordEntryView& entry, uint64_t& four) {
+  return CheckShortListAt(block, entry.dataPosition, entry.listLength, four);
 }
 inline const uint8_t* ListWords(const uint8_t* block, const KeywordEntryView& entry) {
   return block + indexfmt::PositionOffset(entry.dataPosition);

@@ -23,10 +23,14 @@
 // fatal flag.
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 
 #include "search/index_file.h"
+#include "storage/byte_order.h"
+#include "storage/record_file.h"
 #include "storage/storage.h"
 
 namespace qx {
@@ -80,31 +84,127 @@ inline std::string_view CurrentKey(const IndexScan& scan) {
   return KeyOf(scan.block.data(), scan.entry);
 }
 
-// NextEntry, passing over the entries of the current leaf block whose key
-// passOver(key) wants passed (the key lies in the block behind its entry's
-// length byte, so the eight bytes that end where the key ends lie in the
-// block too): of those only the frame is decoded, with the checks of every
-// entry; the scan stands on the first other entry, or goes
-// on into the next leaf block, as NextEntry goes. Blocks are read only where
-// NextEntry reads them, and an entry refused is reported when the walk comes
-// to it.
+// One step of a walk that passes over entries: whether the entry at
+// position is one KeywordFrameFits accepts and passOver(key) wants passed;
+// next is then the position behind it.
 template <typename PassOver>
-bool NextEntryPassing(Storage& st, IndexFile& index, PassOver passOver) {
+[[gnu::always_inline]] inline bool PassesEntry(const uint8_t* block, uint16_t used, size_t position,
+                                               size_t& next, PassOver& passOver) {
+  uint8_t keyLength = 0;
+  return position <= used && KeywordFrameFits(block, used, position, keyLength, next) &&
+         passOver(std::string_view(
+             reinterpret_cast<const char*>(block + indexfmt::PositionOffset(position + 1)),
+             keyLength));
+}
+
+// What a walk that passes over entries foresaw of the leaf block behind the
+// one it walked: where passing over its entries from `from` on stops, when
+// the block as read is the block as foreseen.
+struct PassedAhead {
+  bool held = false;
+  uint16_t block = 0;
+  uint16_t from = 0;
+  uint16_t stop = 0;
+  uint64_t stamp = 0;  // of the peek it was foreseen from
+};
+
+// Passing over the entries of two blocks side by side: each walk waits on
+// its own entries' lengths, so the two wait at the same time. The first
+// block's from `first` on, the second's from position 1 on; each position is
+// left where its walk stops, and second's step behind entry 1 in
+// secondBehindOne (0 when entry 1 is not passed).
+template <typename PassOver>
+void PassSideBySide(const uint8_t* block, uint16_t used, size_t& first, const uint8_t* following,
+                    uint16_t followingUsed, size_t& second, size_t& secondBehindOne,
+                    PassOver& passOver) {
+  size_t firstNext = 0;
+  size_t secondNext = 0;
+  second = 1;
+  bool secondGoesOn = PassesEntry(following, followingUsed, second, secondNext, passOver);
+  secondBehindOne = secondGoesOn ? secondNext : 0;
+  if (secondGoesOn) second = secondNext;
+  bool firstGoesOn = true;
+  while (firstGoesOn && secondGoesOn) {
+    firstGoesOn = PassesEntry(block, used, first, firstNext, passOver);
+    if (firstGoesOn) first = firstNext;
+    secondGoesOn = PassesEntry(following, followingUsed, second, secondNext, passOver);
+    if (secondGoesOn) second = secondNext;
+  }
+  while (firstGoesOn) {
+    firstGoesOn = PassesEntry(block, used, first, firstNext, passOver);
+    if (firstGoesOn) first = firstNext;
+  }
+  while (secondGoesOn) {
+    secondGoesOn = PassesEntry(following, followingUsed, second, secondNext, passOver);
+    if (secondGoesOn) second = secondNext;
+  }
+}
+
+// NextEntry, passing over the entries whose key passOver(key) wants passed
+// (the key lies in the block behind its entry's length byte, so the eight
+// bytes that end where the key ends lie in the block too), in the current
+// leaf block and in the leaf blocks behind it: of those only the frame is
+// decoded, with the checks of every entry; the scan stands on the first
+// other entry, or on the end block. passOver must say of a key only what the
+// walk would decide for it itself (a passed key is neither taken nor the end
+// of the walk), and nothing else. Blocks are read only where NextEntry reads
+// them, and an entry refused is reported when the walk comes to it.
+//
+// Where the file system has the following block at hand without reading
+// (PeekRecord), its entries are passed over side by side with the current
+// block's, and what was found is kept in `ahead` for when the walk comes to
+// that block: it is used only if the block the walk then reads is the same.
+template <typename PassOver>
+bool NextEntryPassing(Storage& st, IndexFile& index, PassOver passOver, PassedAhead& ahead) {
+  namespace ix = indexfmt;
   IndexScan& s = index.scan;
-  if (OnLeaf(s)) {
+  while (OnLeaf(s)) {
     const uint8_t* block = s.block.data();
     const uint16_t used = s.endPosition;
     size_t position = s.entry.next;
-    uint8_t keyLength = 0;
-    size_t next = 0;
-    while (position <= used && KeywordFrameFits(block, used, position, keyLength, next) &&
-           passOver(std::string_view(
-               reinterpret_cast<const char*>(block + indexfmt::PositionOffset(position + 1)),
-               keyLength))) {
-      position = next;
+    if (ahead.held && ahead.block == s.blockNumber && ahead.from == position &&
+        StillPeeked(st, index.file, ahead.stamp)) {
+      // The block was read from the bytes it was foreseen from.
+      ahead.held = false;
+      position = ahead.stop;
+    } else if (ahead.held && ahead.block == s.blockNumber + 1) {
+      // The following block was foreseen from an earlier entry of this one.
+      size_t next = 0;
+      while (PassesEntry(block, used, position, next, passOver)) position = next;
+    } else {
+      ahead.held = false;
+      uint64_t stamp = 0;
+      const uint8_t* following = s.blockNumber < ix::kLastBlock
+                                     ? PeekRecord(st, index.file, s.blockNumber + 1, stamp)
+                                     : nullptr;
+      if (following != nullptr && BlockKind(following) == ix::kKindLeaf &&
+          GetLE16(following + ix::kUsedLength) <= ix::kDataAreaSize) {
+        // No call on the file system is made while the peeked bytes are used.
+        const auto followingUsed = GetLE16(following + ix::kUsedLength);
+        size_t second = 0;
+        size_t secondBehindOne = 0;
+        PassSideBySide(block, used, position, following, followingUsed, second, secondBehindOne,
+                       passOver);
+        if (secondBehindOne != 0) {
+          ahead.held = true;
+          ahead.block = static_cast<uint16_t>(s.blockNumber + 1);
+          ahead.from = static_cast<uint16_t>(secondBehindOne);
+          ahead.stop = static_cast<uint16_t>(second);
+          ahead.stamp = stamp;
+        }
+      } else {
+        size_t next = 0;
+        while (PassesEntry(block, used, position, next, passOver)) position = next;
+      }
     }
     // The passed entries are the current one's as far as NextEntry goes.
     s.entry.next = static_cast<uint16_t>(position);
+    // An entry of this block that is not passed over, or a refused one.
+    if (position <= used) break;
+    // Into the following leaf block, whose first entry is passed over here
+    // as well when it may be.
+    if (!NextEntry(st, index)) return false;
+    if (!OnLeaf(s) || !passOver(CurrentKey(s))) return true;
   }
   return NextEntry(st, index);
 }

@@ -75,13 +75,19 @@ inline void AddCheckedListDocuments(ResultBitmap& bitmap, const uint8_t* words, 
 // The four numbers of a word's 16-bit lanes, already checked to be 1 to
 // 32767 (a number given twice is taken once).
 inline void AddFourCheckedDocuments(ResultBitmap& bitmap, uint64_t four) {
-  uint32_t highest = 0;
-  for (int lane = 0; lane < 4; ++lane) {
-    const auto document = static_cast<uint32_t>(four >> (16 * lane)) & kLastBitmapDocument;
-    bitmap.words[document / 64] |= uint64_t{1} << (document % 64);
-    highest = document > highest ? document : highest;
-  }
-  const auto group = static_cast<uint8_t>(highest >> 8);
+  // Written out lane by lane: the four numbers are independent of each
+  // other, and their highest is found as a tree of two steps.
+  const auto d0 = static_cast<uint32_t>(four) & kLastBitmapDocument;
+  const auto d1 = static_cast<uint32_t>(four >> 16) & kLastBitmapDocument;
+  const auto d2 = static_cast<uint32_t>(four >> 32) & kLastBitmapDocument;
+  const auto d3 = static_cast<uint32_t>(four >> 48) & kLastBitmapDocument;
+  bitmap.words[d0 / 64] |= uint64_t{1} << (d0 % 64);
+  bitmap.words[d1 / 64] |= uint64_t{1} << (d1 % 64);
+  bitmap.words[d2 / 64] |= uint64_t{1} << (d2 % 64);
+  bitmap.words[d3 / 64] |= uint64_t{1} << (d3 % 64);
+  const uint32_t low = d0 > d1 ? d0 : d1;
+  const uint32_t high = d2 > d3 ? d2 : d3;
+  const auto group = static_cast<uint8_t>((low > high ? low : high) >> 8);
   if (group > bitmap.highestGroup) bitmap.highestGroup = group;
 }
 inline void RemoveListDocuments(ResultBitmap& bitmap, const uint8_t* words, size_t count) {

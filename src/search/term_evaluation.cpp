@@ -33,6 +33,7 @@ class PiecesStandIn {
 };
 
 void Walk(TermEvaluation& e, const SearchValue& value, bool synonymSearch);
+void TakeShortEntriesBehind(TermEvaluation& e);
 
 }  // namespace
 
@@ -99,10 +100,15 @@ void Walk(TermEvaluation& e, const SearchValue& value, bool synonymSearch) {
     return static_cast<unsigned>(passed.size() < endLength) |
            static_cast<unsigned>(((last ^ endWord) & endMask) != 0);
   };
+  // A walk that takes every key of the index, gathering its hits, takes the
+  // common entries behind each one a block at a time.
+  const bool takesInRuns = matchesEveryKey && e.pieces != nullptr && e.command != kCmdNicht;
   // Whether the walk goes on behind a key it does not take.
   const auto goesOnBehind = [&](std::string_view key) {
     return wildcard && (prefix.empty() || key.starts_with(prefix));
   };
+  // What the walk foresees of the block behind the one it passes over.
+  PassedAhead ahead;
   while (true) {
     const std::string_view key = CurrentKey(e.index.scan);
     const bool match = matchesEveryKey || MatchPattern(pattern, key);
@@ -122,18 +128,79 @@ void Walk(TermEvaluation& e, const SearchValue& value, bool synonymSearch) {
     }
     bool stepped = false;
     if (takesEveryKey) {
+      if (takesInRuns) TakeShortEntriesBehind(e);
       stepped = NextEntry(e.st, e.index);
     } else if (fixedEndOnly && shortFixedEnd) {
-      stepped = NextEntryPassing(e.st, e.index, lacksShortFixedEnd);
+      stepped = NextEntryPassing(e.st, e.index, lacksShortFixedEnd, ahead);
     } else if (fixedEndOnly) {
-      stepped = NextEntryPassing(e.st, e.index, lacksFixedEnd);
+      stepped = NextEntryPassing(e.st, e.index, lacksFixedEnd, ahead);
     } else {
-      stepped = NextEntryPassing(e.st, e.index, [&](std::string_view passed) {
-        return !MatchPattern(pattern, passed) && goesOnBehind(passed);
-      });
+      stepped = NextEntryPassing(
+          e.st, e.index,
+          [&](std::string_view passed) {
+            return !MatchPattern(pattern, passed) && goesOnBehind(passed);
+          },
+          ahead);
     }
     if (!stepped || !OnLeaf(e.index.scan)) return;
   }
+}
+
+static_assert(indexfmt::kMaxKeyLength <= kKeyPiece, "every key fits the short hit's key piece");
+
+// The entries behind the current one in its leaf block, as long as each is
+// a keyword entry of one part and one to four documents that the checks
+// accept: each is taken as CollectDocuments takes it, without the scan
+// standing on it, and the scan is left on the last one taken (as if it had
+// stepped there entry by entry). The first other entry, a refused one or
+// the end of the block is left to NextEntry, which reads and reports as it
+// does for every entry.
+void TakeShortEntriesBehind(TermEvaluation& e) {
+  namespace ix = indexfmt;
+  IndexScan& s = e.index.scan;
+  if (!OnLeaf(s)) return;
+  const uint8_t* block = s.block.data();
+  const uint8_t* blockEnd = block + s.block.size();
+  const uint16_t used = s.endPosition;
+  ResultBitmap& bitmap = e.bitmap;
+  HitPieces& pieces = *e.pieces;
+  size_t position = s.entry.next;
+  size_t taken = 0;  // the position of the last entry taken
+  while (position <= used) {
+    uint8_t keyLength = 0;
+    size_t next = 0;
+    if (!KeywordFrameFits(block, used, position, keyLength, next)) break;
+    const size_t afterKey = position + keyLength + 1;
+    const uint8_t* fields = block + ix::PositionOffset(afterKey);
+    const auto word = [fields](size_t at) {
+      return static_cast<uint16_t>((fields[at] << 8) | fields[at + 1]);
+    };
+    uint64_t four = 0;
+    const uint16_t listLength = word(ix::kListLengthAfterKey);
+    if (fields[ix::kEntryKindAfterKey] != ix::kEntryDocuments ||
+        word(ix::kContinuationAfterKey) != 0 ||
+        !CheckShortListAt(block, afterKey + ix::kEntryDataAfterKey, listLength, four)) {
+      break;
+    }
+    AddFourCheckedDocuments(bitmap, four);
+    const char* key = reinterpret_cast<const char*>(block + ix::PositionOffset(position + 1));
+    const uint16_t count = word(ix::kDocumentCountAfterKey);
+    const auto readable = static_cast<size_t>(blockEnd - reinterpret_cast<const uint8_t*>(key));
+    char* room = pieces.Room();
+    pieces.Added(count < 10 && readable >= kKeyPiece
+                     ? FormatShortHit(room, e.hits, key, keyLength, count)
+                     : FormatHit(room, e.hits, std::string_view(key, keyLength), count, readable));
+    taken = position;
+    position = next;
+  }
+  if (taken == 0) return;
+  bitmap.found = true;
+  // The frame was accepted above, so the entry decodes.
+  IndexFault fault;
+  (void)DecodeKeywordEntry(block, used, taken, s.entry, fault);
+  s.entryPosition = s.entry.position;
+  s.keyLength = s.entry.keyLength;
+  s.listPosition = s.entry.next;
 }
 
 }  // namespace

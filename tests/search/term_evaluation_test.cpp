@@ -2,14 +2,20 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "platform/forwarding_file_system.h"
+#include "qxdb/build/database_builder.h"
 #include "search/hit_list.h"
 #include "search/search_bench.h"
 #include "search/wildcard_match.h"
 #include "storage/command_codes.h"
 #include "support/database_fixture.h"
+#include "tools/qxdb/small_databases.h"
 
 namespace qxtest {
 namespace {
@@ -190,6 +196,170 @@ TEST(ShowHit, ItemsCountKeyDigitsAndSixColumns) {
     EXPECT_EQ(gathered.Output(), c.written);
     EXPECT_EQ(hits.column, c.after);
   }
+}
+
+// The short item of a walk over the whole index is the general item, byte
+// for byte and column for column, at every column and key length.
+TEST(ShowHit, ShortItemsAreTheGeneralItems) {
+  const std::string keys = std::string(qx::kKeyPiece, 'K') + std::string(qx::kKeyPiece, '#');
+  for (unsigned column = 0; column <= qx::kHitLineFull; ++column) {
+    for (size_t length = 1; length <= 20; ++length) {
+      for (unsigned count = 0; count < 10; ++count) {
+        char general[qx::HitPieces::kMaxItem] = {};
+        char fast[qx::HitPieces::kMaxItem] = {};
+        qx::HitList a{static_cast<uint8_t>(column)};
+        qx::HitList b{static_cast<uint8_t>(column)};
+        const char* generalEnd = qx::FormatHit(general, a, std::string_view(keys.data(), length),
+                                               static_cast<uint16_t>(count), keys.size());
+        const char* fastEnd = qx::FormatShortHit(fast, b, keys.data(), length, count);
+        ASSERT_EQ(std::string(fast, static_cast<size_t>(fastEnd - fast)),
+                  std::string(general, static_cast<size_t>(generalEnd - general)))
+            << column << " " << length << " " << count;
+        ASSERT_EQ(b.column, a.column) << column << " " << length << " " << count;
+      }
+    }
+  }
+}
+
+// A file system that answers peeks with bytes of its own choosing, standing
+// for what was read ahead, and says whether they still stand.
+class PeekingFileSystem : public qx::ForwardingFileSystem {
+ public:
+  PeekingFileSystem(qx::FileSystem& inner, std::string peeked, bool stands)
+      : ForwardingFileSystem(inner), peeked_(std::move(peeked)), stands_(stands) {}
+  const uint8_t* PeekAhead(qx::FileHandle, uint64_t offset, size_t size, uint64_t& stamp) override {
+    if (offset > peeked_.size() || peeked_.size() - offset < size) return nullptr;
+    stamp = 7;
+    return reinterpret_cast<const uint8_t*>(peeked_.data()) + offset;
+  }
+  bool StillAhead(qx::FileHandle, uint64_t stamp) override { return stands_ && stamp == 7; }
+
+ private:
+  std::string peeked_;
+  bool stands_;
+};
+
+// Many leaf blocks of keys that end in one of a few letters.
+std::string ManyLeaves() {
+  std::vector<std::pair<std::string, std::vector<uint16_t>>> keys;
+  for (int i = 0; i < 2000; ++i) {
+    std::string key;
+    for (int n = i, d = 0; d < 4; ++d, n /= 7)
+      key.insert(key.begin(), static_cast<char>('A' + n % 7));
+    std::vector<uint16_t> documents;
+    for (int d = 0; d <= i % 6; ++d)
+      documents.push_back(static_cast<uint16_t>(1 + (i * 13 + d * 101) % 32000));
+    std::sort(documents.begin(), documents.end());
+    documents.erase(std::unique(documents.begin(), documents.end()), documents.end());
+    keys.push_back({key, documents});
+  }
+  std::sort(keys.begin(), keys.end());
+  keys.erase(std::unique(keys.begin(), keys.end(),
+                         [](const auto& a, const auto& b) { return a.first == b.first; }),
+             keys.end());
+  return ToolIndex(keys);
+}
+
+struct Walked {
+  std::string output;
+  size_t reads = 0;
+  std::vector<uint64_t> words;
+};
+
+// One evaluation over INV.QX0; peeks answered by the host's read-ahead, by
+// none, or by the bytes given.
+Walked Walk(const std::string& inv, const std::string& value, int peeks,
+            const std::string& peeked = "", bool stands = false) {
+  SearchBench b(inv, "# every operation logged");
+  std::unique_ptr<PeekingFileSystem> peeking;
+  if (peeks == 1) qx::AllowReadAhead(b.st, b.index.file);
+  if (peeks == 2) {
+    peeking = std::make_unique<PeekingFileSystem>(*b.st.fs, peeked, stands);
+    b.st.fs = peeking.get();
+  }
+  const size_t before = b.Count("read B:INV.QX0");
+  qx::ResultBitmap bitmap;
+  qx::ClearBitmap(bitmap);
+  qx::TermEvaluation e{b.st, b.index, bitmap, qx::kCmdFinden, {}};
+  qx::EvaluateSearchValue(e, qx::SearchValueOf(value), false);
+  return {b.console.Output(),
+          b.Count("read B:INV.QX0") - before,
+          {bitmap.words.begin(), bitmap.words.end()}};
+}
+
+// A walk that passes over entries foresees the leaf block behind the one it
+// walks where the file system has it at hand: it takes and reads exactly
+// what a walk without that takes and reads.
+TEST(EvaluateSearchValue, AWalkThatForeseesTheNextBlockTakesWhatTheWalkTakes) {
+  const std::string inv = ManyLeaves();
+  ASSERT_GT(inv.size(), 40 * 512u);
+  for (const std::string value : {"*", "*A", "*BG", "*GAGA", "*A*B", "*?C", "G*", "*Z", "?*A"}) {
+    SCOPED_TRACE(value);
+    const Walked plain = Walk(inv, value, 0);
+    const Walked ahead = Walk(inv, value, 1);
+    EXPECT_EQ(ahead.output, plain.output);
+    EXPECT_EQ(ahead.reads, plain.reads);
+    EXPECT_EQ(ahead.words, plain.words);
+  }
+  EXPECT_GT(Walk(inv, "*", 1).output.size(), 2000u * 9);
+}
+
+// "*" takes the common entries of a leaf a run at a time; "?*" matches the
+// same keys one by one. Both take and show the same, also over synonym
+// entries, continued lists and inner blocks between the leaves.
+TEST(EvaluateSearchValue, TakingEveryKeyInRunsTakesWhatTheMatchTakes) {
+  const auto indexOf = [](const qxdb::DatabaseInput& input) {
+    qxdb::DatabaseImage image;
+    const qxdb::Status st = qxdb::MakeDatabaseImage(input, image);
+    EXPECT_TRUE(st.ok) << st.message;
+    return std::string(image.index.bytes.begin(), image.index.bytes.end());
+  };
+  const std::string indexes[] = {ManyLeaves(), indexOf(qxdb::testing::ThreeLevelInput()),
+                                 indexOf(qxdb::testing::MixedInput()), Layout()};
+  for (const std::string& inv : indexes) {
+    for (const bool synonyms : {false, true}) {
+      SCOPED_TRACE(std::to_string(inv.size()) + (synonyms ? " synonyms" : ""));
+      std::string outputs[2];
+      std::vector<uint64_t> words[2];
+      for (int i = 0; i < 2; ++i) {
+        SearchBench b(inv);
+        qx::AllowReadAhead(b.st, b.index.file);
+        qx::ResultBitmap bitmap;
+        qx::ClearBitmap(bitmap);
+        qx::TermEvaluation e{b.st, b.index, bitmap, qx::kCmdFinden, {}};
+        qx::EvaluateSearchValue(e, qx::SearchValueOf(i == 0 ? "*" : "?*"), synonyms);
+        EXPECT_FALSE(b.st.fatalFlag) << b.console.Output();
+        outputs[i] = b.console.Output();
+        words[i].assign(bitmap.words.begin(), bitmap.words.end());
+      }
+      EXPECT_EQ(outputs[0], outputs[1]);
+      EXPECT_EQ(words[0], words[1]);
+      EXPECT_FALSE(outputs[0].empty());
+    }
+  }
+}
+
+// What was foreseen of a block is used only while the file system vouches
+// that a read gives the bytes it was foreseen from: peeked bytes that differ
+// from the file are passed over when it does not, and followed when it does
+// (which no file system that keeps its word lets happen).
+TEST(EvaluateSearchValue, AForeseenBlockIsUsedOnlyWhileItsBytesStand) {
+  const std::string inv = ManyLeaves();
+  // The peeked index: no key of the file's second leaf block ends in 'G'.
+  std::string peeked = inv;
+  qx::IndexFault fault;
+  std::vector<qx::KeywordEntryView> entries;
+  const auto* secondLeaf = reinterpret_cast<uint8_t*>(peeked.data()) + 2 * 512;
+  ASSERT_EQ(qx::BlockKind(secondLeaf), 2);
+  ASSERT_TRUE(qx::DecodeKeywordBlock(secondLeaf, entries, fault));
+  for (const qx::KeywordEntryView& entry : entries) {
+    peeked[2 * 512 + 11 + entry.position + entry.keyLength] = 'A';
+  }
+  const Walked plain = Walk(inv, "*G", 0);
+  EXPECT_EQ(Walk(inv, "*G", 2, peeked, false).output, plain.output);
+  const Walked followed = Walk(inv, "*G", 2, peeked, true);
+  EXPECT_NE(followed.output, plain.output);
+  EXPECT_EQ(followed.reads, plain.reads);
 }
 
 // Items gathered for the console come out in the order of everything
