@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -30,7 +31,7 @@ inline constexpr size_t kMostSynonymNames = 200;
 class KeywordTable {
  public:
   // Documents must be added in ascending order of their numbers.
-  void AddKey(const std::string& key, uint16_t document);
+  void AddKey(std::string_view key, uint16_t document);
 
   // names: keys, main synonym first, at least two, all different.
   Status AddGroup(const std::vector<std::string>& names, const Origin& origin);
@@ -51,15 +52,34 @@ class KeywordTable {
     Origin origin;
   };
 
-  uint32_t IdOf(const std::string& key);
+  // A key as the table holds it: its bytes in keyBytes_, and the document
+  // added last under it, if any.
+  struct Key {
+    uint32_t start = 0;
+    uint32_t size = 0;
+    uint32_t lastDocument = 0;
+  };
+
+  std::string_view NameOf(uint32_t id) const {
+    return std::string_view(keyBytes_).substr(keys_[id].start, keys_[id].size);
+  }
+  // The slot of key (its own or the empty one where it would go).
+  size_t SlotOf(std::string_view key, uint64_t hash) const;
+  // The id of a key the table holds, or kNoKey.
+  uint32_t Find(std::string_view key) const;
+  uint32_t IdOf(std::string_view key);
+  void Grow();
 
   // Keys are numbered in the order they first come; the index sorts them at
-  // the end. A document of a key is one pair of entries in postingKeys_ and
-  // postingDocuments_, in the order added, so that a key's documents stay
-  // ascending without a list per key.
-  std::unordered_map<std::string, uint32_t> ids_;
-  std::vector<const std::string*> names_;  // by id, pointing into ids_
-  std::vector<uint32_t> lastDocument_;     // by id: the document added last, if any
+  // the end. They are found by an open-addressed table of slots, each the
+  // top half of the key's hash and its id plus one (0: empty), and their
+  // bytes stand one after the other, so that finding a key touches a slot
+  // and its bytes rather than a chain of nodes. A document of a key is one
+  // pair of entries in postingKeys_ and postingDocuments_, in the order
+  // added, so that a key's documents stay ascending without a list per key.
+  std::vector<uint64_t> slots_;  // a power of two, at most half of them used
+  std::string keyBytes_;
+  std::vector<Key> keys_;  // by id
   std::vector<uint32_t> postingKeys_;
   std::vector<uint16_t> postingDocuments_;
   std::unordered_map<uint32_t, GroupRole> groups_;
