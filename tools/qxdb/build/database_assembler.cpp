@@ -124,20 +124,27 @@ Status DatabaseAssembler::Add(const SourceDocument& d, bool onlyIfRoom, bool& ad
 
 Status DatabaseAssembler::KeysOf(const SourceDocument& d, std::vector<std::string>& keys,
                                  std::vector<Warning>& warnings) {
+  // ASCII is its own code page 437 form, with nothing dropped.
   for (const SourceKeyword& kw : d.keywords) {
-    const std::string cp = Convert(kw.text, kw.origin, "keyword", warnings);
-    const std::vector<std::string> words = KeysOfKeyword(cp, table_);
-    if (words.empty()) {
+    const size_t before = keys.size();
+    if (IsAscii(kw.text)) {
+      AppendKeysOfKeyword(kw.text, table_, keys);
+    } else {
+      AppendKeysOfKeyword(Convert(kw.text, kw.origin, "keyword", warnings), table_, keys);
+    }
+    if (keys.size() == before) {
       const std::string what =
           Where(kw.origin) + ": keyword '" + kw.text + "' leaves no character a user can type";
       if (strict_) return Error(what);
       Warn(warnings, kKeywordWithoutKey, what + "; left out");
     }
-    keys.insert(keys.end(), words.begin(), words.end());
   }
   for (const SourceKeyword& kw : d.fieldKeywords) {
-    const std::vector<std::string> words = KeysOfKeyword(ToCp437(kw.text).bytes, table_);
-    keys.insert(keys.end(), words.begin(), words.end());
+    if (IsAscii(kw.text)) {
+      AppendKeysOfKeyword(kw.text, table_, keys);
+    } else {
+      AppendKeysOfKeyword(ToCp437(kw.text).bytes, table_, keys);
+    }
   }
   for (const std::string& key : d.exactKeys) {
     if (key.empty() || key.size() > kMaxKeyChars) {
