@@ -113,7 +113,7 @@ Status DatabaseAssembler::Add(const SourceDocument& d, bool onlyIfRoom, bool& ad
   numbers_.push_back(number);
   if (!keying) return Ok();
   keyWarnings_.insert(keyWarnings_.end(), keyWarnings.begin(), keyWarnings.end());
-  for (const std::string& key : keys) keys_.AddKey(key, number);
+  keys_.AddKeys(keys, number);
   if (!keyed.ok) {
     keysFailure_ = keyed;
   } else if (keys.empty()) {

@@ -19,7 +19,6 @@ void PutName(std::vector<uint8_t>& data, std::string_view name) {
 std::string Where(const Origin& o) { return o.file + ":" + std::to_string(o.line); }
 
 constexpr uint32_t kNoDocument = UINT32_MAX;
-constexpr uint32_t kNoKey = UINT32_MAX;
 constexpr size_t kFirstSlots = 1024;
 
 uint64_t Mixed(uint64_t h) {
@@ -31,9 +30,9 @@ uint64_t Mixed(uint64_t h) {
   return h;
 }
 
-// A hash whose low bits choose the slot and whose high half tells keys of
-// one slot apart.
-uint64_t HashOf(std::string_view key) {
+// The hash of a key: its low bits choose the slot, all of them tell the
+// keys of one slot apart.
+uint32_t HashOf(std::string_view key) {
   uint64_t h = 0x9E3779B97F4A7C15ull ^ key.size();
   size_t at = 0;
   for (; at + 8 <= key.size(); at += 8) {
@@ -43,10 +42,8 @@ uint64_t HashOf(std::string_view key) {
   }
   uint64_t rest = 0;
   std::memcpy(&rest, key.data() + at, key.size() - at);
-  return Mixed(h ^ rest);
+  return static_cast<uint32_t>(Mixed(h ^ rest));
 }
-
-uint64_t SlotValue(uint64_t hash, uint32_t id) { return (hash & ~uint64_t{UINT32_MAX}) | (id + 1); }
 
 // The first eight bytes of a key as a big-endian number, zeros after a
 // shorter key: keys whose numbers differ compare as the numbers do.
@@ -60,65 +57,90 @@ uint64_t LeadingBytes(std::string_view key) {
 
 }  // namespace
 
-size_t KeywordTable::SlotOf(std::string_view key, uint64_t hash) const {
+bool KeywordTable::Holds(const Slot& slot, std::string_view key, uint32_t hash) const {
+  if (slot.hash != hash) return false;
+  if (key.size() <= kSlotBytes) {
+    return slot.size == key.size() && std::memcmp(slot.head, key.data(), key.size()) == 0;
+  }
+  return NameOf(slot.idPlusOne - 1) == key;
+}
+
+size_t KeywordTable::SlotOf(std::string_view key, uint32_t hash) const {
   const size_t mask = slots_.size() - 1;
-  const uint64_t tag = hash & ~uint64_t{UINT32_MAX};
   for (size_t at = hash & mask;; at = (at + 1) & mask) {
-    const uint64_t slot = slots_[at];
-    if (slot == 0) return at;
-    if ((slot & ~uint64_t{UINT32_MAX}) == tag &&
-        NameOf(static_cast<uint32_t>(slot & UINT32_MAX) - 1) == key) {
-      return at;
-    }
+    const Slot& slot = slots_[at];
+    if (slot.idPlusOne == 0 || Holds(slot, key, hash)) return at;
   }
 }
 
-uint32_t KeywordTable::Find(std::string_view key) const {
-  if (slots_.empty()) return kNoKey;
-  const uint64_t slot = slots_[SlotOf(key, HashOf(key))];
-  return slot == 0 ? kNoKey : static_cast<uint32_t>(slot & UINT32_MAX) - 1;
+const KeywordTable::Slot* KeywordTable::Find(std::string_view key) const {
+  if (slots_.empty()) return nullptr;
+  const Slot& slot = slots_[SlotOf(key, HashOf(key))];
+  return slot.idPlusOne == 0 ? nullptr : &slot;
 }
 
 void KeywordTable::Grow() {
-  slots_.assign(slots_.empty() ? kFirstSlots : 2 * slots_.size(), 0);
+  std::vector<Slot> old(slots_.empty() ? kFirstSlots : 2 * slots_.size());
+  old.swap(slots_);
   const size_t mask = slots_.size() - 1;
-  for (uint32_t id = 0; id < keys_.size(); ++id) {
-    const uint64_t hash = HashOf(NameOf(id));
-    size_t at = hash & mask;
-    while (slots_[at] != 0) at = (at + 1) & mask;
-    slots_[at] = SlotValue(hash, id);
+  for (const Slot& slot : old) {
+    if (slot.idPlusOne == 0) continue;
+    size_t at = slot.hash & mask;
+    while (slots_[at].idPlusOne != 0) at = (at + 1) & mask;
+    slots_[at] = slot;
   }
 }
 
-uint32_t KeywordTable::IdOf(std::string_view key) {
+KeywordTable::Slot& KeywordTable::SlotFor(std::string_view key, uint32_t hash) {
   if (2 * (keys_.size() + 1) > slots_.size()) Grow();
-  const uint64_t hash = HashOf(key);
-  const size_t at = SlotOf(key, hash);
-  if (slots_[at] != 0) return static_cast<uint32_t>(slots_[at] & UINT32_MAX) - 1;
-  const uint32_t id = static_cast<uint32_t>(keys_.size());
-  keys_.push_back(
-      {static_cast<uint32_t>(keyBytes_.size()), static_cast<uint32_t>(key.size()), kNoDocument});
+  Slot& slot = slots_[SlotOf(key, hash)];
+  if (slot.idPlusOne != 0) return slot;
+  slot.hash = hash;
+  slot.idPlusOne = static_cast<uint32_t>(keys_.size()) + 1;
+  slot.lastDocument = kNoDocument;
+  slot.size = static_cast<uint8_t>(std::min(key.size(), size_t{UINT8_MAX}));
+  std::memcpy(slot.head, key.data(), std::min(key.size(), kSlotBytes));
+  keys_.push_back({static_cast<uint32_t>(keyBytes_.size()), static_cast<uint32_t>(key.size())});
   keyBytes_.append(key);
-  slots_[at] = SlotValue(hash, id);
-  return id;
+  return slot;
+}
+
+void KeywordTable::AddKeys(const std::vector<std::string>& keys, uint16_t document) {
+  // The slots of a few keys are asked for at once, so that their reads from
+  // memory overlap rather than wait for each other; the table grows first,
+  // so that it keeps them where they were asked for.
+  constexpr size_t kAtOnce = 16;
+  uint32_t hashes[kAtOnce];
+  for (size_t from = 0; from < keys.size(); from += kAtOnce) {
+    const size_t n = std::min(kAtOnce, keys.size() - from);
+    while (2 * (keys_.size() + n) > slots_.size()) Grow();
+    for (size_t i = 0; i < n; ++i) {
+      hashes[i] = HashOf(keys[from + i]);
+      __builtin_prefetch(&slots_[hashes[i] & (slots_.size() - 1)]);
+    }
+    for (size_t i = 0; i < n; ++i)
+      Add(SlotFor(keys[from + i], hashes[i]), keys[from + i], document);
+  }
 }
 
 void KeywordTable::AddKey(std::string_view key, uint16_t document) {
-  const uint32_t id = IdOf(key);
-  Key& k = keys_[id];
-  if (k.lastDocument == document) return;
-  if (k.lastDocument == kNoDocument) entryBytes_ += ix::kKeywordEntryOverhead + key.size();
+  Add(SlotFor(key, HashOf(key)), key, document);
+}
+
+void KeywordTable::Add(Slot& slot, std::string_view key, uint16_t document) {
+  if (slot.lastDocument == document) return;
+  if (slot.lastDocument == kNoDocument) entryBytes_ += ix::kKeywordEntryOverhead + key.size();
   entryBytes_ += ix::kDocumentNumberSize;
-  k.lastDocument = document;
-  postingKeys_.push_back(id);
+  slot.lastDocument = document;
+  postingKeys_.push_back(slot.idPlusOne - 1);
   postingDocuments_.push_back(document);
 }
 
 Status KeywordTable::AddGroup(const std::vector<std::string>& names, const Origin& origin) {
   for (const std::string& name : names) {
-    const uint32_t id = Find(name);
-    if (id == kNoKey) continue;
-    auto role = groups_.find(id);
+    const Slot* slot = Find(name);
+    if (slot == nullptr) continue;
+    auto role = groups_.find(slot->idPlusOne - 1);
     if (role != groups_.end()) {
       return SourceError(
           origin.file, origin.line,
@@ -126,7 +148,7 @@ Status KeywordTable::AddGroup(const std::vector<std::string>& names, const Origi
     }
   }
   std::vector<uint32_t> ids;
-  for (const std::string& name : names) ids.push_back(IdOf(name));
+  for (const std::string& name : names) ids.push_back(SlotFor(name, HashOf(name)).idPlusOne - 1);
   // The main synonym's entry names the others, each of them names it.
   for (size_t i = 0; i < names.size(); ++i) {
     entryBytes_ += ix::kKeywordEntryOverhead + 2 * names[i].size() + 2;
@@ -146,8 +168,8 @@ Status KeywordTable::AddGroup(const std::vector<std::string>& names, const Origi
 size_t KeywordTable::BytesIfAdded(const std::vector<std::string>& keys) const {
   size_t bytes = 0;
   for (const std::string& key : keys) {
-    const uint32_t id = Find(key);
-    const bool listed = id != kNoKey && keys_[id].lastDocument != kNoDocument;
+    const Slot* slot = Find(key);
+    const bool listed = slot != nullptr && slot->lastDocument != kNoDocument;
     bytes += (listed ? 0 : ix::kKeywordEntryOverhead + key.size()) + ix::kDocumentNumberSize;
   }
   return bytes;
@@ -155,17 +177,6 @@ size_t KeywordTable::BytesIfAdded(const std::vector<std::string>& keys) const {
 
 std::vector<KeywordEntry> KeywordTable::Entries() const {
   const size_t keys = keys_.size();
-  // Each key's documents, gathered by a counting sort that keeps their order.
-  std::vector<uint32_t> start(keys + 1, 0);
-  for (uint32_t id : postingKeys_) ++start[id + 1];
-  for (size_t id = 0; id < keys; ++id) start[id + 1] += start[id];
-  std::vector<uint16_t> documents(postingDocuments_.size());
-  {
-    std::vector<uint32_t> at(start.begin(), start.end() - 1);
-    for (size_t p = 0; p < postingKeys_.size(); ++p) {
-      documents[at[postingKeys_[p]]++] = postingDocuments_[p];
-    }
-  }
   // Sorted by the keys' leading bytes, held beside their ids, and by the
   // whole keys only where those are the same.
   struct Ordered {
@@ -177,18 +188,37 @@ std::vector<KeywordEntry> KeywordTable::Entries() const {
   std::sort(ordered.begin(), ordered.end(), [&](const Ordered& a, const Ordered& b) {
     return a.lead != b.lead ? a.lead < b.lead : NameOf(a.id) < NameOf(b.id);
   });
+  std::vector<uint32_t> rankOf(keys);
+  for (uint32_t rank = 0; rank < keys; ++rank) rankOf[ordered[rank].id] = rank;
+  // Each key's documents, gathered in the keys' order by a counting sort
+  // that keeps their own order.
+  std::vector<uint32_t> start(keys + 1, 0);
+  for (uint32_t id : postingKeys_) ++start[rankOf[id] + 1];
+  for (size_t rank = 0; rank < keys; ++rank) start[rank + 1] += start[rank];
+  std::vector<uint16_t> documents(postingDocuments_.size());
+  {
+    std::vector<uint32_t> at(start.begin(), start.end() - 1);
+    for (size_t p = 0; p < postingKeys_.size(); ++p) {
+      documents[at[rankOf[postingKeys_[p]]]++] = postingDocuments_[p];
+    }
+  }
+  std::vector<bool> grouped(keys, false);
+  for (const auto& [id, role] : groups_) grouped[id] = true;
 
   std::vector<KeywordEntry> entries;
   entries.reserve(keys + groups_.size());
-  for (const Ordered& o : ordered) {
-    const uint32_t id = o.id;
+  for (uint32_t rank = 0; rank < keys; ++rank) {
+    const uint32_t id = ordered[rank].id;
     const std::string key(NameOf(id));
-    if (start[id + 1] > start[id]) {
+    if (start[rank + 1] > start[rank]) {
       KeywordEntry e{key, ix::kEntryDocuments, {}};
-      e.data.reserve(2 * (start[id + 1] - start[id]));
-      for (uint32_t p = start[id]; p < start[id + 1]; ++p) qx::AppendBE16(e.data, documents[p]);
+      e.data.resize(2 * (start[rank + 1] - start[rank]));
+      for (uint32_t p = start[rank]; p < start[rank + 1]; ++p) {
+        qx::PutBE16(&e.data[2 * (p - start[rank])], documents[p]);
+      }
       entries.push_back(std::move(e));
     }
+    if (!grouped[id]) continue;
     const auto role = groups_.find(id);
     if (role == groups_.end()) continue;
     if (!role->second.others.empty()) {

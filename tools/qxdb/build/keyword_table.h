@@ -32,6 +32,8 @@ class KeywordTable {
  public:
   // Documents must be added in ascending order of their numbers.
   void AddKey(std::string_view key, uint16_t document);
+  // The same for each of keys, in their order.
+  void AddKeys(const std::vector<std::string>& keys, uint16_t document);
 
   // names: keys, main synonym first, at least two, all different.
   Status AddGroup(const std::vector<std::string>& names, const Origin& origin);
@@ -52,32 +54,46 @@ class KeywordTable {
     Origin origin;
   };
 
-  // A key as the table holds it: its bytes in keyBytes_, and the document
-  // added last under it, if any.
+  // Where a key's bytes stand in keyBytes_.
   struct Key {
     uint32_t start = 0;
     uint32_t size = 0;
-    uint32_t lastDocument = 0;
   };
+
+  // A place of the table of keys: the low half of the key's hash, its id
+  // plus one (0: the slot is empty), the document added last under it (if
+  // any), its size and its first bytes, so that finding a key mostly reads
+  // its slot alone, one half of a cache line.
+  static constexpr size_t kSlotBytes = 19;
+  struct alignas(32) Slot {
+    uint32_t hash = 0;
+    uint32_t idPlusOne = 0;
+    uint32_t lastDocument = 0;
+    uint8_t size = 0;
+    char head[kSlotBytes] = {};
+  };
+  static_assert(sizeof(Slot) == 32);
 
   std::string_view NameOf(uint32_t id) const {
     return std::string_view(keyBytes_).substr(keys_[id].start, keys_[id].size);
   }
-  // The slot of key (its own or the empty one where it would go).
-  size_t SlotOf(std::string_view key, uint64_t hash) const;
-  // The id of a key the table holds, or kNoKey.
-  uint32_t Find(std::string_view key) const;
-  uint32_t IdOf(std::string_view key);
+  bool Holds(const Slot& slot, std::string_view key, uint32_t hash) const;
+  // The slot of key (its own, or the empty one where it would go).
+  size_t SlotOf(std::string_view key, uint32_t hash) const;
+  // The slot of a key the table holds, or nullptr.
+  const Slot* Find(std::string_view key) const;
+  // The slot of key, made for it if the table lacks it; hash: HashOf(key).
+  Slot& SlotFor(std::string_view key, uint32_t hash);
+  void Add(Slot& slot, std::string_view key, uint16_t document);
   void Grow();
 
   // Keys are numbered in the order they first come; the index sorts them at
-  // the end. They are found by an open-addressed table of slots, each the
-  // top half of the key's hash and its id plus one (0: empty), and their
-  // bytes stand one after the other, so that finding a key touches a slot
-  // and its bytes rather than a chain of nodes. A document of a key is one
-  // pair of entries in postingKeys_ and postingDocuments_, in the order
-  // added, so that a key's documents stay ascending without a list per key.
-  std::vector<uint64_t> slots_;  // a power of two, at most half of them used
+  // the end. They are found by an open-addressed table of slots (a power of
+  // two of them, at most half used), and their bytes stand one after the
+  // other. A document of a key is one pair of entries in postingKeys_ and
+  // postingDocuments_, in the order added, so that a key's documents stay
+  // ascending without a list per key.
+  std::vector<Slot> slots_;
   std::string keyBytes_;
   std::vector<Key> keys_;  // by id
   std::vector<uint32_t> postingKeys_;
