@@ -24,9 +24,26 @@ void DropTrailingEmptyLines(std::vector<ReferenceField>& lines) {
   while (!lines.empty() && Trim(lines.back().text).empty()) lines.pop_back();
 }
 
-void AddKeywords(const std::string& list, const std::string& file, int number, Reference& r) {
-  for (std::string& kw : SplitItems(list, ";"))
-    r.keywords.push_back({std::move(kw), {file, number}});
+bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+
+// The items of a list split at ";" as SplitItems gives them (trimmed, empty
+// ones left out), each made where it goes.
+void AddKeywords(std::string_view list, const std::string& file, int number, Reference& r) {
+  const size_t most = r.keywords.size() + 1 + std::count(list.begin(), list.end(), ';');
+  if (most > r.keywords.capacity()) r.keywords.reserve(std::max(most, 2 * r.keywords.capacity()));
+  for (size_t start = 0; start <= list.size();) {
+    size_t end = list.find(';', start);
+    if (end == std::string_view::npos) end = list.size();
+    size_t first = start, last = end;
+    while (first < last && IsBlank(list[first])) ++first;
+    while (last > first && IsBlank(list[last - 1])) --last;
+    if (last > first) {
+      SourceKeyword& k = r.keywords.emplace_back();
+      k.text.assign(list.substr(first, last - first));
+      k.origin = {file, number};
+    }
+    start = end + 1;
+  }
 }
 
 // "Journal, Jg. 12, H. 3, S. 45-67" into its parts, from the end.
@@ -186,7 +203,8 @@ Status ReadPlainDocuments(SourceText& text, const std::string& file,
       if (!Trim(line).empty())
         return SourceError(file, number, "text before the first TITEL: line");
     } else if (StartsWith(line, kKeywordTag)) {
-      AddKeywords(After(line, kKeywordTag), file, number, d.reference);
+      AddKeywords(std::string_view(line).substr(std::string_view(kKeywordTag).size()), file, number,
+                  d.reference);
     } else {
       d.lines.push_back({line, number});
       if (!head->Take(line, number)) d.reference.textLines.push_back({line, number});
