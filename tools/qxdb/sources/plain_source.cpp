@@ -1,6 +1,7 @@
 #include "qxdb/sources/plain_source.h"
 
 #include <algorithm>
+#include <iterator>
 #include <optional>
 
 #include "qxdb/sources/labelled_layout.h"
@@ -232,6 +233,20 @@ SourceDocument DocumentOfPlain(const PlainDocument& p, const TextFields& fields)
   return d;
 }
 
+SourceDocument TakeDocumentOfPlain(PlainDocument& p, const TextFields& fields) {
+  if (fields.layout == TextLayout::kLabelled) return DocumentOfReference(p.reference, fields);
+  SourceDocument d;
+  d.title = p.reference.title.text;
+  d.origin = p.reference.origin;
+  d.lines.reserve(p.lines.size());
+  for (ReferenceField& l : p.lines) d.lines.push_back(std::move(l.text));
+  std::vector<SourceKeyword>& k = p.reference.keywords;
+  d.keywords.assign(std::make_move_iterator(k.begin() + static_cast<std::ptrdiff_t>(std::min(
+                                                            p.labelledKeywords, k.size()))),
+                    std::make_move_iterator(k.end()));
+  return d;
+}
+
 Status ReadPlainSource(const std::string& text, const std::string& file, const DocumentSink& sink) {
   TextFields plain;
   plain.layout = TextLayout::kPlain;
@@ -256,7 +271,7 @@ Status ReadPlainFile(SourceText& text, const std::string& file, const SourceOpti
   size_t documents = 0;
   const Status st = ReadPlainDocuments(text, file, [&](PlainDocument& p) {
     ++documents;
-    SourceDocument d = DocumentOfPlain(p, options.fields);
+    SourceDocument d = TakeDocumentOfPlain(p, options.fields);
     return take(d, p.reference);
   });
   if (!st.ok) return st;
