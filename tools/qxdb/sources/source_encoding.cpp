@@ -1,6 +1,7 @@
 #include "qxdb/sources/source_encoding.h"
 
 #include <algorithm>
+#include <bit>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -31,6 +32,21 @@ size_t SequenceLength(unsigned char lead) {
   return 0;
 }
 
+// The LFs of text, eight bytes at a time: a byte of w ^ LFs is zero where w
+// holds an LF, and (x & 0x7F..) + 0x7F.. sets the high bit of every byte of
+// x but a zero one.
+size_t CountLineFeeds(std::string_view text) {
+  constexpr uint64_t kLowSeven = 0x7F7F7F7F7F7F7F7FULL;
+  constexpr uint64_t kLineFeeds = 0x0A0A0A0A0A0A0A0AULL;
+  size_t n = 0, at = 0;
+  for (uint64_t w; at + 8 <= text.size(); at += 8) {
+    std::memcpy(&w, text.data() + at, 8);
+    const uint64_t x = w ^ kLineFeeds;
+    n += static_cast<size_t>(std::popcount(~(((x & kLowSeven) + kLowSeven) | x | kLowSeven)));
+  }
+  return n + static_cast<size_t>(std::count(text.begin() + at, text.end(), '\n'));
+}
+
 }  // namespace
 
 void SourceDecoder::LineCount::Feed(std::string_view text) {
@@ -40,7 +56,7 @@ void SourceDecoder::LineCount::Feed(std::string_view text) {
   if (text.find('\r') == std::string_view::npos) {
     if (cr && text[0] != '\n') ++line;
     cr = false;
-    line += static_cast<int>(std::count(text.begin(), text.end(), '\n'));
+    line += static_cast<int>(CountLineFeeds(text));
     return;
   }
   for (char c : text) {
