@@ -1,7 +1,6 @@
 #include "qxdb/sources/source_encoding.h"
 
 #include <algorithm>
-#include <bit>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -32,9 +31,9 @@ size_t SequenceLength(unsigned char lead) {
   return 0;
 }
 
-// The LFs of text, eight bytes at a time: a byte of w ^ LFs is zero where w
-// holds an LF, and (x & 0x7F..) + 0x7F.. sets the high bit of every byte of
-// x but a zero one.
+// The LFs of text, eight bytes at a time: a byte of x = w ^ LFs is zero
+// where w holds an LF, and ((x & 0x7F..) + 0x7F..) | x sets the high bit of
+// every byte of x but a zero one.
 size_t CountLineFeeds(std::string_view text) {
   constexpr uint64_t kLowSeven = 0x7F7F7F7F7F7F7F7FULL;
   constexpr uint64_t kLineFeeds = 0x0A0A0A0A0A0A0A0AULL;
@@ -42,7 +41,9 @@ size_t CountLineFeeds(std::string_view text) {
   for (uint64_t w; at + 8 <= text.size(); at += 8) {
     std::memcpy(&w, text.data() + at, 8);
     const uint64_t x = w ^ kLineFeeds;
-    n += static_cast<size_t>(std::popcount(~(((x & kLowSeven) + kLowSeven) | x | kLowSeven)));
+    // One in the low bit of each byte that held an LF, summed into the top byte.
+    const uint64_t ones = ~(((x & kLowSeven) + kLowSeven) | x | kLowSeven) >> 7;
+    n += static_cast<size_t>((ones * 0x0101010101010101ULL) >> 56);
   }
   return n + static_cast<size_t>(std::count(text.begin() + at, text.end(), '\n'));
 }
