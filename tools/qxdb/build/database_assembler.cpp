@@ -91,7 +91,8 @@ Status DatabaseAssembler::Add(const SourceDocument& d, bool onlyIfRoom, bool& ad
   const std::string text = DocumentText(d, textWarnings);
   const bool keying = full_.ok && keysFailure_.ok;
   std::vector<Warning> keyWarnings;
-  std::vector<std::string> keys;
+  std::vector<std::string>& keys = documentKeys_;
+  keys.clear();
   const Status keyed = keying ? KeysOf(d, keys, keyWarnings) : Ok();
   if (onlyIfRoom && full_.ok && !numbers_.empty() &&
       (!doc_.Fits(text.size()) || !IndexHasRoom(keys))) {

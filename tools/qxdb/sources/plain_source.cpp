@@ -13,8 +13,10 @@ namespace {
 constexpr char kTitleTag[] = "TITEL:";
 constexpr char kKeywordTag[] = "STICHWORTE:";
 
+// Most lines are told apart by their first byte, so that is compared first.
 bool StartsWith(std::string_view s, std::string_view prefix) {
-  return s.substr(0, prefix.size()) == prefix;
+  if (prefix.empty()) return true;
+  return s.size() >= prefix.size() && s[0] == prefix[0] && s.compare(0, prefix.size(), prefix) == 0;
 }
 
 std::string After(std::string_view line, std::string_view tag) {
