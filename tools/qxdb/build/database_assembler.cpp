@@ -221,7 +221,13 @@ Status DatabaseAssembler::Finish(DatabaseImage& image) {
   report(keyWarnings_);
   if (!keysFailure_.ok) return keysFailure_;
   const std::vector<KeywordEntry> entries = keys_.Entries();
-  keys_ = KeywordTable();  // the entries hold all the index needs
+  {
+    // The entries hold all the index needs. The table is moved out to go
+    // with its memory: assigned an empty one, its string of key bytes would
+    // keep its buffer, a database of a split build after another.
+    const KeywordTable done = std::move(keys_);
+  }
+  keys_ = KeywordTable();
   if (Status st = MakeIndexFile(entries, index_, image.index); !st.ok) return st;
   if (!doc_.Flush()) return Error("DOC.QX0 cannot be written");
   image.documents = std::move(doc_.Bytes());

@@ -188,8 +188,12 @@ std::vector<KeywordEntry> KeywordTable::Entries() const {
   std::sort(ordered.begin(), ordered.end(), [&](const Ordered& a, const Ordered& b) {
     return a.lead != b.lead ? a.lead < b.lead : NameOf(a.id) < NameOf(b.id);
   });
-  std::vector<uint32_t> rankOf(keys);
-  for (uint32_t rank = 0; rank < keys; ++rank) rankOf[ordered[rank].id] = rank;
+  std::vector<uint32_t> idOf(keys), rankOf(keys);
+  for (uint32_t rank = 0; rank < keys; ++rank) {
+    idOf[rank] = ordered[rank].id;
+    rankOf[ordered[rank].id] = rank;
+  }
+  std::vector<Ordered>().swap(ordered);
   // Each key's documents, gathered in the keys' order by a counting sort
   // that keeps their own order.
   std::vector<uint32_t> start(keys + 1, 0);
@@ -208,7 +212,7 @@ std::vector<KeywordEntry> KeywordTable::Entries() const {
   std::vector<KeywordEntry> entries;
   entries.reserve(keys + groups_.size());
   for (uint32_t rank = 0; rank < keys; ++rank) {
-    const uint32_t id = ordered[rank].id;
+    const uint32_t id = idOf[rank];
     const std::string key(NameOf(id));
     if (start[rank + 1] > start[rank]) {
       KeywordEntry e{key, ix::kEntryDocuments, {}};
