@@ -60,10 +60,10 @@ class KeywordTable {
     uint32_t size = 0;
   };
 
-  // A place of the table of keys: the low half of the key's hash, its id
-  // plus one (0: the slot is empty), the document added last under it (if
-  // any), its size and its first bytes, so that finding a key mostly reads
-  // its slot alone, one half of a cache line.
+  // A place of the table of keys: the key's hash, its id plus one (0: the
+  // slot is empty), the document added last under it (if any), its size and
+  // its first bytes, so that finding a key mostly reads its slot alone, one
+  // half of a cache line.
   static constexpr size_t kSlotBytes = 19;
   struct alignas(32) Slot {
     uint32_t hash = 0;
