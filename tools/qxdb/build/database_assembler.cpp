@@ -91,7 +91,8 @@ Status DatabaseAssembler::Add(const SourceDocument& d, bool onlyIfRoom, bool& ad
   const std::string text = DocumentText(d, textWarnings);
   const bool keying = full_.ok && keysFailure_.ok;
   std::vector<Warning> keyWarnings;
-  std::vector<std::string> keys;
+  std::vector<std::string>& keys = documentKeys_;
+  keys.clear();
   const Status keyed = keying ? KeysOf(d, keys, keyWarnings) : Ok();
   if (onlyIfRoom && full_.ok && !numbers_.empty() &&
       (!doc_.Fits(text.size()) || !IndexHasRoom(keys))) {
@@ -113,7 +114,7 @@ Status DatabaseAssembler::Add(const SourceDocument& d, bool onlyIfRoom, bool& ad
   numbers_.push_back(number);
   if (!keying) return Ok();
   keyWarnings_.insert(keyWarnings_.end(), keyWarnings.begin(), keyWarnings.end());
-  for (const std::string& key : keys) keys_.AddKey(key, number);
+  keys_.AddKeys(keys, number);
   if (!keyed.ok) {
     keysFailure_ = keyed;
   } else if (keys.empty()) {
@@ -124,20 +125,27 @@ Status DatabaseAssembler::Add(const SourceDocument& d, bool onlyIfRoom, bool& ad
 
 Status DatabaseAssembler::KeysOf(const SourceDocument& d, std::vector<std::string>& keys,
                                  std::vector<Warning>& warnings) {
+  // ASCII is its own code page 437 form, with nothing dropped.
   for (const SourceKeyword& kw : d.keywords) {
-    const std::string cp = Convert(kw.text, kw.origin, "keyword", warnings);
-    const std::vector<std::string> words = KeysOfKeyword(cp, table_);
-    if (words.empty()) {
+    const size_t before = keys.size();
+    if (IsAscii(kw.text)) {
+      AppendKeysOfKeyword(kw.text, table_, keys);
+    } else {
+      AppendKeysOfKeyword(Convert(kw.text, kw.origin, "keyword", warnings), table_, keys);
+    }
+    if (keys.size() == before) {
       const std::string what =
           Where(kw.origin) + ": keyword '" + kw.text + "' leaves no character a user can type";
       if (strict_) return Error(what);
       Warn(warnings, kKeywordWithoutKey, what + "; left out");
     }
-    keys.insert(keys.end(), words.begin(), words.end());
   }
   for (const SourceKeyword& kw : d.fieldKeywords) {
-    const std::vector<std::string> words = KeysOfKeyword(ToCp437(kw.text).bytes, table_);
-    keys.insert(keys.end(), words.begin(), words.end());
+    if (IsAscii(kw.text)) {
+      AppendKeysOfKeyword(kw.text, table_, keys);
+    } else {
+      AppendKeysOfKeyword(ToCp437(kw.text).bytes, table_, keys);
+    }
   }
   for (const std::string& key : d.exactKeys) {
     if (key.empty() || key.size() > kMaxKeyChars) {
@@ -213,7 +221,13 @@ Status DatabaseAssembler::Finish(DatabaseImage& image) {
   report(keyWarnings_);
   if (!keysFailure_.ok) return keysFailure_;
   const std::vector<KeywordEntry> entries = keys_.Entries();
-  keys_ = KeywordTable();  // the entries hold all the index needs
+  {
+    // The entries hold all the index needs. The table is moved out to go
+    // with its memory: assigned an empty one, its string of key bytes would
+    // keep its buffer, a database of a split build after another.
+    const KeywordTable done = std::move(keys_);
+  }
+  keys_ = KeywordTable();
   if (Status st = MakeIndexFile(entries, index_, image.index); !st.ok) return st;
   if (!doc_.Flush()) return Error("DOC.QX0 cannot be written");
   image.documents = std::move(doc_.Bytes());

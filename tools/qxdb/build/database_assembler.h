@@ -88,7 +88,8 @@ class DatabaseAssembler {
   Origin firstLeftOver_;
   Status keysFailure_;
   KeywordTable keys_;
-  size_t withoutKeys_ = 0;  // documents that gave no key
+  std::vector<std::string> documentKeys_;  // of the document at hand, kept for its room
+  size_t withoutKeys_ = 0;                 // documents that gave no key
   // Of IndexHasRoom: the keys' bytes when the index was last laid out, and
   // how many more surely fit.
   size_t indexBytesLaidOut_ = 0;

@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -30,7 +31,9 @@ inline constexpr size_t kMostSynonymNames = 200;
 class KeywordTable {
  public:
   // Documents must be added in ascending order of their numbers.
-  void AddKey(const std::string& key, uint16_t document);
+  void AddKey(std::string_view key, uint16_t document);
+  // The same for each of keys, in their order.
+  void AddKeys(const std::vector<std::string>& keys, uint16_t document);
 
   // names: keys, main synonym first, at least two, all different.
   Status AddGroup(const std::vector<std::string>& names, const Origin& origin);
@@ -51,15 +54,48 @@ class KeywordTable {
     Origin origin;
   };
 
-  uint32_t IdOf(const std::string& key);
+  // Where a key's bytes stand in keyBytes_.
+  struct Key {
+    uint32_t start = 0;
+    uint32_t size = 0;
+  };
+
+  // A place of the table of keys: the key's hash, its id plus one (0: the
+  // slot is empty), the document added last under it (if any), its size and
+  // its first bytes, so that finding a key mostly reads its slot alone, one
+  // half of a cache line.
+  static constexpr size_t kSlotBytes = 19;
+  struct alignas(32) Slot {
+    uint32_t hash = 0;
+    uint32_t idPlusOne = 0;
+    uint32_t lastDocument = 0;
+    uint8_t size = 0;
+    char head[kSlotBytes] = {};
+  };
+  static_assert(sizeof(Slot) == 32);
+
+  std::string_view NameOf(uint32_t id) const {
+    return std::string_view(keyBytes_).substr(keys_[id].start, keys_[id].size);
+  }
+  bool Holds(const Slot& slot, std::string_view key, uint32_t hash) const;
+  // The slot of key (its own, or the empty one where it would go).
+  size_t SlotOf(std::string_view key, uint32_t hash) const;
+  // The slot of a key the table holds, or nullptr.
+  const Slot* Find(std::string_view key) const;
+  // The slot of key, made for it if the table lacks it; hash: HashOf(key).
+  Slot& SlotFor(std::string_view key, uint32_t hash);
+  void Add(Slot& slot, std::string_view key, uint16_t document);
+  void Grow();
 
   // Keys are numbered in the order they first come; the index sorts them at
-  // the end. A document of a key is one pair of entries in postingKeys_ and
+  // the end. They are found by an open-addressed table of slots (a power of
+  // two of them, at most half used), and their bytes stand one after the
+  // other. A document of a key is one pair of entries in postingKeys_ and
   // postingDocuments_, in the order added, so that a key's documents stay
   // ascending without a list per key.
-  std::unordered_map<std::string, uint32_t> ids_;
-  std::vector<const std::string*> names_;  // by id, pointing into ids_
-  std::vector<uint32_t> lastDocument_;     // by id: the document added last, if any
+  std::vector<Slot> slots_;
+  std::string keyBytes_;
+  std::vector<Key> keys_;  // by id
   std::vector<uint32_t> postingKeys_;
   std::vector<uint16_t> postingDocuments_;
   std::unordered_map<uint32_t, GroupRole> groups_;

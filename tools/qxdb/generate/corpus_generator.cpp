@@ -61,8 +61,8 @@ Status CheckGenerateOptions(const GenerateOptions& o) {
     return Error("documents must be 1 to " + std::to_string(maxDocuments));
   }
   if (o.keywords < 1 || o.keywords > 1000000) return Error("keywords must be 1 to 1000000");
-  if (o.keywordsPerDocument < 1 || o.keywordsPerDocument > 16) {
-    return Error("keywords per document must be 1 to 16");
+  if (o.keywordsPerDocument < 1 || o.keywordsPerDocument > kMostKeywordsPerDocument) {
+    return Error("keywords per document must be 1 to " + std::to_string(kMostKeywordsPerDocument));
   }
   return Ok();
 }
@@ -92,17 +92,41 @@ Status CorpusGenerator::Start(const GenerateOptions& o) {
   return Ok();
 }
 
-// The first rank whose cumulative weight exceeds u, searched between the
-// guides of the buckets beside u's: a rounding of u / step_ cannot move u
-// out of them, so the rank is the one a search of the whole table finds.
-size_t CorpusGenerator::DrawKey() {
+// Each key is the first rank whose cumulative weight exceeds its u, searched
+// between the guides of the buckets beside u's: a rounding of u / step_
+// cannot move u out of them, so the rank is the one a search of the whole
+// table finds. The tables are far larger than the processor's nearer caches,
+// so the draws go step by step together, each step asking for what the next
+// one reads of every draw before it reads any, so that those reads overlap.
+void CorpusGenerator::DrawKeys(size_t count, size_t* keys) {
   const size_t V = cdf_.size();
-  const double u = Uniform(rng_) * cdf_.back();
-  const size_t b = std::min(static_cast<size_t>(u / step_), V - 1);
-  const auto from = cdf_.begin() + guide_[b > 0 ? b - 1 : 0];
-  const auto to = cdf_.begin() + guide_[std::min(b + 2, V)];
-  const size_t rank = std::min<size_t>(std::upper_bound(from, to, u) - cdf_.begin(), V - 1);
-  return rankToKey_[rank];
+  double u[kMostKeywordsPerDocument];
+  size_t bucket[kMostKeywordsPerDocument];
+  for (size_t i = 0; i < count; ++i) {
+    u[i] = Uniform(rng_) * cdf_.back();
+    bucket[i] = std::min(static_cast<size_t>(u[i] / step_), V - 1);
+    __builtin_prefetch(&guide_[bucket[i] > 0 ? bucket[i] - 1 : 0]);
+    __builtin_prefetch(&guide_[std::min(bucket[i] + 2, V)]);
+  }
+  constexpr size_t kPerLine = 64 / sizeof(double);
+  uint32_t from[kMostKeywordsPerDocument], to[kMostKeywordsPerDocument];
+  for (size_t i = 0; i < count; ++i) {
+    const size_t b = bucket[i];
+    from[i] = guide_[b > 0 ? b - 1 : 0];
+    to[i] = guide_[std::min(b + 2, V)];
+    for (size_t at = from[i]; at < to[i]; at += kPerLine) __builtin_prefetch(&cdf_[at]);
+    if (to[i] > from[i]) __builtin_prefetch(&cdf_[to[i] - 1]);
+  }
+  size_t rank[kMostKeywordsPerDocument];
+  for (size_t i = 0; i < count; ++i) {
+    rank[i] = std::min<size_t>(
+        std::upper_bound(cdf_.begin() + from[i], cdf_.begin() + to[i], u[i]) - cdf_.begin(), V - 1);
+    __builtin_prefetch(&rankToKey_[rank[i]]);
+  }
+  for (size_t i = 0; i < count; ++i) {
+    keys[i] = rankToKey_[rank[i]];
+    __builtin_prefetch(&keys_[keys[i]]);
+  }
 }
 
 bool CorpusGenerator::NextDocument(SourceDocument& doc) {
@@ -110,11 +134,13 @@ bool CorpusGenerator::NextDocument(SourceDocument& doc) {
   const size_t d = next_++;
   doc = SourceDocument{};
   doc.origin = {"<generated>", static_cast<int>(d + 1)};
-  doc.keywords.reserve(options_.keywordsPerDocument);
-  for (size_t t = 0; t < options_.keywordsPerDocument; ++t) {
-    const size_t key = t < covering_ ? (d * covering_ + t) % keys_.size() : DrawKey();
-    doc.keywords.push_back({keys_[key], doc.origin});
-  }
+  const size_t count = options_.keywordsPerDocument;
+  size_t keys[kMostKeywordsPerDocument];
+  const size_t covered = std::min(covering_, count);
+  for (size_t t = 0; t < covered; ++t) keys[t] = (d * covering_ + t) % keys_.size();
+  DrawKeys(count - covered, keys + covered);
+  doc.keywords.reserve(count);
+  for (size_t t = 0; t < count; ++t) doc.keywords.push_back({keys_[keys[t]], doc.origin});
   doc.title = "Dokument " + std::to_string(d + 1) + " " + doc.keywords[0].text;
   doc.lines.push_back("Reihe " + std::to_string(d % 97 + 1) + ", Band " +
                       std::to_string(d / 97 + 1));

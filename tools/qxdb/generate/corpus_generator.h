@@ -15,6 +15,8 @@
 
 namespace qxdb {
 
+inline constexpr size_t kMostKeywordsPerDocument = 16;
+
 struct GenerateOptions {
   size_t documents = 1000;  // 1 to 32763
   size_t keywords = 1000;   // distinct keys, 1 to 1000000
@@ -42,7 +44,8 @@ class CorpusGenerator {
   std::vector<SynonymGroup> SynonymGroups();
 
  private:
-  size_t DrawKey();
+  // The keys of the next count draws.
+  void DrawKeys(size_t count, size_t* keys);
 
   GenerateOptions options_;
   uint64_t rng_ = 0;

@@ -1,6 +1,7 @@
 #include "qxdb/sources/plain_source.h"
 
 #include <algorithm>
+#include <iterator>
 #include <optional>
 
 #include "qxdb/sources/labelled_layout.h"
@@ -12,8 +13,10 @@ namespace {
 constexpr char kTitleTag[] = "TITEL:";
 constexpr char kKeywordTag[] = "STICHWORTE:";
 
+// Most lines are told apart by their first byte, so that is compared first.
 bool StartsWith(std::string_view s, std::string_view prefix) {
-  return s.substr(0, prefix.size()) == prefix;
+  if (prefix.empty()) return true;
+  return s.size() >= prefix.size() && s[0] == prefix[0] && s.compare(0, prefix.size(), prefix) == 0;
 }
 
 std::string After(std::string_view line, std::string_view tag) {
@@ -24,9 +27,26 @@ void DropTrailingEmptyLines(std::vector<ReferenceField>& lines) {
   while (!lines.empty() && Trim(lines.back().text).empty()) lines.pop_back();
 }
 
-void AddKeywords(const std::string& list, const std::string& file, int number, Reference& r) {
-  for (std::string& kw : SplitItems(list, ";"))
-    r.keywords.push_back({std::move(kw), {file, number}});
+bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+
+// The items of a list split at ";" as SplitItems gives them (trimmed, empty
+// ones left out), each made where it goes.
+void AddKeywords(std::string_view list, const std::string& file, int number, Reference& r) {
+  const size_t most = r.keywords.size() + 1 + std::count(list.begin(), list.end(), ';');
+  if (most > r.keywords.capacity()) r.keywords.reserve(std::max(most, 2 * r.keywords.capacity()));
+  for (size_t start = 0; start <= list.size();) {
+    size_t end = list.find(';', start);
+    if (end == std::string_view::npos) end = list.size();
+    size_t first = start, last = end;
+    while (first < last && IsBlank(list[first])) ++first;
+    while (last > first && IsBlank(list[last - 1])) --last;
+    if (last > first) {
+      SourceKeyword& k = r.keywords.emplace_back();
+      k.text.assign(list.substr(first, last - first));
+      k.origin = {file, number};
+    }
+    start = end + 1;
+  }
 }
 
 // "Journal, Jg. 12, H. 3, S. 45-67" into its parts, from the end.
@@ -186,7 +206,8 @@ Status ReadPlainDocuments(SourceText& text, const std::string& file,
       if (!Trim(line).empty())
         return SourceError(file, number, "text before the first TITEL: line");
     } else if (StartsWith(line, kKeywordTag)) {
-      AddKeywords(After(line, kKeywordTag), file, number, d.reference);
+      AddKeywords(std::string_view(line).substr(std::string_view(kKeywordTag).size()), file, number,
+                  d.reference);
     } else {
       d.lines.push_back({line, number});
       if (!head->Take(line, number)) d.reference.textLines.push_back({line, number});
@@ -214,6 +235,20 @@ SourceDocument DocumentOfPlain(const PlainDocument& p, const TextFields& fields)
   return d;
 }
 
+SourceDocument TakeDocumentOfPlain(PlainDocument& p, const TextFields& fields) {
+  if (fields.layout == TextLayout::kLabelled) return DocumentOfReference(p.reference, fields);
+  SourceDocument d;
+  d.title = p.reference.title.text;
+  d.origin = p.reference.origin;
+  d.lines.reserve(p.lines.size());
+  for (ReferenceField& l : p.lines) d.lines.push_back(std::move(l.text));
+  std::vector<SourceKeyword>& k = p.reference.keywords;
+  d.keywords.assign(std::make_move_iterator(k.begin() + static_cast<std::ptrdiff_t>(std::min(
+                                                            p.labelledKeywords, k.size()))),
+                    std::make_move_iterator(k.end()));
+  return d;
+}
+
 Status ReadPlainSource(const std::string& text, const std::string& file, const DocumentSink& sink) {
   TextFields plain;
   plain.layout = TextLayout::kPlain;
@@ -238,7 +273,7 @@ Status ReadPlainFile(SourceText& text, const std::string& file, const SourceOpti
   size_t documents = 0;
   const Status st = ReadPlainDocuments(text, file, [&](PlainDocument& p) {
     ++documents;
-    SourceDocument d = DocumentOfPlain(p, options.fields);
+    SourceDocument d = TakeDocumentOfPlain(p, options.fields);
     return take(d, p.reference);
   });
   if (!st.ok) return st;

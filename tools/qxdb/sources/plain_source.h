@@ -58,6 +58,9 @@ Status ReadPlainDocuments(SourceText& text, const std::string& file, const Plain
 // record's chosen fields and then the text lines; the plain layout every
 // line as the file has it.
 SourceDocument DocumentOfPlain(const PlainDocument& p, const TextFields& fields);
+// The same, the plain layout taking its lines and keywords out of p rather
+// than copying them; p.reference keeps every other field.
+SourceDocument TakeDocumentOfPlain(PlainDocument& p, const TextFields& fields);
 
 // Documents in the plain layout, each handed to the sink.
 Status ReadPlainSource(const std::string& text, const std::string& file, const DocumentSink& sink);

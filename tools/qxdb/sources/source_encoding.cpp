@@ -31,6 +31,23 @@ size_t SequenceLength(unsigned char lead) {
   return 0;
 }
 
+// The LFs of text, eight bytes at a time: a byte of x = w ^ LFs is zero
+// where w holds an LF, and ((x & 0x7F..) + 0x7F..) | x sets the high bit of
+// every byte of x but a zero one.
+size_t CountLineFeeds(std::string_view text) {
+  constexpr uint64_t kLowSeven = 0x7F7F7F7F7F7F7F7FULL;
+  constexpr uint64_t kLineFeeds = 0x0A0A0A0A0A0A0A0AULL;
+  size_t n = 0, at = 0;
+  for (uint64_t w; at + 8 <= text.size(); at += 8) {
+    std::memcpy(&w, text.data() + at, 8);
+    const uint64_t x = w ^ kLineFeeds;
+    // One in the low bit of each byte that held an LF, summed into the top byte.
+    const uint64_t ones = ~(((x & kLowSeven) + kLowSeven) | x | kLowSeven) >> 7;
+    n += static_cast<size_t>((ones * 0x0101010101010101ULL) >> 56);
+  }
+  return n + static_cast<size_t>(std::count(text.begin() + at, text.end(), '\n'));
+}
+
 }  // namespace
 
 void SourceDecoder::LineCount::Feed(std::string_view text) {
@@ -40,7 +57,7 @@ void SourceDecoder::LineCount::Feed(std::string_view text) {
   if (text.find('\r') == std::string_view::npos) {
     if (cr && text[0] != '\n') ++line;
     cr = false;
-    line += static_cast<int>(std::count(text.begin(), text.end(), '\n'));
+    line += static_cast<int>(CountLineFeeds(text));
     return;
   }
   for (char c : text) {

@@ -88,7 +88,7 @@ bool SourceText::NextLine(std::string_view& line) {
     started_ = true;
   }
   for (;;) {
-    const size_t end = buffer_.find_first_of("\r\n", pos_ + searched_);
+    const size_t end = FindLineEnd(buffer_, pos_ + searched_);
     if (end != std::string::npos) {
       // A CR at the end of what is decoded may be the start of a CR LF.
       if (buffer_[end] == '\r' && end + 1 == buffer_.size() && !ended_) {

@@ -90,11 +90,15 @@ void AppendConverted(const std::string& utf8, Cp437Text& out, bool transliterate
 
 }  // namespace
 
+bool IsAscii(std::string_view text) {
+  uint8_t any = 0;
+  for (char c : text) any |= static_cast<uint8_t>(c);
+  return any < 0x80;
+}
+
 Cp437Text ToCp437(const std::string& utf8) {
   Cp437Text out;
-  bool ascii = true;
-  for (char c : utf8) ascii = ascii && static_cast<uint8_t>(c) < 0x80;
-  if (ascii) {
+  if (IsAscii(utf8)) {
     out.bytes = utf8;
     return out;
   }

@@ -13,6 +13,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 namespace qxdb {
 
@@ -24,5 +25,8 @@ struct Cp437Text {
 
 // A byte that is not part of valid UTF-8 is taken as a code page 437 byte.
 Cp437Text ToCp437(const std::string& utf8);
+
+// Whether text is ASCII alone, which ToCp437 takes as it stands.
+bool IsAscii(std::string_view text);
 
 }  // namespace qxdb

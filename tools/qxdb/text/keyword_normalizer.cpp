@@ -7,7 +7,6 @@ namespace qxdb {
 namespace {
 
 constexpr uint8_t kNoBreakBlank = 0xFF;
-constexpr char kEdgePunctuation[] = ".,;:!()'\"";
 
 bool IsDigit(uint8_t c) { return c >= '0' && c <= '9'; }
 
@@ -16,7 +15,7 @@ bool IsWildcard(uint8_t c) { return c == '*' || c == '?'; }
 bool ClassPasses(uint8_t charClass) { return charClass == 1 || charClass == 2 || charClass == 10; }
 
 // "/" separates words unless it stands between two digits.
-bool IsSeparatorAt(const std::string& s, size_t i) {
+bool IsSeparatorAt(std::string_view s, size_t i) {
   const uint8_t c = static_cast<uint8_t>(s[i]);
   if (c == ' ' || c == '\t' || c == kNoBreakBlank) return true;
   if (c != '/') return false;
@@ -37,11 +36,26 @@ int TypedForm(uint8_t c, const CharClassTable& table) {
   return r;
 }
 
-bool IsEdgePunctuation(char c) { return c != 0 && std::strchr(kEdgePunctuation, c) != nullptr; }
+bool IsEdgePunctuation(char c) {
+  switch (c) {
+    case '.':
+    case ',':
+    case ';':
+    case ':':
+    case '!':
+    case '(':
+    case ')':
+    case '\'':
+    case '"':
+      return true;
+    default:
+      return false;
+  }
+}
 
 // "U.S.A" (after its last full stop went with the edge): single letters
 // joined by full stops.
-bool IsAbbreviation(const std::string& w) {
+bool IsAbbreviation(std::string_view w) {
   if (w.size() < 3) return false;
   for (size_t i = 0; i < w.size(); ++i) {
     const uint8_t c = static_cast<uint8_t>(w[i]);
@@ -55,21 +69,22 @@ void AppendWord(std::vector<std::string>& keys, std::string& word) {
   size_t first = 0, end = word.size();
   while (first < end && IsEdgePunctuation(word[first])) ++first;
   while (end > first && IsEdgePunctuation(word[end - 1])) --end;
-  std::string key = word.substr(first, end - first);
+  const std::string_view key = std::string_view(word).substr(first, end - first);
   if (IsAbbreviation(key)) {
     std::string letters;
     for (size_t i = 0; i < key.size(); i += 2) letters += key[i];
-    key = letters;
+    if (letters.size() > kMaxKeyChars) letters.resize(kMaxKeyChars);
+    keys.push_back(std::move(letters));
+  } else if (!key.empty()) {
+    keys.emplace_back(key.substr(0, kMaxKeyChars));
   }
-  if (key.size() > kMaxKeyChars) key.resize(kMaxKeyChars);
-  if (!key.empty()) keys.push_back(key);
   word.clear();
 }
 
 }  // namespace
 
-std::vector<std::string> KeysOfKeyword(const std::string& cp437, const CharClassTable& table) {
-  std::vector<std::string> keys;
+void AppendKeysOfKeyword(std::string_view cp437, const CharClassTable& table,
+                         std::vector<std::string>& keys) {
   std::string word;
   for (size_t i = 0; i < cp437.size(); ++i) {
     if (IsSeparatorAt(cp437, i)) {
@@ -85,6 +100,11 @@ std::vector<std::string> KeysOfKeyword(const std::string& cp437, const CharClass
     }
   }
   AppendWord(keys, word);
+}
+
+std::vector<std::string> KeysOfKeyword(const std::string& cp437, const CharClassTable& table) {
+  std::vector<std::string> keys;
+  AppendKeysOfKeyword(cp437, table, keys);
   return keys;
 }
 

@@ -22,6 +22,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "qxdb/text/profiles.h"
@@ -33,5 +34,9 @@ inline constexpr size_t kMaxKeyChars = 20;
 // Keys of a keyword given in code page 437, in the order of its words; a word
 // that loses every character yields no key.
 std::vector<std::string> KeysOfKeyword(const std::string& cp437, const CharClassTable& table);
+
+// The same, appended to keys.
+void AppendKeysOfKeyword(std::string_view cp437, const CharClassTable& table,
+                         std::vector<std::string>& keys);
 
 }  // namespace qxdb

@@ -1,6 +1,8 @@
 #include "qxdb/text/profiles.h"
 
+#include <unicode/normalizer2.h>
 #include <unicode/uchar.h>
+#include <unicode/unistr.h>
 #include <unicode/uscript.h>
 
 #include "platform/cp437.h"
@@ -24,6 +26,23 @@ constexpr uint8_t kCp437Letters[] = {
 
 constexpr char kPunctuationChars[] = ".,-/()'&+:;!\"";
 
+// The A to Z that a letter decomposes into with marks alone (Ó = O + ´,
+// Ÿ = Y + ¨), or -1. The import's transliteration makes that letter of it
+// too; taking it from the decomposition spares every run the start of the
+// transliterator, which reads all of its rules.
+int MarkedAsciiCapital(UChar32 letter) {
+  UErrorCode status = U_ZERO_ERROR;
+  const icu::Normalizer2* nfd = icu::Normalizer2::getNFDInstance(status);
+  icu::UnicodeString parts;
+  if (U_FAILURE(status) || !nfd->getDecomposition(letter, parts) || parts.length() < 2) return -1;
+  const UChar32 base = parts.char32At(0);
+  if (base < 'A' || base > 'Z') return -1;
+  for (int32_t i = parts.moveIndex32(0, 1); i < parts.length(); i = parts.moveIndex32(i, 1)) {
+    if (u_getCombiningClass(parts.char32At(i)) == 0) return -1;
+  }
+  return static_cast<int>(base);
+}
+
 // The capital that a typed Latin letter becomes: its own capital where the
 // code page has one (ä → Ä, ñ → Ñ); where it lacks one, what the import makes
 // of that capital, its base letter (ó → Ó → O, ÿ → Ÿ → Y), so that the word
@@ -36,6 +55,9 @@ uint8_t CapitalOf(uint8_t c) {
   const UChar32 capital = u_toupper(letter);
   const int inCodePage = qx::UnicodeToCp437(static_cast<char32_t>(capital));
   if (inCodePage >= 0) return static_cast<uint8_t>(inCodePage);
+  if (const int marked = MarkedAsciiCapital(capital); marked >= 0) {
+    return static_cast<uint8_t>(marked);
+  }
   std::string utf8;
   qx::AppendUtf8(utf8, static_cast<char32_t>(capital));
   const std::string imported = ToCp437(utf8).bytes;

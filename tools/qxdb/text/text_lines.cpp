@@ -1,6 +1,8 @@
 #include "qxdb/text/text_lines.h"
 
 #include <array>
+#include <cstdint>
+#include <cstring>
 
 namespace qxdb {
 namespace {
@@ -16,7 +18,28 @@ size_t BytesOfChars(const std::string& s, size_t n) {
   return i;
 }
 
+constexpr char kBlanks[] = " \t\r\n";
+
+bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+
 }  // namespace
+
+size_t FindLineEnd(std::string_view text, size_t from) {
+  // Eight bytes at a time while none of them is a CR or an LF: a byte of
+  // w ^ pattern is zero where w holds the pattern's byte.
+  constexpr uint64_t kLowBits = 0x0101010101010101ULL;
+  constexpr uint64_t kHighBits = 0x8080808080808080ULL;
+  const auto hasZeroByte = [](uint64_t w) { return ((w - kLowBits) & ~w & kHighBits) != 0; };
+  size_t at = from;
+  for (uint64_t w; at + 8 <= text.size(); at += 8) {
+    std::memcpy(&w, text.data() + at, 8);
+    if (hasZeroByte(w ^ (kLowBits * '\r')) || hasZeroByte(w ^ (kLowBits * '\n'))) break;
+  }
+  for (; at < text.size(); ++at) {
+    if (text[at] == '\r' || text[at] == '\n') return at;
+  }
+  return std::string_view::npos;
+}
 
 std::vector<std::string> LinesOfText(const std::string& text) {
   std::vector<std::string> lines;
@@ -52,10 +75,9 @@ std::vector<std::string> SplitLines(const std::string& text) {
 }
 
 std::string Trim(const std::string& s) {
-  const char* blanks = " \t\r\n";
-  const size_t first = s.find_first_not_of(blanks);
+  const size_t first = s.find_first_not_of(kBlanks);
   if (first == std::string::npos) return "";
-  return s.substr(first, s.find_last_not_of(blanks) - first + 1);
+  return s.substr(first, s.find_last_not_of(kBlanks) - first + 1);
 }
 
 std::vector<std::string> SplitItems(const std::string& s, const std::string& separators) {
@@ -66,8 +88,11 @@ std::vector<std::string> SplitItems(const std::string& s, const std::string& sep
   while (start <= s.size()) {
     size_t end = start;
     while (end < s.size() && !separates[static_cast<unsigned char>(s[end])]) ++end;
-    std::string item = Trim(s.substr(start, end - start));
-    if (!item.empty()) items.push_back(std::move(item));
+    // The item trimmed as Trim does it, without a copy before.
+    size_t first = start, last = end;
+    while (first < last && IsBlank(s[first])) ++first;
+    while (last > first && IsBlank(s[last - 1])) --last;
+    if (last > first) items.emplace_back(s, first, last - first);
     start = end + 1;
   }
   return items;

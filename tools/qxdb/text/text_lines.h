@@ -21,6 +21,10 @@ std::vector<std::string> LinesOfText(const std::string& text);
 // into line and moves at behind it, false when there is none.
 bool NextLine(const std::string& text, size_t& at, std::string_view& line);
 
+// The position of the first CR or LF of text from from on, npos when there
+// is none.
+size_t FindLineEnd(std::string_view text, size_t from);
+
 std::string Trim(const std::string& s);
 
 // Items of s separated by any of the separator characters, trimmed; empty

@@ -13,6 +13,17 @@ struct Case {
   std::string message;  // when refused
 };
 
+// 24 lines of 0 to 23 bytes, so that their LFs fall on every place of the
+// eight-byte words the line count goes by.
+std::string LinesOfEveryLength(const std::string& filler) {
+  std::string text;
+  for (size_t length = 0; length < 24; ++length) {
+    for (size_t i = 0; i < length; ++i) text += filler;
+    text += '\n';
+  }
+  return text;
+}
+
 TEST(SourceEncoding, ByteOrderMarkOrDeclaredEncoding) {
   const Case cases[] = {
       {"UTF-8",
@@ -91,6 +102,13 @@ TEST(SourceEncoding, ByteOrderMarkOrDeclaredEncoding) {
       {"UTF-16 of the mark alone", "\xFF\xFE", SourceEncoding::kUtf8, "", ""},
       {"UTF-16 code points of three bytes", std::string("\xFE\xFF\x20\xAC\xFF\xFD", 6),
        SourceEncoding::kUtf8, "\xE2\x82\xAC\xEF\xBF\xBD", ""},
+      {"lines of every length up to a bad byte", LinesOfEveryLength("a") + "\xFF",
+       SourceEncoding::kUtf8, "",
+       "f:25: byte 0xFF is not UTF-8; if the file is Latin-1 or Windows-1252, say so with "
+       "--encoding latin1 or --encoding cp1252"},
+      {"Latin-1 lines of every length up to a NUL, U+008A no line end",
+       LinesOfEveryLength("\x8A") + std::string(1, '\0'), SourceEncoding::kLatin1, "",
+       "f:25: NUL byte"},
   };
   for (const Case& c : cases) {
     std::string utf8 = "untouched";

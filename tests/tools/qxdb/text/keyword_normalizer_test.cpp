@@ -74,6 +74,24 @@ TEST(Profiles, ClassifyLettersPunctuationAndControls) {
       EXPECT_EQ(reader[b].charClass, 1) << int{b};
     }
   }
+  // Their capitals are what the import makes of the capital itself, which
+  // goes through the transliteration: a typed Ó and a keyword's Ó meet.
+  const std::pair<const char*, const char*> capitals[] = {
+      {"\u00E1\u00E2\u00E0", "\u00C1\u00C2\u00C0"},
+      {"\u00EA\u00EB\u00E8", "\u00CA\u00CB\u00C8"},
+      {"\u00ED\u00EF\u00EE\u00EC", "\u00CD\u00CF\u00CE\u00CC"},
+      {"\u00F3\u00F4\u00F2", "\u00D3\u00D4\u00D2"},
+      {"\u00FA\u00FB\u00F9", "\u00DA\u00DB\u00D9"},
+      {"\u00FF", "\u0178"}};
+  for (const auto& [letters, upper] : capitals) {
+    const std::string lower = qx::Utf8ToCp437(letters);
+    std::string fromTable;
+    for (char c : lower)
+      fromTable += static_cast<char>(reader[static_cast<uint8_t>(c)].replacement);
+    const Cp437Text imported = ToCp437(upper);
+    EXPECT_EQ(imported.bytes, fromTable) << upper;
+    EXPECT_EQ(imported.transliterated, lower.size()) << upper;
+  }
   // Capitals, ß and the Greek letters stay as they are.
   for (int c : {0x80, 0x8E, 0x8F, 0x90, 0x92, 0x99, 0x9A, 0xA5, 0xE0, 0xE1, 0xE3, 0xE5, 0xE6}) {
     EXPECT_EQ(reader[c].replacement, c) << c;
