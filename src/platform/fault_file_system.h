@@ -80,7 +80,9 @@ class FaultFileSystem : public FileSystem {
   bool SizeOf(const std::string& dosName, uint64_t& size) override;
   // Reading ahead happens below the faults: every record read is still seen
   // here, and one may still fail.
-  void AllowReadAhead(FileHandle handle) override { inner_.AllowReadAhead(handle); }
+  void AllowReadAhead(FileHandle handle, size_t pieceBytes) override {
+    inner_.AllowReadAhead(handle, pieceBytes);
+  }
   void ForgetReadAhead() override { inner_.ForgetReadAhead(); }
   // A peek is no operation: it is neither logged nor failed, and a read
   // that follows it is failed as planned.

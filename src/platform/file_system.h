@@ -81,7 +81,8 @@ class FileSystem {
   // would (the same bytes, and a failure at the same record). What was read
   // ahead is forgotten when the next command begins and when the file is
   // written. A file system is free to read nothing ahead.
-  virtual void AllowReadAhead(FileHandle handle) {}
+  // pieceBytes: how much one read fetches ahead.
+  virtual void AllowReadAhead(FileHandle handle, size_t pieceBytes) {}
   virtual void ForgetReadAhead() {}
   // The size bytes at offset as a read of them would give them now, when
   // the file system has them at hand without reading (read ahead, or held

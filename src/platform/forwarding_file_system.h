@@ -31,7 +31,9 @@ class ForwardingFileSystem : public FileSystem {
   bool SizeOf(const std::string& dosName, uint64_t& size) override {
     return inner_.SizeOf(dosName, size);
   }
-  void AllowReadAhead(FileHandle handle) override { inner_.AllowReadAhead(handle); }
+  void AllowReadAhead(FileHandle handle, size_t pieceBytes) override {
+    inner_.AllowReadAhead(handle, pieceBytes);
+  }
   void ForgetReadAhead() override { inner_.ForgetReadAhead(); }
   const uint8_t* PeekAhead(FileHandle handle, uint64_t offset, size_t size,
                            uint64_t& stamp) override {

@@ -14,14 +14,6 @@
 namespace qx {
 namespace {
 
-// How much a read in order fetches ahead: at first 16 KiB (32 index blocks or
-// 64 text records); once records have gone on in order through two such
-// pieces, 64 KiB at a time, which spares a long walk three calls of four. A
-// command that reads a few records keeps to the small piece.
-constexpr size_t kFirstPieceBytes = 16 * 1024;
-constexpr size_t kLongPieceBytes = 64 * 1024;
-constexpr unsigned kPiecesBeforeLong = 2;
-
 // Files are opened and created without following a link in the last part of
 // the name; a device or FIFO that takes the place of a file between the look
 // and the open must not block the open.
@@ -194,15 +186,12 @@ uint16_t HostFileSystem::Read(FileHandle handle, uint64_t offset, uint8_t* data,
     }
     const bool inOrder = offset == ahead.nextExpected;
     ahead.nextExpected = offset + size;
-    if (!inOrder) ahead.piecesInOrder = 0;
-    const size_t piece =
-        ahead.piecesInOrder >= kPiecesBeforeLong ? kLongPieceBytes : kFirstPieceBytes;
+    const size_t piece = ahead.pieceBytes;
     if (inOrder && size < piece) {
       // Records asked for in order: read a piece from here on. A piece
       // that does not hold the record whole (the end of the file, a failed
       // read) leaves it to the record's own read below.
       if (ahead.bytes.size() < piece) ahead.bytes.resize(piece);
-      ++ahead.piecesInOrder;
       const ssize_t n = ::pread(file.fd, ahead.bytes.data(), piece, static_cast<off_t>(offset));
       ahead.length = n > 0 ? static_cast<size_t>(n) : 0;
       ahead.start = offset;
@@ -218,9 +207,11 @@ uint16_t HostFileSystem::Read(FileHandle handle, uint64_t offset, uint8_t* data,
   return ReadExactly(file.fd, offset, data, size);
 }
 
-void HostFileSystem::AllowReadAhead(FileHandle handle) {
+void HostFileSystem::AllowReadAhead(FileHandle handle, size_t pieceBytes) {
   auto it = files_.find(handle);
-  if (it != files_.end()) it->second.ahead.allowed = true;
+  if (it == files_.end() || pieceBytes == 0) return;
+  it->second.ahead.allowed = true;
+  it->second.ahead.pieceBytes = pieceBytes;
 }
 
 const uint8_t* HostFileSystem::PeekAhead(FileHandle handle, uint64_t offset, size_t size,
@@ -248,7 +239,6 @@ void HostFileSystem::ForgetReadAhead() {
   for (auto& [handle, file] : files_) {
     file.ahead.length = 0;
     file.ahead.nextExpected = UINT64_MAX;
-    file.ahead.piecesInOrder = 0;
     file.ahead.stamp = ++lastStamp_;
   }
 }

@@ -37,7 +37,7 @@ class HostFileSystem : public FileSystem {
   bool SizeOf(const std::string& dosName, uint64_t& size) override;
   uint16_t WriteRun(FileHandle handle, uint64_t offset, const uint8_t* data, size_t size,
                     size_t count, size_t& written) override;
-  void AllowReadAhead(FileHandle handle) override;
+  void AllowReadAhead(FileHandle handle, size_t pieceBytes) override;
   void ForgetReadAhead() override;
   const uint8_t* PeekAhead(FileHandle handle, uint64_t offset, size_t size,
                            uint64_t& stamp) override;
@@ -48,12 +48,12 @@ class HostFileSystem : public FileSystem {
   // first length bytes of a buffer that is allocated once.
   struct ReadAhead {
     bool allowed = false;
+    size_t pieceBytes = 0;  // how much a read in order fetches
     uint64_t start = 0;
     std::vector<uint8_t> bytes;
     size_t length = 0;
     uint64_t nextExpected = UINT64_MAX;  // where a read in order would begin
     uint64_t stamp = 0;                  // changes whenever the bytes held change or are dropped
-    unsigned piecesInOrder = 0;          // pieces read since the records went out of order
   };
   struct OpenFile {
     int fd;

@@ -16,6 +16,10 @@ namespace {
 
 constexpr size_t kWorkFileNameMax = 14;
 
+// How much of DOC.QX0 and TERM.QX0 one read fetches ahead when records are
+// read in order: 64 text records, a few documents' texts.
+constexpr size_t kTextReadAheadBytes = 16 * 1024;
+
 void ShowBanner(Run& run) {
   run.console().WriteLine(std::string("Rodedovureridud HBX   ") + "  Informationssuche");
   run.console().WriteLine(std::string("----------------------") + "-------------------");
@@ -29,7 +33,7 @@ bool OpenDocumentFiles(Run& run) {
   DocumentFiles& d = run.documents;
   OpenExisting(st, d.doc, run.DataFile(kDocumentFileName), docfmt::kTextRecordSize);
   if (st.fatalFlag || !ReadDocumentHeader(st, d)) return false;
-  AllowReadAhead(st, d.doc);
+  AllowReadAhead(st, d.doc, kTextReadAheadBytes);
   OpenExisting(st, d.access, run.DataFile(kAccessFileName), docfmt::kAccessRecordSize);
   if (st.fatalFlag) return false;
   // The change register is held locked for the run as well: another
@@ -43,7 +47,7 @@ bool OpenDocumentFiles(Run& run) {
   ReadAccessHeader(st, d);
   OpenExisting(st, d.term, run.DataFile(kTermFileName), docfmt::kTextRecordSize);
   if (st.fatalFlag) return false;
-  AllowReadAhead(st, d.term);
+  AllowReadAhead(st, d.term, kTextReadAheadBytes);
   // A database without DUMMY1.QX0 gets a blank one; a failure here is met
   // by the wait at the end of start-up.
   const std::string dummy = run.DataFile(kDummyFileName);
@@ -102,7 +106,7 @@ void StartRun(Run& run) {
   run.station.workFileName = WorkFileName(run);
   if (!st.fatalFlag && !run.indexReworkNeeded) {
     CheckIndexFile(st, run.index, run.DataFile(kIndexFileName));
-    AllowReadAhead(st, run.index.file);
+    AllowReadAhead(st, run.index.file, kIndexReadAheadBytes);
   }
   if (!st.fatalFlag && followsHandOver) {
     StoreReturnedText(st, run.documents, run.station.stationNumber, run.station.workFileName);

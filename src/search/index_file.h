@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 
 #include "search/index_block.h"
@@ -10,6 +11,11 @@
 #include "storage/record_file.h"
 
 namespace qx {
+
+// How much of INV.QX0 one read fetches ahead when its blocks are read in
+// order: 128 blocks, so that a wildcard search's walk over the whole index
+// makes a call every 128 blocks.
+inline constexpr size_t kIndexReadAheadBytes = 64 * 1024;
 
 struct IndexScan {
   std::array<uint8_t, indexfmt::kBlockSize> block{};  // the current index block

@@ -100,8 +100,8 @@ void WriteText(Storage& st, RecordFile& file, const std::string& bytes) {
   if (st.ioStatus == kStatusOk) file.nextByte += bytes.size();
 }
 
-void AllowReadAhead(Storage& st, RecordFile& file) {
-  if (file.open) st.fs->AllowReadAhead(file.handle);
+void AllowReadAhead(Storage& st, RecordFile& file, size_t pieceBytes) {
+  if (file.open) st.fs->AllowReadAhead(file.handle, pieceBytes);
 }
 
 void LockRecordFile(Storage& st, RecordFile& file) {

@@ -60,8 +60,9 @@ uint8_t ReadNextByte(Storage& st, RecordFile& file);
 // Text files: appends the bytes behind what was written before.
 void WriteText(Storage& st, RecordFile& file, const std::string& bytes);
 // The file may be read ahead of the records asked for within one command
-// (files nobody else changes meanwhile: the index and the texts).
-void AllowReadAhead(Storage& st, RecordFile& file);
+// (files nobody else changes meanwhile: the index and the texts), pieceBytes
+// at a time.
+void AllowReadAhead(Storage& st, RecordFile& file, size_t pieceBytes);
 
 // Takes the file's exclusive lock for as long as it stays open; status 255
 // while another run holds it, or when the name no longer names the file.

@@ -127,7 +127,7 @@ TEST_F(HostFileSystemTest, ReadsAlternatingBetweenFilesGetEachFilesBytes) {
   FileHandle a = -1, b = -1, c = -1;
   ASSERT_EQ(fs.Open("A.QX0", OpenMode::kExisting, a), 0);
   ASSERT_EQ(fs.Open("B.QX0", OpenMode::kExisting, b), 0);
-  fs.AllowReadAhead(b);
+  fs.AllowReadAhead(b, 16 * 1024);
   uint16_t status = 0;
   for (uint64_t offset = 0; offset < 1024; offset += 256) {
     EXPECT_EQ(ReadAt(a, offset, 256, status), std::string(256, 'a'));
@@ -204,7 +204,7 @@ TEST_F(HostFileSystemTest, PeeksGiveWhatWasReadAheadWhileItStands) {
   ASSERT_EQ(fs.Open("INV.QX0", OpenMode::kExisting, h), 0);
   uint64_t stamp = 0;
   EXPECT_EQ(fs.PeekAhead(h, 512, 512, stamp), nullptr);  // nothing read ahead
-  fs.AllowReadAhead(h);
+  fs.AllowReadAhead(h, 16 * 1024);
   uint16_t status = 0;
   ReadAt(h, 0, 512, status);
   ReadAt(h, 512, 512, status);  // in order: a piece from here on

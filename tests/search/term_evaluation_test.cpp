@@ -272,7 +272,7 @@ Walked Walk(const std::string& inv, const std::string& value, int peeks,
             const std::string& peeked = "", bool stands = false) {
   SearchBench b(inv, "# every operation logged");
   std::unique_ptr<PeekingFileSystem> peeking;
-  if (peeks == 1) qx::AllowReadAhead(b.st, b.index.file);
+  if (peeks == 1) qx::AllowReadAhead(b.st, b.index.file, qx::kIndexReadAheadBytes);
   if (peeks == 2) {
     peeking = std::make_unique<PeekingFileSystem>(*b.st.fs, peeked, stands);
     b.st.fs = peeking.get();
@@ -323,7 +323,7 @@ TEST(EvaluateSearchValue, TakingEveryKeyInRunsTakesWhatTheMatchTakes) {
       std::vector<uint64_t> words[2];
       for (int i = 0; i < 2; ++i) {
         SearchBench b(inv);
-        qx::AllowReadAhead(b.st, b.index.file);
+        qx::AllowReadAhead(b.st, b.index.file, qx::kIndexReadAheadBytes);
         qx::ResultBitmap bitmap;
         qx::ClearBitmap(bitmap);
         qx::TermEvaluation e{b.st, b.index, bitmap, qx::kCmdFinden, {}};

@@ -286,7 +286,7 @@ Status MergeIndex(HeldDatabase& db, Revision& r) {
   };
   qx::OpenExisting(st, index.file, name, ix::kBlockSize);
   if (st.fatalFlag) return failed();
-  qx::AllowReadAhead(st, index.file);
+  qx::AllowReadAhead(st, index.file, qx::kIndexReadAheadBytes);
   if (!qx::DescendToLeaf(st, index, "")) return failed();
   const bool anyKey = qx::ScanToKey(st, index, "") != qx::kValueGreater;
   if (st.fatalFlag) return failed();
