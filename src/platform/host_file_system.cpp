@@ -69,14 +69,15 @@ HostFileSystem::Entry HostFileSystem::Look(const DosName& name) const {
   return entry;
 }
 
-FileHandle HostFileSystem::Adopt(int fd, const std::string& path) {
-  struct stat st;
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+FileHandle HostFileSystem::Adopt(int fd, const std::string& path, const struct stat& st) {
+  if (!S_ISREG(st.st_mode)) {
     ::close(fd);
     return -1;
   }
-  const int flags = ::fcntl(fd, F_GETFL);
-  if (flags >= 0 && (flags & O_NONBLOCK) != 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+  // The file was opened without blocking (a FIFO put in its place must not
+  // hold the open); its reads and writes block. The status flags were set
+  // by the open alone, so clearing them all clears only O_NONBLOCK.
+  ::fcntl(fd, F_SETFL, 0);
   const FileHandle handle = nextHandle_++;
   files_[handle] = OpenFile{fd, path, st.st_dev, st.st_ino, {}};
   return handle;
@@ -112,6 +113,7 @@ uint16_t HostFileSystem::Open(const std::string& dosName, OpenMode mode, FileHan
   const Entry entry = Look(parsed);
   if (entry.found && !entry.regular) return kStatusOpenFailed;
   int fd = -1;
+  struct stat st {};
   std::string path = entry.path;
   if (mode == OpenMode::kExisting) {
     if (!entry.found) return kStatusOpenFailed;
@@ -120,7 +122,6 @@ uint16_t HostFileSystem::Open(const std::string& dosName, OpenMode mode, FileHan
       fd = ::open(path.c_str(), O_RDONLY | kOpenFlags);
     }
     // The file opened must be the one looked at, not one put in its place.
-    struct stat st;
     if (fd >= 0 && (::fstat(fd, &st) != 0 || !SameFile(st, entry.device, entry.inode))) {
       ::close(fd);
       fd = -1;
@@ -136,9 +137,13 @@ uint16_t HostFileSystem::Open(const std::string& dosName, OpenMode mode, FileHan
     path = Spelled(parsed);
     fd = entry.found ? CreateReplacing(path) : ::open(path.c_str(), kCreateFlags, kCreateMode);
     if (fd >= 0 && entry.found && entry.path != path) ::unlink(entry.path.c_str());
+    if (fd >= 0 && ::fstat(fd, &st) != 0) {
+      ::close(fd);
+      fd = -1;
+    }
   }
   if (fd < 0) return kStatusOpenFailed;
-  const FileHandle adopted = Adopt(fd, path);
+  const FileHandle adopted = Adopt(fd, path, st);
   if (adopted < 0) return kStatusOpenFailed;
   handle = adopted;
   return kStatusOk;

@@ -7,6 +7,7 @@
 // under a name of its own and renamed over it.
 #pragma once
 
+#include <sys/stat.h>
 #include <sys/types.h>
 
 #include <cstdint>
@@ -82,7 +83,8 @@ class HostFileSystem : public FileSystem {
   int CreateReplacing(const std::string& path);
   // Whether `path` still names the open file.
   static bool StillNamed(const OpenFile& file);
-  FileHandle Adopt(int fd, const std::string& path);
+  // Takes the open file fd, which st describes.
+  FileHandle Adopt(int fd, const std::string& path, const struct stat& st);
 
   // The open file of a handle, nullptr when none is open under it. The file
   // found last is kept: a walk over the index reads the same file thousands
