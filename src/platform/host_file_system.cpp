@@ -205,8 +205,7 @@ uint16_t HostFileSystem::Read(FileHandle handle, uint64_t offset, uint8_t* data,
         std::memcpy(data, ahead.bytes.data(), size);
         return kStatusOk;
       }
-      ahead.length = 0;
-      ahead.stamp = ++lastStamp_;
+      DropAhead(ahead);
     }
   }
   return ReadExactly(file.fd, offset, data, size);
@@ -242,27 +241,33 @@ bool HostFileSystem::StillAhead(FileHandle handle, uint64_t stamp) {
 
 void HostFileSystem::ForgetReadAhead() {
   for (auto& [handle, file] : files_) {
-    file.ahead.length = 0;
+    DropAhead(file.ahead);
     file.ahead.nextExpected = UINT64_MAX;
-    file.ahead.stamp = ++lastStamp_;
   }
+}
+
+void HostFileSystem::DropAhead(ReadAhead& ahead) {
+  ahead.length = 0;
+  ahead.stamp = ++lastStamp_;
+}
+
+size_t HostFileSystem::WriteAll(int fd, uint64_t offset, const uint8_t* data, size_t size) {
+  size_t done = 0;
+  while (done < size) {
+    const ssize_t n = ::pwrite(fd, data + done, size - done, static_cast<off_t>(offset + done));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    done += static_cast<size_t>(n);
+  }
+  return done;
 }
 
 uint16_t HostFileSystem::Write(FileHandle handle, uint64_t offset, const uint8_t* data,
                                size_t size) {
   auto it = files_.find(handle);
   if (it == files_.end()) return kStatusNotOpen;
-  it->second.ahead.length = 0;
-  it->second.ahead.stamp = ++lastStamp_;
-  size_t done = 0;
-  while (done < size) {
-    const ssize_t n =
-        ::pwrite(it->second.fd, data + done, size - done, static_cast<off_t>(offset + done));
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return kStatusWriteFault;
-    done += static_cast<size_t>(n);
-  }
-  return kStatusOk;
+  DropAhead(it->second.ahead);
+  return WriteAll(it->second.fd, offset, data, size) == size ? kStatusOk : kStatusWriteFault;
 }
 
 uint16_t HostFileSystem::WriteRun(FileHandle handle, uint64_t offset, const uint8_t* data,
@@ -270,22 +275,13 @@ uint16_t HostFileSystem::WriteRun(FileHandle handle, uint64_t offset, const uint
   written = 0;
   auto it = files_.find(handle);
   if (it == files_.end()) return kStatusNotOpen;
-  it->second.ahead.length = 0;
-  it->second.ahead.stamp = ++lastStamp_;
+  DropAhead(it->second.ahead);
   // One call for the whole run, which spares the file system a round of
   // work per piece. Where it stops short (a full disk, a file size limit),
   // the pieces from the first one not written whole are written one by
   // one, so that the failure is the one that piece's own write meets.
-  const size_t total = size * count;
-  size_t done = 0;
-  while (done < total) {
-    const ssize_t n =
-        ::pwrite(it->second.fd, data + done, total - done, static_cast<off_t>(offset + done));
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;
-    done += static_cast<size_t>(n);
-  }
-  if (done == total) {
+  const size_t done = WriteAll(it->second.fd, offset, data, size * count);
+  if (done == size * count) {
     written = count;
     return kStatusOk;
   }

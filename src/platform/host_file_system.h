@@ -75,6 +75,11 @@ class HostFileSystem : public FileSystem {
   };
   // Reads exactly size bytes at offset from the file itself.
   static uint16_t ReadExactly(int fd, uint64_t offset, uint8_t* data, size_t size);
+  // Writes from offset on until all is written or a write fails: how much
+  // was written.
+  static size_t WriteAll(int fd, uint64_t offset, const uint8_t* data, size_t size);
+  // Forgets the bytes read ahead; their stamp no longer stands.
+  void DropAhead(ReadAhead& ahead);
   Entry Look(const DosName& name) const;
   std::string Spelled(const DosName& name) const;
   // A new empty file put in place of the regular file at `path`: made under

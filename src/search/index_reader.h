@@ -117,27 +117,23 @@ template <typename PassOver>
 void PassSideBySide(const uint8_t* block, uint16_t used, size_t& first, const uint8_t* following,
                     uint16_t followingUsed, size_t& second, size_t& secondBehindOne,
                     PassOver& passOver) {
-  size_t firstNext = 0;
-  size_t secondNext = 0;
+  // One step of a walk: false, with the position left, where it stops.
+  const auto step = [&passOver](const uint8_t* b, uint16_t u, size_t& at) {
+    size_t next = 0;
+    if (!PassesEntry(b, u, at, next, passOver)) return false;
+    at = next;
+    return true;
+  };
   second = 1;
-  bool secondGoesOn = PassesEntry(following, followingUsed, second, secondNext, passOver);
-  secondBehindOne = secondGoesOn ? secondNext : 0;
-  if (secondGoesOn) second = secondNext;
+  bool secondGoesOn = step(following, followingUsed, second);
+  secondBehindOne = secondGoesOn ? second : 0;
   bool firstGoesOn = true;
   while (firstGoesOn && secondGoesOn) {
-    firstGoesOn = PassesEntry(block, used, first, firstNext, passOver);
-    if (firstGoesOn) first = firstNext;
-    secondGoesOn = PassesEntry(following, followingUsed, second, secondNext, passOver);
-    if (secondGoesOn) second = secondNext;
+    firstGoesOn = step(block, used, first);
+    secondGoesOn = step(following, followingUsed, second);
   }
-  while (firstGoesOn) {
-    firstGoesOn = PassesEntry(block, used, first, firstNext, passOver);
-    if (firstGoesOn) first = firstNext;
-  }
-  while (secondGoesOn) {
-    secondGoesOn = PassesEntry(following, followingUsed, second, secondNext, passOver);
-    if (secondGoesOn) second = secondNext;
-  }
+  while (firstGoesOn) firstGoesOn = step(block, used, first);
+  while (secondGoesOn) secondGoesOn = step(following, followingUsed, second);
 }
 
 // NextEntry, passing over the entries whose key passOver(key) wants passed
@@ -167,30 +163,27 @@ bool NextEntryPassing(Storage& st, IndexFile& index, PassOver passOver, PassedAh
       // The block was read from the bytes it was foreseen from.
       ahead.held = false;
       position = ahead.stop;
-    } else if (ahead.held && ahead.block == s.blockNumber + 1) {
-      // The following block was foreseen from an earlier entry of this one.
-      size_t next = 0;
-      while (PassesEntry(block, used, position, next, passOver)) position = next;
     } else {
-      ahead.held = false;
+      // Unless the following block was foreseen from an earlier entry of
+      // this one, it is looked at side by side with this one where it is at
+      // hand; no call on the file system is made while its bytes are used.
+      const bool foreseen = ahead.held && ahead.block == s.blockNumber + 1;
+      if (!foreseen) ahead.held = false;
       uint64_t stamp = 0;
-      const uint8_t* following = s.blockNumber < ix::kLastBlock
+      const uint8_t* following = !foreseen && s.blockNumber < ix::kLastBlock
                                      ? PeekRecord(st, index.file, s.blockNumber + 1, stamp)
                                      : nullptr;
+      const uint16_t followingUsed =
+          following != nullptr ? GetLE16(following + ix::kUsedLength) : 0;
       if (following != nullptr && BlockKind(following) == ix::kKindLeaf &&
-          GetLE16(following + ix::kUsedLength) <= ix::kDataAreaSize) {
-        // No call on the file system is made while the peeked bytes are used.
-        const auto followingUsed = GetLE16(following + ix::kUsedLength);
+          followingUsed <= ix::kDataAreaSize) {
         size_t second = 0;
         size_t secondBehindOne = 0;
         PassSideBySide(block, used, position, following, followingUsed, second, secondBehindOne,
                        passOver);
         if (secondBehindOne != 0) {
-          ahead.held = true;
-          ahead.block = static_cast<uint16_t>(s.blockNumber + 1);
-          ahead.from = static_cast<uint16_t>(secondBehindOne);
-          ahead.stop = static_cast<uint16_t>(second);
-          ahead.stamp = stamp;
+          ahead = {true, static_cast<uint16_t>(s.blockNumber + 1),
+                   static_cast<uint16_t>(secondBehindOne), static_cast<uint16_t>(second), stamp};
         }
       } else {
         size_t next = 0;
