@@ -75,30 +75,8 @@ struct ListWriter {
   }
 };
 
-StepListWritten WriteStepListInRuns(Storage& st, HistoryFile& history, uint8_t command,
-                                    const SearchValue& value, const DocumentBatchSource& source,
-                                    size_t runRecords);
-
-}  // namespace
-
-StepListWritten WriteStepList(Storage& st, HistoryFile& history, uint8_t command,
-                              const SearchValue& value, const DocumentSource& next) {
-  // One number per batch: the source is asked exactly as often as before.
-  // Each record is written before the next number is asked for.
-  return WriteStepListInRuns(st, history, command, value,
-                             DocumentBatchSource([&next](uint16_t* documents, size_t) -> size_t {
-                               return next(documents[0]) ? 1 : 0;
-                             }),
-                             1);
-}
-
-StepListWritten WriteStepList(Storage& st, HistoryFile& history, uint8_t command,
-                              const SearchValue& value, const DocumentBatchSource& source) {
-  return WriteStepListInRuns(st, history, command, value, source, kRunRecords);
-}
-
-namespace {
-
+// The list, written runRecords records at a time (1: each before the next
+// number is asked for).
 StepListWritten WriteStepListInRuns(Storage& st, HistoryFile& history, uint8_t command,
                                     const SearchValue& value, const DocumentBatchSource& source,
                                     size_t runRecords) {
@@ -145,5 +123,21 @@ StepListWritten WriteStepListInRuns(Storage& st, HistoryFile& history, uint8_t c
 }
 
 }  // namespace
+
+StepListWritten WriteStepList(Storage& st, HistoryFile& history, uint8_t command,
+                              const SearchValue& value, const DocumentSource& next) {
+  // One number per batch: the source is asked exactly as often as before.
+  // Each record is written before the next number is asked for.
+  return WriteStepListInRuns(st, history, command, value,
+                             DocumentBatchSource([&next](uint16_t* documents, size_t) -> size_t {
+                               return next(documents[0]) ? 1 : 0;
+                             }),
+                             1);
+}
+
+StepListWritten WriteStepList(Storage& st, HistoryFile& history, uint8_t command,
+                              const SearchValue& value, const DocumentBatchSource& source) {
+  return WriteStepListInRuns(st, history, command, value, source, kRunRecords);
+}
 
 }  // namespace qx
