@@ -193,14 +193,17 @@ Files ToolBuiltDatabase(const std::string& ris) {
   return files;
 }
 
+// Two references with the key HAUS in common, built by the database tool.
+constexpr char kTwoBooks[] =
+    "TY  - BOOK\nTI  - Haus am See\nKW  - See\nKW  - Haus\nER  - \n"
+    "TY  - BOOK\nTI  - Der Garten\nKW  - Garten\nKW  - Haus\nER  - \n";
+
 // A deletion takes effect from the menu: the revision of entry 3 takes the
 // document out of the index, and the next search and display miss it.
 TEST(MainMenuRun, RevisesWithTheDatabaseTool) {
   TranscriptCase c;
   c.program = "qxsuite";
-  c.files = ToolBuiltDatabase(
-      "TY  - BOOK\nTI  - Haus am See\nKW  - See\nKW  - Haus\nER  - \n"
-      "TY  - BOOK\nTI  - Der Garten\nKW  - Garten\nKW  - Haus\nER  - \n");
+  c.files = ToolBuiltDatabase(kTwoBooks);
   c.input =
       "FINDEN SEE\nlöschen\nJ\nFINDEN HAUS\nBEENDEN\n"
       "3\n"
@@ -223,9 +226,7 @@ TEST(MainMenuRun, RevisesWithTheDatabaseTool) {
 TEST(MainMenuRun, AddsAndRevisesWithTheDatabaseTool) {
   TranscriptCase c;
   c.program = "qxsuite";
-  c.files = ToolBuiltDatabase(
-      "TY  - BOOK\nTI  - Haus am See\nKW  - See\nKW  - Haus\nER  - \n"
-      "TY  - BOOK\nTI  - Der Garten\nKW  - Garten\nKW  - Haus\nER  - \n");
+  c.files = ToolBuiltDatabase(kTwoBooks);
   c.setup = [](const std::string& dir) {
     std::ofstream(dir + "/../neu.ris")
         << "TY  - BOOK\nTI  - Ein neues Buch\nKW  - Neuland\nER  - \n";

@@ -13,6 +13,8 @@
 namespace qxdb::testing {
 
 inline constexpr char kDataDrivePrompt[] = "Datenplatte: B. Befehl eingeben: ";
+// What a search step that finds nothing replies, as the console shows it.
+inline constexpr char kNoneFound[] = "Kein Dokument erfüllte alle Bedingungen. Befehl ignoriert";
 
 inline std::string ReadText(const std::string& path) {
   const std::vector<uint8_t> b = ReadBytes(path);

@@ -18,6 +18,7 @@ namespace qxdb {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::kNoneFound;
 using testing::ReadBytes;
 using testing::Replies;
 using testing::RunQxdb;
@@ -25,8 +26,6 @@ using testing::RunScript;
 using testing::ScratchDirectory;
 using testing::Search;
 using testing::WriteText;
-
-constexpr char kNoneFound[] = "Kein Dokument erfüllte alle Bedingungen. Befehl ignoriert";
 
 // Document 8 of the sample: "Der Bibliothekar als Vermittler zwischen Buch
 // und Leser", keywords Bibliothekar; Berufsbild; Ausbildung; Bibliothek.

@@ -21,6 +21,7 @@ namespace qxdb {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::kNoneFound;
 using testing::ReadBytes;
 using testing::Replies;
 using testing::RunQxdb;
@@ -43,8 +44,6 @@ constexpr char kSource[] =
     "Schlagwörter: Garten; Haus\n"
     "TITEL: Die Brücke\n"
     "Schlagwörter: Brücke; Fluss\n";
-
-constexpr char kNoneFound[] = "Kein Dokument erfüllte alle Bedingungen. Befehl ignoriert";
 
 // The work file as the editor leaves it: code page 437, CR LF.
 const std::string kEditedInLayout =
